@@ -1,0 +1,104 @@
+#include "common/Plataforma.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+// What the current thread reads the time from and prints to.
+struct SPlataforma {
+    FuncionReloj pfReloj = nullptr;  // null: the system clock
+    void* pContextoReloj = nullptr;
+    FuncionSalida pfSalida = nullptr;  // null: standard output
+    void* pContextoSalida = nullptr;
+    bool bDescartar = false;
+};
+
+thread_local SPlataforma g_oPlataforma;
+
+// Lines of the report are short; longer texts take a heap buffer.
+constexpr size_t kiLineaCorta = 256;
+
+void AgregarATexto(void* pContexto, const char* sTexto, size_t iLongitud) {
+    static_cast<std::string*>(pContexto)->append(sTexto, iLongitud);
+}
+
+}  // namespace
+
+TSegundos LeerReloj() {
+    if (g_oPlataforma.pfReloj != nullptr) {
+        return g_oPlataforma.pfReloj(g_oPlataforma.pContextoReloj);
+    }
+    return static_cast<TSegundos>(std::time(nullptr));  // the low 32 bits of the count
+}
+
+void FijarReloj(FuncionReloj pfReloj, void* pContexto) {
+    g_oPlataforma.pfReloj = pfReloj;
+    g_oPlataforma.pContextoReloj = pContexto;
+}
+
+int Imprimir(const char* sFormato, ...) {
+    if (g_oPlataforma.bDescartar) {
+        return 0;
+    }
+    va_list lArgs;
+    va_start(lArgs, sFormato);
+    int iEscritos = 0;
+    if (g_oPlataforma.pfSalida == nullptr) {
+        iEscritos = std::vprintf(sFormato, lArgs);
+    } else {
+        va_list lCopia;
+        va_copy(lCopia, lArgs);
+        char sCorta[kiLineaCorta];
+        iEscritos = std::vsnprintf(sCorta, sizeof sCorta, sFormato, lArgs);
+        if (iEscritos >= 0) {
+            const auto iLongitud = static_cast<size_t>(iEscritos);
+            if (iLongitud < sizeof sCorta) {
+                g_oPlataforma.pfSalida(g_oPlataforma.pContextoSalida, sCorta, iLongitud);
+            } else {
+                std::vector<char> sLarga(iLongitud + 1);
+                std::vsnprintf(sLarga.data(), sLarga.size(), sFormato, lCopia);
+                g_oPlataforma.pfSalida(g_oPlataforma.pContextoSalida, sLarga.data(), iLongitud);
+            }
+        }
+        va_end(lCopia);
+    }
+    va_end(lArgs);
+    return iEscritos;
+}
+
+void FijarSalida(FuncionSalida pfSalida, void* pContexto) {
+    g_oPlataforma.pfSalida = pfSalida;
+    g_oPlataforma.pContextoSalida = pContexto;
+    g_oPlataforma.bDescartar = false;
+}
+
+void DescartarSalida(bool bDescartar) {
+    g_oPlataforma.bDescartar = bDescartar;
+}
+
+CSalidaCapturada::CSalidaCapturada() {
+    FijarSalida(AgregarATexto, &m_sTexto);
+}
+
+CSalidaCapturada::~CSalidaCapturada() {
+    FijarSalida(nullptr, nullptr);
+}
+
+CRelojDeSemilla::CRelojDeSemilla(TSegundos tSemilla, uint32_t iEsperas)
+    : m_tSemilla(tSemilla), m_iLecturasAntes(1 + iEsperas) {
+    FijarReloj(Leer, this);
+}
+
+CRelojDeSemilla::~CRelojDeSemilla() {
+    FijarReloj(nullptr, nullptr);
+}
+
+TSegundos CRelojDeSemilla::Leer(void* pContexto) {
+    auto* pReloj = static_cast<CRelojDeSemilla*>(pContexto);
+    const bool bAntes = pReloj->m_iLecturas < pReloj->m_iLecturasAntes;
+    ++pReloj->m_iLecturas;
+    return bAntes ? pReloj->m_tSemilla - 1 : pReloj->m_tSemilla;  // unsigned: 0 follows 2^32 - 1
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The thin layer between the simulation and its host: the wall clock in whole seconds and
+// formatted printing. The program uses the real clock and standard output; tests and tools
+// on the same library replace either for the current thread, so that a world can be built
+// from a chosen second and its report captured, without changing what the program does.
+
+// A clock reading: whole seconds since 1970-01-01 (UTC), 32 bits.
+using TSegundos = uint32_t;
+
+// A source of clock readings.
+using FuncionReloj = TSegundos (*)(void* pContexto);
+
+// A destination for printed text: receives iLongitud bytes at sTexto (not NUL-terminated).
+using FuncionSalida = void (*)(void* pContexto, const char* sTexto, size_t iLongitud);
+
+// Reads the current thread's clock (the system clock unless replaced).
+TSegundos LeerReloj();
+
+// Replaces the current thread's clock; a null pfReloj restores the system clock.
+void FijarReloj(FuncionReloj pfReloj, void* pContexto);
+
+// Formats like printf and writes the text to the current thread's output (standard output
+// unless replaced). Returns the number of characters written, as printf does; a failed
+// format or write returns a negative value, and discarded output counts as 0 written.
+int Imprimir(const char* sFormato, ...) __attribute__((format(printf, 1, 2)));
+
+// Sends the current thread's printing to pfSalida; a null pfSalida restores standard output.
+void FijarSalida(FuncionSalida pfSalida, void* pContexto);
+
+// Makes the current thread's printing a no-op that formats nothing: for runs whose report
+// nobody reads. FijarSalida or another call with bDescartar false ends it.
+void DescartarSalida(bool bDescartar);
+
+// For the lifetime of the object, the current thread's printing is appended to m_sTexto;
+// afterwards it goes to standard output again.
+class CSalidaCapturada {
+  public:
+    CSalidaCapturada();
+    ~CSalidaCapturada();
+    CSalidaCapturada(const CSalidaCapturada&) = delete;
+    CSalidaCapturada& operator=(const CSalidaCapturada&) = delete;
+
+    std::string m_sTexto;
+};
+
+// For the lifetime of the object, the current thread's clock shows the second before
+// tSemilla for its first 1 + iEsperas readings and tSemilla from then on: a world
+// constructed meanwhile waits through iEsperas readings and is seeded with tSemilla,
+// exactly as with the real clock, without waiting for real time.
+class CRelojDeSemilla {
+  public:
+    explicit CRelojDeSemilla(TSegundos tSemilla, uint32_t iEsperas = 0);
+    ~CRelojDeSemilla();
+    CRelojDeSemilla(const CRelojDeSemilla&) = delete;
+    CRelojDeSemilla& operator=(const CRelojDeSemilla&) = delete;
+
+    // How many times the clock has been read so far.
+    uint32_t Lecturas() const { return m_iLecturas; }
+
+  private:
+    static TSegundos Leer(void* pContexto);
+
+    TSegundos m_tSemilla;
+    uint32_t m_iLecturasAntes;
+    uint32_t m_iLecturas = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+// Writes one random arithmetic expression as text, from a pool of 100 symbols whose mix of
+// "x", "y", digits and parentheses decides what the text is made of. Every choice is a draw
+// from the thread's random source, in a fixed number and order.
+
+constexpr uint32_t kiNumSimbolos = 100;  // symbols in a pool
+constexpr uint32_t kiMaxAbiertos = 20;   // parentheses open at once, at most
+constexpr uint32_t kiLongitudSalida = 130;
+constexpr uint32_t kiSalidaBorrada = 50;  // leading characters of m_sSalida cleared per text
+
+// A text is at most iLimite + kiExcesoMaximo characters long: the last pass of the loop can
+// open kiMaxAbiertos parentheses and add an operand and an operator, then come the final
+// operand and the closing run.
+constexpr uint32_t kiExcesoMaximo = 2 * kiMaxAbiertos + 3;
+// Largest iLimite whose texts, with their terminator, fit m_sSalida; a larger one is
+// taken as this one.
+constexpr uint32_t kiLimiteMaximo = kiLongitudSalida - 1 - kiExcesoMaximo;
+// The longest text of the length bound that the world uses (10).
+constexpr uint32_t kiLongitudMaximaTexto = 10 + kiExcesoMaximo;
+
+class CGenerador {
+  public:
+    // Fills the pool: iNumX "x", then iNumY "y", then iNumDigitos digits cycling "1" to "9",
+    // then "(" and ")" alternating in the positions left. Returns 1, or -1 without writing
+    // anything when the four counts do not add up to 100.
+    int32_t PrepararSimbolos(uint32_t iNumDigitos, uint32_t iNumX, uint32_t iNumY,
+                             uint32_t iNumParentesis);
+
+    // Writes one expression into m_sSalida, NUL-terminated. The counts must be those given
+    // to PrepararSimbolos; only their operand total and iLimite matter. A pool without
+    // operands (iNumDigitos + iNumX + iNumY of 0 or above 100) gives the empty text and
+    // draws nothing.
+    void Generar(uint32_t iNumDigitos, uint32_t iNumX, uint32_t iNumY, uint32_t iNumParentesis,
+                 uint32_t iLimite);
+
+    char m_sSalida[kiLongitudSalida];
+    char m_sSimbolos[kiNumSimbolos + 1];
+
+  private:
+    char SimboloAlAzar() const;
+    char OperandoAlAzar(uint32_t iNumOperandos) const;
+    static char OperadorAlAzar();
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "expressions/CGenerador.h"
+
+// Room for the longest text the generator writes, and its terminator.
+constexpr uint32_t kiLongitudExpresion = kiLongitudMaximaTexto + 1;
+
+// An environment zone: a rectangle of the field, both edges included, carrying an
+// expression in x and y.
+class CAmbiente {
+  public:
+    // Draws the rectangle within [xmin, xmax) x [ymin, ymax), at least two points wide and
+    // high, and the expression; prints the zone's four report lines.
+    void Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
+
+    uint32_t m_iId;
+    uint32_t m_iXini;
+    uint32_t m_iYini;
+    uint32_t m_iXfin;
+    uint32_t m_iYfin;
+    char m_sExpresion[kiLongitudExpresion];
+};

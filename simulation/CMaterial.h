@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "simulation/CAmbiente.h"
+
+// A material: a point of the field carrying a behaviour expression in x.
+class CMaterial {
+  public:
+    // Draws the point within [xmin, xmax) x [ymin, ymax) and the behaviour; prints the
+    // material's report line.
+    void Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
+
+    uint32_t m_iId;
+    uint32_t m_iPosX;
+    uint32_t m_iPosY;
+    char m_sComportamiento[kiLongitudExpresion];
+    uint32_t m_bAsignado;  // 1 once an organism has taken the material
+};

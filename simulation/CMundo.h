@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/Plataforma.h"
+#include "simulation/CAmbiente.h"
+#include "simulation/CMaterial.h"
+#include "simulation/COrganismo.h"
+
+constexpr uint32_t kiMaxAmbientes = 10;
+constexpr uint32_t kiMaxMateriales = 100;
+constexpr uint32_t kiMaxOrganismos = 10;
+constexpr uint32_t kiLadoCampo = 200;  // the field's points run from 0 to 199 in x and y
+
+static_assert(kiMaterialesPorOrganismo * kiMaxOrganismos <= kiMaxMateriales,
+              "every organism needs materials of its own");
+
+// The world: its zones, materials and organisms, the field's bounds and the clock second
+// that seeds its random source.
+class CMundo {
+  public:
+    // Reads the clock and sets the counts and bounds; the records are set up by Poblar.
+    CMundo();
+
+    // Seeds the random source with the clock's next second, then sets up the zones, the
+    // materials and the organisms in that order, printing the start-up report.
+    void Poblar();
+
+    uint32_t m_iNumAmbientes;
+    CAmbiente m_aAmbientes[kiMaxAmbientes];
+    uint32_t m_iNumMateriales;
+    CMaterial m_aMateriales[kiMaxMateriales];
+    uint32_t m_iNumOrganismos;
+    COrganismo m_aOrganismos[kiMaxOrganismos];
+    uint32_t m_iXmin;
+    uint32_t m_iYmin;
+    uint32_t m_iXmax;
+    uint32_t m_iYmax;
+    TSegundos m_tSemilla;
+
+  private:
+    // Waits, busily, for the first clock reading that differs from m_tSemilla and seeds
+    // the random source with it.
+    void Sembrar();
+    void AsignarMateriales(COrganismo& oOrganismo);
+};

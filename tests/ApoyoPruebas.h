@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "common/Plataforma.h"
+#include "simulation/CMundo.h"
+
+// A world constructed and set up through the real clock path, with a clock whose next
+// second is tSemilla; what set-up printed goes to *pInforme when it is given.
+inline CMundo MundoDeSemilla(TSegundos tSemilla, std::string* pInforme = nullptr) {
+    CRelojDeSemilla oReloj(tSemilla);
+    CMundo oMundo;
+    CSalidaCapturada oSalida;
+    oMundo.Poblar();
+    if (pInforme != nullptr) {
+        *pInforme = oSalida.m_sTexto;
+    }
+    return oMundo;
+}

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "common/Azar.h"
+#include "expressions/CGenerador.h"
+
+namespace {
+
+struct SPool {
+    uint32_t iDigitos, iX, iY, iParentesis;
+};
+constexpr SPool kZona{25, 25, 25, 25};
+constexpr SPool kMaterial{33, 33, 0, 34};
+
+std::string Generar(const SPool& oPool, uint32_t iLimite = 10) {
+    CGenerador oGenerador;
+    EXPECT_EQ(oGenerador.PrepararSimbolos(oPool.iDigitos, oPool.iX, oPool.iY, oPool.iParentesis),
+              1);
+    oGenerador.Generar(oPool.iDigitos, oPool.iX, oPool.iY, oPool.iParentesis, iLimite);
+    return oGenerador.m_sSalida;
+}
+
+// The draw that follows iDraws draws from iSemilla: tells how many draws a step made.
+int32_t DrawTras(uint32_t iSemilla, int iDraws) {
+    SembrarAzar(iSemilla);
+    for (int i = 0; i < iDraws; ++i) {
+        SacarAzar();
+    }
+    return SacarAzar();
+}
+
+TEST(Azar, SigueLaRecurrenciaDesdeElEstadoInicial) {
+    // A new thread starts from state 1, like a run that sows no seed.
+    int32_t iPrimero = -1;
+    std::thread([&] { iPrimero = SacarAzar(); }).join();
+    SembrarAzar(1);
+    EXPECT_EQ(iPrimero, SacarAzar());
+
+    // state = state * 214013 + 2531011 (mod 2^32), draw = bits 16..30.
+    uint32_t iEstado = 0xDEADBEEFu;
+    SembrarAzar(iEstado);
+    for (int i = 0; i < 1000; ++i) {
+        iEstado = iEstado * 214013u + 2531011u;
+        ASSERT_EQ(SacarAzar(), static_cast<int32_t>((iEstado >> 16) & 0x7FFF));
+    }
+    SembrarAzar(0);
+    EXPECT_EQ(SacarAzar(), 38);  // 2531011 >> 16
+}
+
+TEST(PrepararSimbolos, LlenaLosPoolsDeZonaYMaterial) {
+    CGenerador oGenerador;
+    ASSERT_EQ(oGenerador.PrepararSimbolos(25, 25, 25, 25), 1);
+    EXPECT_EQ(std::string(oGenerador.m_sSimbolos, 101),
+              std::string(25, 'x') + std::string(25, 'y') + "123456789123456789" + "1234567" +
+                  "()()()()()()()()()()()()(" + std::string(1, '\0'));
+
+    ASSERT_EQ(oGenerador.PrepararSimbolos(33, 33, 0, 34), 1);
+    std::string sParentesis;
+    for (int i = 0; i < 17; ++i) {
+        sParentesis += "()";
+    }
+    EXPECT_EQ(std::string(oGenerador.m_sSimbolos, 101),
+              std::string(33, 'x') + "123456789123456789123456789" + "123456" + sParentesis +
+                  std::string(1, '\0'));
+
+    // An odd count ends with "(", and no parentheses leaves only operands.
+    ASSERT_EQ(oGenerador.PrepararSimbolos(1, 0, 0, 99), 1);
+    EXPECT_EQ(oGenerador.m_sSimbolos[0], '1');
+    EXPECT_EQ(oGenerador.m_sSimbolos[1], '(');
+    EXPECT_EQ(oGenerador.m_sSimbolos[99], '(');
+    ASSERT_EQ(oGenerador.PrepararSimbolos(50, 50, 0, 0), 1);
+    EXPECT_EQ(std::string(oGenerador.m_sSimbolos).find_first_of("()"), std::string::npos);
+}
+
+TEST(PrepararSimbolos, RechazaCuentasQueNoSumanCienSinEscribir) {
+    CGenerador oGenerador;
+    ASSERT_EQ(oGenerador.PrepararSimbolos(25, 25, 25, 25), 1);
+    const std::string sAntes(oGenerador.m_sSimbolos, 101);
+    for (const SPool& oMala :
+         {SPool{25, 25, 25, 24}, SPool{25, 25, 25, 26}, SPool{0, 0, 0, 0}, SPool{100, 1, 0, 0}}) {
+        EXPECT_EQ(
+            oGenerador.PrepararSimbolos(oMala.iDigitos, oMala.iX, oMala.iY, oMala.iParentesis), -1);
+        EXPECT_EQ(std::string(oGenerador.m_sSimbolos, 101), sAntes);
+    }
+}
+
+TEST(Generar, EscribeLosTextosConocidos) {
+    struct SCaso {
+        uint32_t iSemilla;
+        SPool oPool;
+        const char* sTexto;
+        int iDraws;  // draws made by Generar, or -1 when not known
+    };
+    const SCaso aCasos[] = {
+        {1, kZona, "y*x+(9+x-y/3)", 17},
+        {1, kMaterial, "9*x+(8+x-x/x)", -1},
+        {2, kZona, "y*((1)/x-(3-5))", -1},
+        {2, kMaterial, "4*((9/x-(2-x)))", -1},
+        {5, SPool{1, 0, 0, 99}, "((((((((((((((((((((1/1))))))))))))))))))))", 25},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sTexto);
+        SembrarAzar(oCaso.iSemilla);
+        EXPECT_EQ(Generar(oCaso.oPool), oCaso.sTexto);
+        if (oCaso.iDraws >= 0) {
+            const int32_t iSiguiente = SacarAzar();
+            EXPECT_EQ(iSiguiente, DrawTras(oCaso.iSemilla, oCaso.iDraws));
+        }
+    }
+}
+
+TEST(Generar, NoDependeDeLaCuentaDeParentesis) {
+    for (uint32_t iSemilla = 0; iSemilla < 200; ++iSemilla) {
+        CGenerador oA, oB;
+        oA.PrepararSimbolos(25, 25, 25, 25);
+        oB.PrepararSimbolos(25, 25, 25, 25);
+        SembrarAzar(iSemilla);
+        oA.Generar(25, 25, 25, 25, 10);
+        const int32_t iSiguienteA = SacarAzar();
+        SembrarAzar(iSemilla);
+        oB.Generar(25, 25, 25, 0xFFFFFFFFu, 10);
+        ASSERT_STREQ(oA.m_sSalida, oB.m_sSalida);
+        ASSERT_EQ(iSiguienteA, SacarAzar());
+    }
+}
+
+// Checks the shape every generated text has: single-character operands and operators
+// alternating, balanced parentheses with at most 20 open, odd length from 13 to 53.
+void ComprobarForma(const std::string& sTexto, bool bSinY) {
+    SCOPED_TRACE(sTexto);
+    ASSERT_GE(sTexto.size(), 13u);
+    ASSERT_LE(sTexto.size(), 53u);
+    ASSERT_EQ(sTexto.size() % 2, 1u);
+    int iAbiertos = 0, iOperadores = 0;
+    bool bEsperaOperando = true;
+    for (char c : sTexto) {
+        if (c == '(') {
+            ASSERT_TRUE(bEsperaOperando);
+            ASSERT_LE(++iAbiertos, 20);
+        } else if (c == ')') {
+            ASSERT_FALSE(bEsperaOperando);
+            ASSERT_GE(--iAbiertos, 0);
+        } else if (std::string("+-*/").find(c) != std::string::npos) {
+            ASSERT_FALSE(bEsperaOperando);
+            bEsperaOperando = true;
+            ++iOperadores;
+        } else {
+            ASSERT_TRUE(bEsperaOperando);
+            ASSERT_NE(std::string(bSinY ? "x123456789" : "xy123456789").find(c), std::string::npos);
+            bEsperaOperando = false;
+        }
+    }
+    EXPECT_FALSE(bEsperaOperando);
+    EXPECT_EQ(iAbiertos, 0);
+    EXPECT_GE(iOperadores, 1);
+    EXPECT_LE(iOperadores, 6);
+}
+
+TEST(Generar, TodoTextoTieneLaFormaDeUnaExpresion) {
+    SembrarAzar(12345);
+    for (int i = 0; i < 20000; ++i) {
+        ComprobarForma(Generar(kZona), false);
+        ComprobarForma(Generar(kMaterial), true);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    // Without parentheses in the pool, every text has six operand-operator pairs and a
+    // final operand.
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(Generar(SPool{50, 50, 0, 0}).size(), 13u);
+    }
+}
+
+TEST(Generar, TerminaLosTextosMasLargosQueLaParteBorrada) {
+    // Only a pool of parentheses and one digit reaches 20 open quickly; with the length bound
+    // raised, the texts run well past the 50 cleared characters and must still end with
+    // their own terminator, even over a previous longer text.
+    CGenerador oGenerador;
+    oGenerador.PrepararSimbolos(1, 0, 0, 99);
+    std::memset(oGenerador.m_sSalida, '#', sizeof oGenerador.m_sSalida);
+    SembrarAzar(5);
+    oGenerador.Generar(1, 0, 0, 99, 40);
+    const std::string sTexto = oGenerador.m_sSalida;
+    EXPECT_GT(sTexto.size(), 50u);
+    EXPECT_EQ(sTexto.find('#'), std::string::npos);
+    EXPECT_EQ(sTexto.back(), ')');
+
+    // A length bound beyond what m_sSalida can hold is taken as the largest that fits.
+    for (uint32_t iSemilla = 0; iSemilla < 100; ++iSemilla) {
+        SembrarAzar(iSemilla);
+        oGenerador.Generar(1, 0, 0, 99, 0xFFFFFFFFu);
+        ASSERT_LT(strnlen(oGenerador.m_sSalida, sizeof oGenerador.m_sSalida),
+                  sizeof oGenerador.m_sSalida);
+    }
+}
+
+TEST(Generar, UnPoolSinOperandosDaElTextoVacioSinSortear) {
+    CGenerador oGenerador;
+    oGenerador.PrepararSimbolos(0, 0, 0, 100);
+    SembrarAzar(7);
+    oGenerador.Generar(0, 0, 0, 100, 10);
+    EXPECT_STREQ(oGenerador.m_sSalida, "");
+    const int32_t iSiguiente = SacarAzar();
+    EXPECT_EQ(iSiguiente, DrawTras(7, 0));
+}
+
+}  // namespace
