@@ -86,6 +86,20 @@ TEST(Poblar, ElInformeTieneDiezZonasYCienMateriales) {
     EXPECT_EQ(sInforme.back(), '\n');
 }
 
+TEST(Poblar, LosTextosMasLargosQueTreintaYUnCaracteresSeGuardanEnteros) {
+    // Seed 2 gives material 78 a behaviour of 33 characters: the record and the report
+    // keep all of it.
+    std::string sInforme;
+    const CMundo oMundo = MundoDeSemilla(2, &sInforme);
+    const char* sLargo = "9+x+3+2-(((((((((((9*6)))))))))))";
+    EXPECT_STREQ(oMundo.m_aMateriales[78].m_sComportamiento, sLargo);
+    EXPECT_NE(sInforme.find("Material [78] m_iPosX=[" +
+                            std::to_string(oMundo.m_aMateriales[78].m_iPosX) + "] m_iPosY=[" +
+                            std::to_string(oMundo.m_aMateriales[78].m_iPosY) +
+                            "] Comportamiento [" + sLargo + "]\n"),
+              std::string::npos);
+}
+
 TEST(Poblar, SembrarEsperaElSegundoSiguienteAlDeLaConstruccion) {
     std::string sSinEspera, sConEspera;
     MundoDeSemilla(4242, &sSinEspera);
