@@ -5,5 +5,5 @@
 int main() {
     CMundo oMundo;
     oMundo.Poblar();
-    return 0;
+    return oMundo.Ejecutar();
 }

@@ -15,6 +15,12 @@ class CAmbiente {
     // high, and the expression; prints the zone's four report lines.
     void Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
 
+    // 1 when (x, y) lies in the rectangle, edges and corners included; otherwise 0.
+    int32_t Contiene(uint32_t x, uint32_t y) const;
+
+    // The expression at (x, y) inside the rectangle; +0.0 outside, without evaluating.
+    float Valor(uint32_t x, uint32_t y);
+
     uint32_t m_iId;
     uint32_t m_iXini;
     uint32_t m_iYini;

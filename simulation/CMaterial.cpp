@@ -1,6 +1,7 @@
 #include "simulation/CMaterial.h"
 
 #include "common/Plataforma.h"
+#include "expressions/CEvaluador.h"
 #include "simulation/Coordenadas.h"
 
 namespace {
@@ -26,4 +27,10 @@ void CMaterial::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t 
     Imprimir("Material [%d] m_iPosX=[%d] m_iPosY=[%d] Comportamiento [%s]\n",
              static_cast<int>(m_iId), static_cast<int>(m_iPosX), static_cast<int>(m_iPosY),
              m_sComportamiento);
+}
+
+int32_t CMaterial::Reaccion(float fEstimulo) {
+    CEvaluador oEvaluador;  // a fresh evaluator for every evaluation
+    const float fRespuesta = oEvaluador.Evaluar(m_sComportamiento, fEstimulo, 0.0f);
+    return fRespuesta > 0.0f ? +1 : -1;  // false for NaN too
 }

@@ -11,6 +11,10 @@ class CMaterial {
     // material's report line.
     void Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
 
+    // +1 when the behaviour at x = fEstimulo, y = 0 is above zero; -1 otherwise (zero of
+    // either sign, negative, not a number, or a division by zero).
+    int32_t Reaccion(float fEstimulo);
+
     uint32_t m_iId;
     uint32_t m_iPosX;
     uint32_t m_iPosY;

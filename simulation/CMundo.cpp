@@ -46,3 +46,52 @@ void CMundo::AsignarMateriales(COrganismo& oOrganismo) {
         pMaterial->m_bAsignado = 1;
     }
 }
+
+int32_t CMundo::Ejecutar() {
+    while (ImprimirSobrevivientes()) {
+        Generacion();
+    }
+    return Imprimir("\n");
+}
+
+// Prints one survivors line; tells whether anybody is alive.
+bool CMundo::ImprimirSobrevivientes() const {
+    Imprimir("\nSobreviven: ");
+    bool bAlguienVive = false;
+    for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
+        if (m_aOrganismos[i].m_bVivo == 1) {
+            Imprimir("%d,", static_cast<int>(i));
+            bAlguienVive = true;
+        }
+    }
+    return bAlguienVive;
+}
+
+void CMundo::Generacion() {
+    for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
+        if (m_aOrganismos[i].m_bVivo == 1) {
+            VivirGeneracion(m_aOrganismos[i]);
+        }
+    }
+}
+
+// Only the energy after all five materials is held against the bounds.
+void CMundo::VivirGeneracion(COrganismo& oOrganismo) {
+    for (uint32_t iNumero : oOrganismo.m_iMateriales) {
+        CMaterial& oMaterial = m_aMateriales[iNumero];
+        const float fEstimulo = Campo(oMaterial.m_iPosX, oMaterial.m_iPosY);
+        oOrganismo.m_iEnergia += static_cast<uint32_t>(oMaterial.Reaccion(fEstimulo));  // -1 wraps
+    }
+    if (oOrganismo.m_iEnergia > oOrganismo.m_iEnergiaMax ||
+        oOrganismo.m_iEnergia < oOrganismo.m_iEnergiaMin) {
+        oOrganismo.m_bVivo = 0;
+    }
+}
+
+float CMundo::Campo(uint32_t x, uint32_t y) {
+    float fSuma = +0.0f;
+    for (uint32_t k = 0; k < m_iNumAmbientes; ++k) {
+        fSuma = m_aAmbientes[k].Valor(x, y) + fSuma;
+    }
+    return fSuma;
+}

@@ -26,6 +26,17 @@ class CMundo {
     // materials and the organisms in that order, printing the start-up report.
     void Poblar();
 
+    // Prints the survivors and runs a generation until nobody is alive, then prints a last
+    // newline and returns what that print returned: 1 (0 when printing is discarded).
+    int32_t Ejecutar();
+
+    // Every living organism gains or loses one unit per material, by the material's
+    // reaction to the field at its point, and dies if its energy ends outside its bounds.
+    void Generacion();
+
+    // The field at (x, y): the single-precision sum of every zone's value, in zone order.
+    float Campo(uint32_t x, uint32_t y);
+
     uint32_t m_iNumAmbientes;
     CAmbiente m_aAmbientes[kiMaxAmbientes];
     uint32_t m_iNumMateriales;
@@ -43,4 +54,6 @@ class CMundo {
     // the random source with it.
     void Sembrar();
     void AsignarMateriales(COrganismo& oOrganismo);
+    bool ImprimirSobrevivientes() const;
+    void VivirGeneracion(COrganismo& oOrganismo);
 };
