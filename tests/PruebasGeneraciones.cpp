@@ -69,13 +69,9 @@ TEST(Generacion, SoloLaEnergiaFinalSeComparaConLosLimitesInclusivos) {
         uint32_t bVivo;
     };
     const SCaso aCasos[] = {
-        {99, "+++--", 100, 1},  // passes 102 on the way
-        {100, "+++--", 101, 0},
-        {11, "---++", 10, 1},  // passes 8 on the way
-        {10, "---++", 9, 0},
-        {50, "+++++", 55, 1},
-        {96, "+++++", 101, 0},
-        {14, "-----", 9, 0},
+        {99, "+++--", 100, 1},                         // passes 102 on the way
+        {100, "+++--", 101, 0}, {11, "---++", 10, 1},  // passes 8 on the way
+        {10, "---++", 9, 0},    {50, "+++++", 55, 1}, {96, "+++++", 101, 0}, {14, "-----", 9, 0},
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(std::to_string(oCaso.iEnergia) + " " + oCaso.sSignos);
@@ -94,7 +90,7 @@ TEST(Generacion, UnMuertoNoSeEvaluaNiCambia) {
     CMundo oMundo;
     VaciarMundo(oMundo);
     PonerOrganismo(oMundo, 50, "+++++").m_bVivo = 0;
-    PonerOrganismo(oMundo, 50, "+++++").m_bVivo = 2;  // anything but 1 counts as dead
+    PonerOrganismo(oMundo, 50, "+++++").m_bVivo = 2;              // anything but 1 counts as dead
     std::strcpy(oMundo.m_aMateriales[0].m_sComportamiento, "X");  // evaluating would lower it
     oMundo.Generacion();
     EXPECT_EQ(oMundo.m_aOrganismos[0].m_iEnergia, 50u);
@@ -153,9 +149,9 @@ TEST(Campo, LasOrillasYEsquinasPertenecenALaZona) {
         uint32_t x, y;
         int32_t iDentro;
     };
-    const SPunto aPuntos[] = {{10, 20, 1}, {30, 40, 1}, {10, 40, 1}, {30, 20, 1}, {20, 30, 1},
-                              {9, 20, 0},  {31, 20, 0}, {10, 19, 0}, {10, 41, 0}, {9, 19, 0},
-                              {0, 0, 0},   {0xFFFFFFFFu, 30, 0}};
+    const SPunto aPuntos[] = {{10, 20, 1}, {30, 40, 1}, {10, 40, 1}, {30, 20, 1},
+                              {20, 30, 1}, {9, 20, 0},  {31, 20, 0}, {10, 19, 0},
+                              {10, 41, 0}, {9, 19, 0},  {0, 0, 0},   {0xFFFFFFFFu, 30, 0}};
     for (const SPunto& oPunto : aPuntos) {
         SCOPED_TRACE(std::to_string(oPunto.x) + "," + std::to_string(oPunto.y));
         EXPECT_EQ(oMundo.m_aAmbientes[0].Contiene(oPunto.x, oPunto.y), oPunto.iDentro);
@@ -200,10 +196,11 @@ TEST(Reaccion, SoloUnResultadoMayorQueCeroGana) {
         int32_t iReaccion;
     };
     const SCaso aCasos[] = {
-        {"x", 1e-30f, +1},    {"x", 0.0f, -1},     {"x", -0.0f, -1},  {"x", -3.0f, -1},
-        {"x/x", 0.0f, -1},    {"x+1", 0.0f, +1},   {"x", kInf, +1},   {"0-x", kInf, -1},
-        {"x-x", kInf, -1},    {"x", kNaN, -1},     {"1+x", kNaN, -1}, {"7-((((x)/x+x)))", 0.0f, -1},
-        {"9-x/x", 3.0f, +1},  {"x*x*x*x", 1e20f, +1},
+        {"x", 1e-30f, +1},   {"x", 0.0f, -1},        {"x", -0.0f, -1},
+        {"x", -3.0f, -1},    {"x/x", 0.0f, -1},      {"x+1", 0.0f, +1},
+        {"x", kInf, +1},     {"0-x", kInf, -1},      {"x-x", kInf, -1},
+        {"x", kNaN, -1},     {"1+x", kNaN, -1},      {"7-((((x)/x+x)))", 0.0f, -1},
+        {"9-x/x", 3.0f, +1}, {"x*x*x*x", 1e20f, +1},
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(std::string(oCaso.sConducta) + " at " + std::to_string(oCaso.fEstimulo));
@@ -215,7 +212,7 @@ TEST(Reaccion, SoloUnResultadoMayorQueCeroGana) {
 
 // The world of seed 0, whose whole run is known.
 class MundoSemillaCero : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { m_oMundo = MundoDeSemilla(0, &m_sInforme); }
     CMundo m_oMundo;
     std::string m_sInforme;

@@ -93,11 +93,11 @@ TEST(Poblar, LosTextosMasLargosQueTreintaYUnCaracteresSeGuardanEnteros) {
     const CMundo oMundo = MundoDeSemilla(2, &sInforme);
     const char* sLargo = "9+x+3+2-(((((((((((9*6)))))))))))";
     EXPECT_STREQ(oMundo.m_aMateriales[78].m_sComportamiento, sLargo);
-    EXPECT_NE(sInforme.find("Material [78] m_iPosX=[" +
-                            std::to_string(oMundo.m_aMateriales[78].m_iPosX) + "] m_iPosY=[" +
-                            std::to_string(oMundo.m_aMateriales[78].m_iPosY) +
-                            "] Comportamiento [" + sLargo + "]\n"),
-              std::string::npos);
+    EXPECT_NE(
+        sInforme.find("Material [78] m_iPosX=[" + std::to_string(oMundo.m_aMateriales[78].m_iPosX) +
+                      "] m_iPosY=[" + std::to_string(oMundo.m_aMateriales[78].m_iPosY) +
+                      "] Comportamiento [" + sLargo + "]\n"),
+        std::string::npos);
 }
 
 TEST(Poblar, SembrarEsperaElSegundoSiguienteAlDeLaConstruccion) {

@@ -31,9 +31,8 @@ SCorrida Correr(const std::string& sArgumentos) {
 }
 
 size_t Contar(const std::string& sTexto, const std::regex& oPatron) {
-    return static_cast<size_t>(
-        std::distance(std::sregex_iterator(sTexto.begin(), sTexto.end(), oPatron),
-                      std::sregex_iterator()));
+    return static_cast<size_t>(std::distance(
+        std::sregex_iterator(sTexto.begin(), sTexto.end(), oPatron), std::sregex_iterator()));
 }
 
 void ComprobarCorridaEntera(const SCorrida& oCorrida) {
@@ -56,7 +55,9 @@ void ComprobarCorridaEntera(const SCorrida& oCorrida) {
     EXPECT_EQ(s.substr(s.size() - 14), "\nSobreviven: \n");
 }
 
-TEST(Programa, UnaCorridaEnteraTerminaConEstadoUno) { ComprobarCorridaEntera(Correr("")); }
+TEST(Programa, UnaCorridaEnteraTerminaConEstadoUno) {
+    ComprobarCorridaEntera(Correr(""));
+}
 
 TEST(Programa, NoLeeArgumentosNiEntrada) {
     ComprobarCorridaEntera(Correr("--help 12345 < /dev/null"));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A seed whose output is the saved text (bCompleto), or begins with it when the text was
+// cut short.
+struct SHallazgo {
+    uint32_t iSemilla;
+    bool bCompleto;
+};
+
+// Tries every seed of [iDesde, iHasta] on iHilos threads and returns, in ascending order,
+// those whose output is sGuardado or begins with it. A candidate is rejected on its first
+// zone block; only candidates that pass are run whole.
+std::vector<SHallazgo> BuscarSalida(const std::string& sGuardado, uint32_t iDesde, uint32_t iHasta,
+                                    uint32_t iHilos);
+
+// Whether sCompleto is sGuardado (1), begins with it (0), or neither (-1).
+int CompararSalida(const std::string& sCompleto, const std::string& sGuardado);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a command line of mundo-semilla asks for.
+enum class EModo {
+    Repetir,  // print the output of one seed
+    Buscar,   // find the seeds of a saved output
+    Resumen,  // survey the worlds of a range of seeds
+    Unir,     // merge surveys of separate ranges
+    Ayuda,
+    Version,
+};
+
+struct SOrden {
+    EModo eModo = EModo::Ayuda;
+    uint32_t iSemilla = 0;
+    std::string sFichero;                 // --buscar
+    std::vector<std::string> aFicheros;   // --unir
+    bool bDesde = false, bHasta = false;  // given on the command line
+    uint32_t iDesde = 0, iHasta = 0;
+    uint32_t iHilos = 0;  // 0: one per core
+    bool bTabla = false;
+};
+
+// Reads a seed: decimal digits only, 0 to 4294967295.
+bool LeerSemilla(const std::string& sTexto, uint32_t& iSemilla);
+
+// Reads the command line (without the program name) into oOrden; on a mistake returns
+// false with a one-line description of it in sError.
+bool LeerOrden(const std::vector<std::string>& aArgumentos, SOrden& oOrden, std::string& sError);
+
+// The text of --help.
+const char* TextoAyuda();

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "semilla/Corrida.h"
+
+namespace {
+
+struct SCorrida {
+    std::string sSalida;
+    std::string sErrores;
+    int iEstado = -1;
+};
+
+std::string Leer(const std::string& sRuta) {
+    std::ifstream oArchivo(sRuta, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(oArchivo)),
+                       std::istreambuf_iterator<char>());
+}
+
+void Escribir(const std::string& sRuta, const std::string& sTexto) {
+    std::ofstream(sRuta, std::ios::binary) << sTexto;
+}
+
+// A path for a scratch file of this test.
+std::string Temporal(const std::string& sNombre) {
+    return ::testing::TempDir() + "mundo_semilla_" + std::to_string(getpid()) + "_" + sNombre;
+}
+
+// Runs mundo-semilla as a user does, through the shell.
+SCorrida Correr(const std::string& sArgumentos) {
+    SCorrida oCorrida;
+    const std::string sErrores = Temporal("errores");
+    const std::string sOrden =
+        std::string("'") + MUNDO_SEMILLA + "' " + sArgumentos + " 2>'" + sErrores + "'";
+    FILE* pTubo = popen(sOrden.c_str(), "r");
+    if (pTubo == nullptr) {
+        return oCorrida;
+    }
+    char sBloque[4096];
+    for (size_t n; (n = fread(sBloque, 1, sizeof sBloque, pTubo)) > 0;) {
+        oCorrida.sSalida.append(sBloque, n);
+    }
+    const int iEstado = pclose(pTubo);
+    oCorrida.iEstado = WIFEXITED(iEstado) ? WEXITSTATUS(iEstado) : -1;
+    oCorrida.sErrores = Leer(sErrores);
+    return oCorrida;
+}
+
+TEST(MundoSemilla, RepiteLaSalidaDeUnaSemilla) {
+    const SCorrida oCero = Correr("0");
+    EXPECT_EQ(oCero.iEstado, 0);
+    EXPECT_EQ(oCero.sSalida, Leer(MUNDO_DATOS_PRUEBA "/semilla_0.txt"));
+    for (uint32_t iSemilla : {1u, 1766361600u, 4294967295u}) {
+        SCOPED_TRACE(iSemilla);
+        const SCorrida oCorrida = Correr(std::to_string(iSemilla));
+        EXPECT_EQ(oCorrida.iEstado, 0);
+        EXPECT_EQ(oCorrida.sSalida, SalidaDeSemilla(iSemilla));
+        EXPECT_EQ(oCorrida.sErrores, "");
+    }
+}
+
+TEST(MundoSemilla, BuscaLaSemillaDeUnaSalidaGuardada) {
+    const uint32_t iSemilla = 1766361600u + 4321;
+    const std::string sSalida = SalidaDeSemilla(iSemilla);
+    const std::string sRango =
+        " --desde " + std::to_string(iSemilla - 3000) + " --hasta " + std::to_string(iSemilla + 50);
+
+    const std::string sEntera = Temporal("entera.txt");
+    Escribir(sEntera, sSalida);
+    SCorrida oCorrida = Correr("--buscar '" + sEntera + "'" + sRango);
+    EXPECT_EQ(oCorrida.iEstado, 0);
+    EXPECT_EQ(oCorrida.sSalida, std::to_string(iSemilla) + "\n");
+    EXPECT_EQ(oCorrida.sErrores, "");
+
+    // By default the week before the file's last change is searched.
+    struct utimbuf oTiempos {};
+    oTiempos.actime = oTiempos.modtime = iSemilla + 2;
+    ASSERT_EQ(utime(sEntera.c_str(), &oTiempos), 0);
+    oCorrida = Correr("--buscar '" + sEntera + "'");
+    EXPECT_EQ(oCorrida.iEstado, 0);
+    EXPECT_EQ(oCorrida.sSalida, std::to_string(iSemilla) + "\n");
+
+    // A run cut short in its survivors report still names its seed, and says it is cut.
+    const std::string sCortada = Temporal("cortada.txt");
+    Escribir(sCortada, sSalida.substr(0, sSalida.size() - 100));
+    oCorrida = Correr("--buscar '" + sCortada + "'" + sRango);
+    EXPECT_EQ(oCorrida.iEstado, 0);
+    EXPECT_EQ(oCorrida.sSalida, std::to_string(iSemilla) + "\n");
+    EXPECT_NE(oCorrida.sErrores.find("cut short"), std::string::npos);
+
+    // One changed byte: no seed of the range gives it.
+    std::string sCambiada = sSalida;
+    sCambiada[sCambiada.size() / 2] ^= 1;
+    const std::string sAjena = Temporal("ajena.txt");
+    Escribir(sAjena, sCambiada);
+    oCorrida = Correr("--buscar '" + sAjena + "'" + sRango);
+    EXPECT_EQ(oCorrida.iEstado, 1);
+    EXPECT_EQ(oCorrida.sSalida, "");
+    EXPECT_NE(oCorrida.sErrores.find("no seed"), std::string::npos);
+}
+
+TEST(MundoSemilla, ElResumenNoDependeDeLosHilos) {
+    const SCorrida oUno = Correr("--resumen 100 1099 --hilos 1");
+    const SCorrida oVarios = Correr("--resumen 100 1099 --hilos 5");
+    EXPECT_EQ(oUno.iEstado, 0);
+    EXPECT_EQ(oVarios.iEstado, 0);
+    EXPECT_EQ(oUno.sSalida, oVarios.sSalida);
+    EXPECT_EQ(oUno.sSalida.rfind("medida\tvalor\tcantidad\tprimera_semilla\n"
+                                 "semillas\ttodas\t1000\t100\n",
+                                 0),
+              0u);
+
+    const SCorrida oTablaUno = Correr("--resumen 100 1099 --hilos 1 --tabla");
+    const SCorrida oTablaVarios = Correr("--resumen 100 1099 --tabla --hilos 7");
+    EXPECT_EQ(oTablaUno.sSalida, oTablaVarios.sSalida);
+    EXPECT_EQ(std::count(oTablaUno.sSalida.begin(), oTablaUno.sSalida.end(), '\n'), 1001);
+
+    // Summaries of two halves merge into the summary of the whole.
+    const std::string sPrimera = Temporal("primera.tsv"), sSegunda = Temporal("segunda.tsv");
+    Escribir(sPrimera, Correr("--resumen 100 599").sSalida);
+    Escribir(sSegunda, Correr("--resumen 600 1099").sSalida);
+    const SCorrida oUnido = Correr("--unir '" + sPrimera + "' '" + sSegunda + "'");
+    EXPECT_EQ(oUnido.iEstado, 0);
+    EXPECT_EQ(oUnido.sSalida, oUno.sSalida);
+}
+
+TEST(MundoSemilla, LaEntradaMalaSeRechazaConEstadoDos) {
+    const std::string sVacio = Temporal("vacio.txt");
+    Escribir(sVacio, "");
+    struct SCaso {
+        std::string sArgumentos;
+        const char* sMensaje;
+    };
+    const SCaso aCasos[] = {
+        {"", "no seed"},
+        {"-1", "not a seed"},
+        {"4294967296", "not a seed"},
+        {"12abc", "not a seed"},
+        {"1 2", "unexpected argument"},
+        {"--nada", "unknown option"},
+        {"--buscar", "needs a value"},
+        {"--buscar /no/such/file", "cannot read /no/such/file"},
+        {"--buscar /", "cannot read /"},
+        {"--buscar '" + sVacio + "'", "is empty"},
+        {"--buscar x --desde 9 --hasta 3", "past its end"},
+        {"--buscar x --desde", "needs a value"},
+        {"--buscar x --hasta -4", "not a seed"},
+        {"--buscar x --otra", "unknown option"},
+        {"--resumen 5", "needs the first and the last"},
+        {"--resumen 9 3", "past its end"},
+        {"--resumen 1 2 --hilos 0", "not a thread count"},
+        {"--resumen 1 2 --hilos x", "not a thread count"},
+        {"--resumen 1 2 --tablas", "unknown option"},
+        {"--unir", "needs at least one"},
+        {"--unir '" + sVacio + "'", "is not a summary"},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sArgumentos);
+        const SCorrida oCorrida = Correr(oCaso.sArgumentos);
+        EXPECT_EQ(oCorrida.iEstado, 2);
+        EXPECT_EQ(oCorrida.sSalida, "");
+        EXPECT_EQ(oCorrida.sErrores.rfind("mundo-semilla: ", 0), 0u);
+        EXPECT_NE(oCorrida.sErrores.find(oCaso.sMensaje), std::string::npos) << oCorrida.sErrores;
+        EXPECT_EQ(std::count(oCorrida.sErrores.begin(), oCorrida.sErrores.end(), '\n'), 1);
+    }
+}
+
+TEST(MundoSemilla, AyudaYVersion) {
+    const SCorrida oAyuda = Correr("--help");
+    EXPECT_EQ(oAyuda.iEstado, 0);
+    EXPECT_NE(oAyuda.sSalida.find("mundo-semilla --buscar FICHERO"), std::string::npos);
+    const SCorrida oVersion = Correr("--version");
+    EXPECT_EQ(oVersion.iEstado, 0);
+    EXPECT_EQ(oVersion.sSalida.rfind("mundo-semilla ", 0), 0u);
+}
+
+}  // namespace
