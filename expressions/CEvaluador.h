@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Computes an expression text at a point (x, y). Preparar lower-cases and cleans the
+// caller's text in place, then cuts every parenthesised group out into a slot of its own,
+// named by a letter, and leaves in the group's place a reference: "@" and that letter.
+// Tokenizar splits every slot into one-character operands and operators; Calcular computes
+// the slots in ascending order, each with divisions first, then multiplications, then
+// additions and subtractions, so that every reference reads a slot computed before it.
+//
+// Capacities. Every table of the object and every buffer of an evaluation is sized by one
+// of the names below, and the step that fills it checks the name before it writes. A text
+// beyond any of them is not computed at all: Desbordar marks it, and the whole expression
+// evaluates to 0, exactly as after a division by zero (Calcular returns 0 with m_bError
+// set; Evaluar clears m_bError and returns 0). The caller's text is cleaned all the same.
+
+// Characters of the cleaned text: the working copy holds the marker, the text and a
+// terminator, and its positions must fit a signed 8-bit value.
+constexpr int32_t kiMaxTexto = 126;
+constexpr int32_t kiLongitudCopia = 1 + kiMaxTexto + 1;
+
+// Matched pairs of parentheses: one referenced slot each, named 'A' to 'Z'. Parentheses
+// that find no partner are left in the top-level text and take no slot.
+constexpr int32_t kiMaxPares = 26;
+
+// The slot array, and the characters one slot text may hold at every step. The top-level
+// text is stored with its marker until Completar removes it, so it may have 48 characters
+// of its own; a text that begins with "-" must leave room for the "0" put in front of it.
+constexpr int32_t kiNumSlots = 30;
+constexpr int32_t kiLongitudSlot = 50;
+constexpr int32_t kiMaxTextoSlot = kiLongitudSlot - 1;
+
+// Rows of the operand, operator and result tables: the referenced slots and the top-level
+// one.
+constexpr int32_t kiNumFilas = kiMaxPares + 1;
+
+// Operands of one slot, and the entries of its row, which also hold the empty operand
+// that the terminator of the text produces. Only two characters of an entry are used.
+constexpr int32_t kiMaxOperandos = 19;
+constexpr int32_t kiEntradasOperandos = kiMaxOperandos + 1;
+constexpr int32_t kiLongitudOperando = 10;
+
+// Operators of one slot; the row also holds the end mark.
+constexpr int32_t kiMaxOperadores = 19;
+constexpr int32_t kiLongitudFilaOperadores = 27;
+
+static_assert(kiLongitudCopia - 1 <= INT8_MAX, "positions of the working copy fit 8 bits");
+static_assert('A' + kiMaxPares - 1 == 'Z', "one capital letter per referenced slot");
+static_assert(kiNumFilas <= kiNumSlots, "every table row has its slot");
+static_assert(kiMaxOperadores + 1 <= kiLongitudFilaOperadores, "operators and the end mark");
+static_assert(kiMaxOperadores < kiEntradasOperandos,
+              "every operand position that an operator row reaches has its entry");
+
+class CEvaluador {
+  public:
+    // The value of sTexto at (fX, fY); 0 after a division by zero or when the text is
+    // beyond the capacities. Rewrites sTexto in place (lower-cased and cleaned). The
+    // result depends only on the text, fX and fY, never on an earlier evaluation.
+    float Evaluar(char* sTexto, float fX, float fY);
+
+    // Preparation. Resets m_cUltima, m_bDesborde and the first character of every slot,
+    // then PasarMinusculas, Limpiar, a working copy ("@", the cleaned text, a terminator),
+    // Desanidar and Completar. Afterwards slots 0 to m_cUltima - 1 hold the interiors of
+    // the matched groups in the order they were cut out, slot m_cUltima the top-level
+    // text, and the slots above it are empty.
+    void Preparar(char* sTexto);
+
+    // Lower-cases 'A' to 'Z' in place; every other byte stays as it is.
+    static void PasarMinusculas(char* sTexto);
+
+    // Removes, in place, every byte whose value as a signed 8-bit number is 30 or less
+    // (0x01 to 0x1E and 0x80 to 0xFF) and the space; keeps 0x1F and 0x21 to 0x7F. Returns
+    // the cleaned length. Works on texts of any length.
+    static size_t Limpiar(char* sTexto);
+
+    // Cuts the groups out of the working copy, whose position 0 holds the marker: the
+    // rightmost '(' first, paired with the first ')' after it, its interior copied into
+    // slot m_cUltima and replaced in the copy by the slot's reference. A '(' with no ')'
+    // after it becomes '<' and stays. Finally copies what is left, marker included, into
+    // slot m_cUltima.
+    void Desanidar(char (&sCopia)[kiLongitudCopia]);
+
+    // Removes the marker from the top-level slot and puts "0" in front of every slot text
+    // that begins with "-".
+    void Completar();
+
+    // Splits slots 0 to m_cUltima into their rows of operands and operators.
+    void Tokenizar();
+
+    // Fills operand row k and operator row k from sTexto, one class per character:
+    //   "*", "+", "-", "/", "^"  operator, in the next operator entry;
+    //   "@"                      reference: the next operand is the character behind it,
+    //                            which is then skipped;
+    //   "x", "y"                 variable, in the next operand entry;
+    //   anything else            a one-character text in the next operand entry: digits,
+    //                            ".", stray characters, and the terminator as the empty
+    //                            text, which ends the scan.
+    // An "@" that ends the text has no letter behind it: its operand is the terminator
+    // itself, which reads 0, nothing is skipped, and the terminator is visited as usual.
+    // Then the end mark 'F' follows the last operator. When the text has fewer operands
+    // than its operators pair with, the missing ones are written as empty operands, so
+    // every operand that Calcular reads was written by this scan. k is a row, 0 to
+    // kiNumFilas - 1.
+    void TokenizarSubexpresion(const char* sTexto, int8_t k);
+
+    // Computes slots 0 to m_cUltima in ascending order into m_fResultados, also after a
+    // division by zero. Returns the last slot's value, or 0 (with m_bError at 1) after a
+    // division by zero in any slot or when the text is beyond the capacities.
+    float Calcular(float fX, float fY);
+
+    // The value of slot k, in double precision: every division of the row first, left to
+    // right, then every multiplication, each rounded to single precision as formed; then
+    // the additions and subtractions in double precision, starting from the first value.
+    // "^" is filed as an operator but no step applies it: the value behind it drops out.
+    // A divisor that is zero of either sign or not a number sets m_bError and gives 0.
+    double CalcularSubexpresion(int8_t k, float fX, float fY);
+
+    // The value of a numeric operand, a digit or ".": the digit's own value, and 0 for a
+    // lone "." (no digit to convert). Exact, without locales.
+    static float ValorNumerico(char cCifra);
+
+    uint8_t m_bError;  // 1 after a division by zero in the current Calcular
+    char m_sSubexpresiones[kiNumSlots][kiLongitudSlot];
+    int8_t m_cUltima;  // index of the top-level slot: the number of matched pairs
+    char m_sOperandos[kiNumFilas][kiEntradasOperandos][kiLongitudOperando];
+    char m_cOperadores[kiNumFilas][kiLongitudFilaOperadores];
+    float m_fResultados[kiNumFilas];
+    uint8_t m_bDesborde;  // 1 when the current text is beyond a capacity
+
+  private:
+    // Marks the text as beyond a capacity and leaves an empty expression: m_cUltima 0 and
+    // the slots written so far emptied again.
+    void Desbordar();
+
+    // Copies the characters of sOrigen from 1-based position iDesde to iHasta, both
+    // included, into sDestino, stopping at the source's terminator and never past the slot.
+    static void CopiarTramo(char (&sDestino)[kiLongitudSlot],
+                            const char (&sOrigen)[kiLongitudCopia], int32_t iDesde, int32_t iHasta);
+
+    // Copies sTexto from 1-based position iPos to its terminator over the start of the
+    // same slot: the slot's text without its first iPos - 1 characters.
+    static void CopiarResto(char (&sTexto)[kiLongitudSlot], int32_t iPos);
+
+    // Replaces, in place, the working copy by its first n characters, the two-character
+    // reference sReferencia and its characters from 1-based position iPos on. The copy
+    // never grows: iPos is at least n + 3.
+    static void Sustituir(char (&sCopia)[kiLongitudCopia], const char (&sReferencia)[3], int32_t n,
+                          int32_t iPos);
+
+    // Puts "0" in front of the text of slot k.
+    void AnteponerCero(int32_t k);
+
+    // The value of operand g of row k, by its first character: a digit or "." its number,
+    // "x" and "y" the variables, a capital letter the stored value of the slot it names
+    // when that slot was computed before slot k in this evaluation, anything else 0.
+    float ValorOperando(int8_t k, int32_t g, float fX, float fY) const;
+
+    // Operand g divided, left to right, by the operand behind every "/" that follows;
+    // leaves g at the operator that ends the chain. False after a zero divisor.
+    bool Cociente(int8_t k, int32_t& g, float fX, float fY, float& fCociente);
+
+    // The quotient chains from operand g on, multiplied left to right across "*"; leaves g
+    // at the operator that ends the term. False after a zero divisor.
+    bool Termino(int8_t k, int32_t& g, float fX, float fY, float& fTermino);
+};

@@ -1,0 +1,121 @@
+// Fuzz target for CEvaluador::Evaluar: any bytes, as a NUL-terminated text, at points with
+// large, zero, negative and non-finite coordinates. Aborts unless, for every input and
+// point: the text is rewritten into its lower-cased, cleaned form; m_bError is 0 after
+// Evaluar; the object is left in a consistent state; evaluating the rewritten text again
+// gives the same bits; and objects holding other leftovers (one reused by every input of
+// the process, fresh ones filled with arbitrary bytes) give the same bits.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "expressions/CEvaluador.h"
+
+namespace {
+
+constexpr float kfInf = std::numeric_limits<float>::infinity();
+constexpr float kfNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kfMaximo = std::numeric_limits<float>::max();
+constexpr float kfSubnormal = std::numeric_limits<float>::denorm_min();
+
+struct SPunto {
+    float fX, fY;
+};
+constexpr SPunto kaPuntos[] = {
+    {0.0f, 0.0f},    {5.0f, 4.0f},    {-0.0f, -7.5f},
+    {199.0f, 1e-3f}, {1e30f, -1e30f}, {kfMaximo, kfSubnormal},
+    {kfInf, -kfInf}, {kfNaN, 3.0f},
+};
+
+void Exigir(bool bCumple, const char* sQue) {
+    if (!bCumple) {
+        std::fprintf(stderr, "evaluator check failed: %s\n", sQue);
+        std::abort();
+    }
+}
+
+uint32_t Bits(float f) {
+    uint32_t i;
+    std::memcpy(&i, &f, sizeof i);
+    return i;
+}
+
+// The text up to its first NUL, lower-cased and cleaned by the rule itself: keep 0x1F and
+// 0x21 to 0x7F, change 'A' to 'Z' into 'a' to 'z'.
+std::vector<char> Limpio(const std::vector<char>& aTexto) {
+    std::vector<char> aLimpio;
+    for (const char c : aTexto) {
+        const unsigned char cByte = static_cast<unsigned char>(c);
+        if (cByte == '\0') {
+            break;
+        }
+        if (cByte == 0x1F || (cByte >= 0x21 && cByte <= 0x7F)) {
+            aLimpio.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        }
+    }
+    aLimpio.push_back('\0');
+    return aLimpio;
+}
+
+// What Preparar leaves in every case: the top-level slot within the tables, every used
+// slot terminated inside its slot, every slot above it empty.
+void ExigirEstado(const CEvaluador& oEvaluador) {
+    Exigir(oEvaluador.m_cUltima >= 0 && oEvaluador.m_cUltima <= kiMaxPares, "m_cUltima in range");
+    for (int32_t k = 0; k < kiNumSlots; ++k) {
+        const size_t iLongitud = strnlen(oEvaluador.m_sSubexpresiones[k], kiLongitudSlot);
+        Exigir(iLongitud < static_cast<size_t>(kiLongitudSlot), "slot text terminated");
+        Exigir(k <= oEvaluador.m_cUltima || iLongitud == 0, "slots above the last are empty");
+    }
+}
+
+float Evaluar(CEvaluador& oEvaluador, const std::vector<char>& aOriginal, const SPunto& oPunto,
+              std::vector<char>& aTexto) {
+    aTexto = aOriginal;
+    const float fValor = oEvaluador.Evaluar(aTexto.data(), oPunto.fX, oPunto.fY);
+    Exigir(oEvaluador.m_bError == 0, "m_bError is 0 after Evaluar");
+    ExigirEstado(oEvaluador);
+    return fValor;
+}
+
+// Shared by every input of the process, so that each evaluation meets the leftovers of
+// all the earlier ones.
+CEvaluador& Reutilizado() {
+    static CEvaluador oEvaluador;
+    return oEvaluador;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pDatos, size_t iTamano) {
+    std::vector<char> aOriginal(pDatos, pDatos + iTamano);
+    aOriginal.push_back('\0');
+    const std::vector<char> aLimpio = Limpio(aOriginal);
+    // Leftovers that change from input to input: the fresh objects' storage is filled
+    // with a byte taken from the input and with its complement.
+    const int iRelleno = iTamano > 0 ? pDatos[iTamano - 1] : 0x5A;
+
+    std::vector<char> aTexto;
+    for (const SPunto& oPunto : kaPuntos) {
+        CEvaluador oNuevo;
+        std::memset(&oNuevo, iRelleno, sizeof oNuevo);
+        const uint32_t iValor = Bits(Evaluar(oNuevo, aOriginal, oPunto, aTexto));
+        Exigir(std::strcmp(aTexto.data(), aLimpio.data()) == 0,
+               "the text is lower-cased and cleaned in place");
+
+        const float fOtraVez = oNuevo.Evaluar(aTexto.data(), oPunto.fX, oPunto.fY);
+        Exigir(Bits(fOtraVez) == iValor, "the rewritten text gives the same value");
+        Exigir(std::strcmp(aTexto.data(), aLimpio.data()) == 0, "a cleaned text stays as it is");
+
+        Exigir(Bits(Evaluar(Reutilizado(), aOriginal, oPunto, aTexto)) == iValor,
+               "a reused evaluator gives the value of a fresh one");
+
+        CEvaluador oOtro;
+        std::memset(&oOtro, iRelleno ^ 0xFF, sizeof oOtro);
+        Exigir(Bits(Evaluar(oOtro, aOriginal, oPunto, aTexto)) == iValor,
+               "the value does not depend on the object's leftovers");
+    }
+    return 0;
+}
