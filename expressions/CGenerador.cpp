@@ -21,22 +21,23 @@ int32_t CGenerador::PrepararSimbolos(uint32_t iNumDigitos, uint32_t iNumX, uint3
     if (iNumDigitos + iNumX + iNumY + iNumParentesis != kiNumSimbolos) {
         return -1;
     }
-    std::memset(m_sSimbolos, '\0', sizeof m_sSimbolos);
-    char cDigito = '1';
-    char cParentesis = '(';
-    for (uint32_t k = 0; k < kiNumSimbolos; ++k) {
-        if (k < iNumX) {
-            m_sSimbolos[k] = 'x';
-        } else if (k < iNumX + iNumY) {
-            m_sSimbolos[k] = 'y';
-        } else if (k < iNumX + iNumY + iNumDigitos) {
-            m_sSimbolos[k] = cDigito;
-            cDigito = cDigito == '9' ? '1' : static_cast<char>(cDigito + 1);
-        } else {
-            m_sSimbolos[k] = cParentesis;
-            cParentesis = cParentesis == '(' ? ')' : '(';
-        }
+    // Position k holds "x" below iNumX, else "y" below iNumX + iNumY, else a digit below
+    // iNumX + iNumY + iNumDigitos, else a parenthesis (sums taken modulo 2^32, as the
+    // counts are). Each block is filled at once: the pool is made for every zone and
+    // every material of a world.
+    const uint32_t iFinX = std::min(iNumX, kiNumSimbolos);
+    const uint32_t iFinY = std::max(iFinX, std::min(iNumX + iNumY, kiNumSimbolos));
+    const uint32_t iFinDigitos =
+        std::max(iFinY, std::min(iNumX + iNumY + iNumDigitos, kiNumSimbolos));
+    std::memset(m_sSimbolos, 'x', iFinX);
+    std::memset(m_sSimbolos + iFinX, 'y', iFinY - iFinX);
+    for (uint32_t k = iFinY; k < iFinDigitos; ++k) {
+        m_sSimbolos[k] = static_cast<char>('1' + (k - iFinY) % 9);  // "1" to "9" and again
     }
+    for (uint32_t k = iFinDigitos; k < kiNumSimbolos; ++k) {
+        m_sSimbolos[k] = (k - iFinDigitos) % 2 == 0 ? '(' : ')';  // starting with "("
+    }
+    m_sSimbolos[kiNumSimbolos] = '\0';
     return 1;
 }
 

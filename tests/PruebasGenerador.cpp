@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/Azar.h"
 #include "expressions/CGenerador.h"
@@ -73,6 +74,55 @@ TEST(PrepararSimbolos, LlenaLosPoolsDeZonaYMaterial) {
     EXPECT_EQ(oGenerador.m_sSimbolos[99], '(');
     ASSERT_EQ(oGenerador.PrepararSimbolos(50, 50, 0, 0), 1);
     EXPECT_EQ(std::string(oGenerador.m_sSimbolos).find_first_of("()"), std::string::npos);
+}
+
+TEST(PrepararSimbolos, CadaPosicionSigueLaRegla) {
+    // The rule position by position: "x" below iNumX, "y" below iNumX + iNumY, a digit
+    // (cycling from "1") below the three counts, a parenthesis (alternating from "(")
+    // after them, sums modulo 2^32.
+    const auto PoolPorPosiciones = [](const SPool& o) {
+        std::string sPool;
+        char cDigito = '1', cParentesis = '(';
+        for (uint32_t k = 0; k < 100; ++k) {
+            if (k < o.iX) {
+                sPool += 'x';
+            } else if (k < o.iX + o.iY) {
+                sPool += 'y';
+            } else if (k < o.iX + o.iY + o.iDigitos) {
+                sPool += cDigito;
+                cDigito = cDigito == '9' ? '1' : static_cast<char>(cDigito + 1);
+            } else {
+                sPool += cParentesis;
+                cParentesis = cParentesis == '(' ? ')' : '(';
+            }
+        }
+        return sPool + '\0';
+    };
+    std::vector<SPool> aPools = {kZona,
+                                 kMaterial,
+                                 {100, 0, 0, 0},
+                                 {0, 100, 0, 0},
+                                 {0, 0, 100, 0},
+                                 {0, 0, 0, 100},
+                                 {1, 0, 0, 99},
+                                 {0xFFFFFFFFu, 101, 0, 0},
+                                 {101, 0xFFFFFFFFu, 0, 0},
+                                 {0, 0, 0xFFFFFFF0u, 116}};
+    SembrarAzar(99);
+    for (int i = 0; i < 500; ++i) {
+        const auto iX = static_cast<uint32_t>(SacarAzar()) % 101;
+        const auto iY = static_cast<uint32_t>(SacarAzar()) % (101 - iX);
+        const auto iDigitos = static_cast<uint32_t>(SacarAzar()) % (101 - iX - iY);
+        aPools.push_back({iDigitos, iX, iY, 100 - iX - iY - iDigitos});
+    }
+    for (const SPool& oPool : aPools) {
+        SCOPED_TRACE(std::to_string(oPool.iDigitos) + " " + std::to_string(oPool.iX) + " " +
+                     std::to_string(oPool.iY) + " " + std::to_string(oPool.iParentesis));
+        CGenerador oGenerador;
+        ASSERT_EQ(
+            oGenerador.PrepararSimbolos(oPool.iDigitos, oPool.iX, oPool.iY, oPool.iParentesis), 1);
+        EXPECT_EQ(std::string(oGenerador.m_sSimbolos, 101), PoolPorPosiciones(oPool));
+    }
 }
 
 TEST(PrepararSimbolos, RechazaCuentasQueNoSumanCienSinEscribir) {
