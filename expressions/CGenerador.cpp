@@ -10,6 +10,17 @@ namespace {
 
 constexpr char kcOperadores[] = {'+', '-', '*', '/'};
 
+// The digit block cycles through "1" to "9" and the parenthesis block alternates from "(":
+// each block is the start of its cycle.
+constexpr char kCicloDigitos[] =
+    "1234567891234567891234567891234567891234567891234567891234567891234567891234567891"
+    "234567891234567891";
+constexpr char kCicloParentesis[] =
+    "()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()()"
+    "()()()()()()()()()";
+static_assert(sizeof kCicloDigitos > kiNumSimbolos && sizeof kCicloParentesis > kiNumSimbolos,
+              "a block may fill the whole pool");
+
 bool EsParentesis(char cSimbolo) {
     return cSimbolo == '(' || cSimbolo == ')';
 }
@@ -31,12 +42,8 @@ int32_t CGenerador::PrepararSimbolos(uint32_t iNumDigitos, uint32_t iNumX, uint3
         std::max(iFinY, std::min(iNumX + iNumY + iNumDigitos, kiNumSimbolos));
     std::memset(m_sSimbolos, 'x', iFinX);
     std::memset(m_sSimbolos + iFinX, 'y', iFinY - iFinX);
-    for (uint32_t k = iFinY; k < iFinDigitos; ++k) {
-        m_sSimbolos[k] = static_cast<char>('1' + (k - iFinY) % 9);  // "1" to "9" and again
-    }
-    for (uint32_t k = iFinDigitos; k < kiNumSimbolos; ++k) {
-        m_sSimbolos[k] = (k - iFinDigitos) % 2 == 0 ? '(' : ')';  // starting with "("
-    }
+    std::memcpy(m_sSimbolos + iFinY, kCicloDigitos, iFinDigitos - iFinY);
+    std::memcpy(m_sSimbolos + iFinDigitos, kCicloParentesis, kiNumSimbolos - iFinDigitos);
     m_sSimbolos[kiNumSimbolos] = '\0';
     return 1;
 }
