@@ -44,8 +44,9 @@ void CEvaluador::Preparar(char* sTexto) {
     m_cUltima = 0;
     m_bDesborde = 0;
     for (char(&sSlot)[kiLongitudSlot] : m_sSubexpresiones) {
-        sSlot[0] = '\0';
+        sSlot[0] = '\0';  // the slots that Desanidar does not fill read empty
     }
+    // The caller's text is cleaned whatever its length; the capacity applies to the result.
     PasarMinusculas(sTexto);
     const size_t iLongitud = Limpiar(sTexto);
     if (iLongitud > static_cast<size_t>(kiMaxTexto)) {

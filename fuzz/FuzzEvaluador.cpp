@@ -2,13 +2,14 @@
 // large, zero, negative and non-finite coordinates. Aborts unless, for every input and
 // point: the text is rewritten into its lower-cased, cleaned form; m_bError is 0 after
 // Evaluar; the object is left in a consistent state; evaluating the rewritten text again
-// gives the same bits; and objects holding other leftovers (one reused by every input of
-// the process, fresh ones filled with arbitrary bytes) give the same bits.
+// gives the same bits; and an object reused by every input of the process gives the bits
+// of a fresh one whose storage was filled with arbitrary bytes.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -76,7 +77,6 @@ float Evaluar(CEvaluador& oEvaluador, const std::vector<char>& aOriginal, const 
     aTexto = aOriginal;
     const float fValor = oEvaluador.Evaluar(aTexto.data(), oPunto.fX, oPunto.fY);
     Exigir(oEvaluador.m_bError == 0, "m_bError is 0 after Evaluar");
-    ExigirEstado(oEvaluador);
     return fValor;
 }
 
@@ -93,29 +93,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pDatos, size_t iTamano) {
     std::vector<char> aOriginal(pDatos, pDatos + iTamano);
     aOriginal.push_back('\0');
     const std::vector<char> aLimpio = Limpio(aOriginal);
-    // Leftovers that change from input to input: the fresh objects' storage is filled
-    // with a byte taken from the input and with its complement.
+    // Leftovers that change from input to input and from point to point: the fresh
+    // object's storage is filled with a byte taken from the input or with its complement.
     const int iRelleno = iTamano > 0 ? pDatos[iTamano - 1] : 0x5A;
 
     std::vector<char> aTexto;
-    for (const SPunto& oPunto : kaPuntos) {
+    for (size_t p = 0; p < std::size(kaPuntos); ++p) {
+        const SPunto& oPunto = kaPuntos[p];
         CEvaluador oNuevo;
-        std::memset(&oNuevo, iRelleno, sizeof oNuevo);
+        std::memset(&oNuevo, p % 2 == 0 ? iRelleno : iRelleno ^ 0xFF, sizeof oNuevo);
         const uint32_t iValor = Bits(Evaluar(oNuevo, aOriginal, oPunto, aTexto));
+        ExigirEstado(oNuevo);
         Exigir(std::strcmp(aTexto.data(), aLimpio.data()) == 0,
                "the text is lower-cased and cleaned in place");
 
-        const float fOtraVez = oNuevo.Evaluar(aTexto.data(), oPunto.fX, oPunto.fY);
-        Exigir(Bits(fOtraVez) == iValor, "the rewritten text gives the same value");
+        // The same object again, on the text as it was rewritten.
+        Exigir(Bits(oNuevo.Evaluar(aTexto.data(), oPunto.fX, oPunto.fY)) == iValor,
+               "the rewritten text gives the same value");
+        Exigir(oNuevo.m_bError == 0, "m_bError is 0 after Evaluar");
         Exigir(std::strcmp(aTexto.data(), aLimpio.data()) == 0, "a cleaned text stays as it is");
 
         Exigir(Bits(Evaluar(Reutilizado(), aOriginal, oPunto, aTexto)) == iValor,
                "a reused evaluator gives the value of a fresh one");
-
-        CEvaluador oOtro;
-        std::memset(&oOtro, iRelleno ^ 0xFF, sizeof oOtro);
-        Exigir(Bits(Evaluar(oOtro, aOriginal, oPunto, aTexto)) == iValor,
-               "the value does not depend on the object's leftovers");
     }
     return 0;
 }

@@ -417,8 +417,9 @@ TEST(Evaluar, MasAllaDeLasCapacidadesDaCero) {
         {"slot text of 49 characters", "(" + Mezcla(14, 4) + ")", 65, 18, "(" + Mezcla(15, 3) + ")",
          67},
         {"top-level text of 48 characters", Mezcla(15, 2), 63, 17, Mezcla(16, 1), 65},
-        {"room for the 0 of a text that begins with -", "(-" + Repetir("(1)", 16, "+") + ")", 66,
-         14, "(-" + Mezcla(15, 2) + ")", 66},
+        // The group on the left takes the slot behind the one that would overflow.
+        {"room for the 0 of a text that begins with -", "(1)+(-" + Repetir("(1)", 16, "+") + ")",
+         70, 15, "(1)+(-" + Mezcla(15, 2) + ")", 70},
         {"19 operands", Repetir("1", 19, "+"), 37, 19, Repetir("1", 20, "+"), 39},
         {"19 operands side by side", std::string(19, '7'), 19, 7, std::string(20, '7'), 20},
         {"19 operators", "1" + std::string(19, '+'), 20, 1, "1" + std::string(20, '+'), 21},
