@@ -2,8 +2,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,29 +30,51 @@ SCorrida Correr(const std::string& sArgumentos) {
     return oCorrida;
 }
 
-size_t Contar(const std::string& sTexto, const std::regex& oPatron) {
-    return static_cast<size_t>(std::distance(
-        std::sregex_iterator(sTexto.begin(), sTexto.end(), oPatron), std::sregex_iterator()));
+std::vector<std::string> Lineas(const std::string& sTexto) {
+    std::vector<std::string> aLineas;
+    size_t iInicio = 0;
+    for (size_t iFin; (iFin = sTexto.find('\n', iInicio)) != std::string::npos;
+         iInicio = iFin + 1) {
+        aLineas.push_back(sTexto.substr(iInicio, iFin - iInicio));
+    }
+    aLineas.push_back(sTexto.substr(iInicio));  // after the last newline: empty when it ends one
+    return aLineas;
 }
 
+bool Empieza(const std::string& sLinea, const std::string& sInicio) {
+    return sLinea.compare(0, sInicio.size(), sInicio) == 0;
+}
+
+// Ten zone blocks, a hundred material lines, an empty line, then the survivors lines, the
+// first listing all ten organisms and the last nobody, and a final newline.
 void ComprobarCorridaEntera(const SCorrida& oCorrida) {
     EXPECT_EQ(oCorrida.iEstado, 1);
-    const std::string& s = oCorrida.sSalida;
-    const std::regex oZona(
-        "Este es el ambiente \\[[0-9]\\]\nm_iXini=\\[[0-9]+\\] m_iYini=\\[[0-9]+\\]\n"
-        "m_iXfin=\\[[0-9]+\\] m_iYfin=\\[[0-9]+\\]\nExpresi\xF3n \\[[-+*/()xy1-9]+\\]\n\n");
-    const std::regex oMaterial(
-        "Material \\[[0-9]+\\] m_iPosX=\\[[0-9]+\\] m_iPosY=\\[[0-9]+\\] "
-        "Comportamiento \\[[-+*/()x1-9]+\\]\n");
-    const std::regex oSobreviven("\nSobreviven: ([0-9],)*");
-    EXPECT_EQ(Contar(s, oZona), 10u);
-    EXPECT_EQ(Contar(s, oMaterial), 100u);
-    const size_t iLineas = Contar(s, oSobreviven);
-    EXPECT_GE(iLineas, 2u);
-    EXPECT_LE(iLineas, 52u);
-    EXPECT_EQ(s.find("\nSobreviven: 0,1,2,3,4,5,6,7,8,9,\n"), s.find("\nSobreviven: "));
-    ASSERT_GE(s.size(), 14u);
-    EXPECT_EQ(s.substr(s.size() - 14), "\nSobreviven: \n");
+    const std::vector<std::string> aLineas = Lineas(oCorrida.sSalida);
+    ASSERT_GE(aLineas.size(), 50u + 100 + 1 + 2 + 1);
+    for (size_t i = 0; i < 10; ++i) {
+        const std::string* pBloque = &aLineas[i * 5];
+        EXPECT_EQ(pBloque[0], "Este es el ambiente [" + std::to_string(i) + "]");
+        EXPECT_TRUE(Empieza(pBloque[1], "m_iXini=[")) << pBloque[1];
+        EXPECT_TRUE(Empieza(pBloque[2], "m_iXfin=[")) << pBloque[2];
+        EXPECT_TRUE(Empieza(pBloque[3], "Expresi\xF3n [")) << pBloque[3];
+        EXPECT_EQ(pBloque[3].back(), ']');
+        EXPECT_EQ(pBloque[4], "");
+    }
+    for (size_t i = 0; i < 100; ++i) {
+        EXPECT_TRUE(Empieza(aLineas[50 + i], "Material [" + std::to_string(i) + "] m_iPosX=["))
+            << aLineas[50 + i];
+    }
+    EXPECT_EQ(aLineas[150], "");
+    EXPECT_EQ(aLineas[151], "Sobreviven: 0,1,2,3,4,5,6,7,8,9,");
+    const size_t iSobreviven = aLineas.size() - 1 - 151;
+    EXPECT_GE(iSobreviven, 2u);
+    EXPECT_LE(iSobreviven, 52u);
+    for (size_t i = 151; i + 1 < aLineas.size(); ++i) {
+        EXPECT_TRUE(Empieza(aLineas[i], "Sobreviven: ")) << aLineas[i];
+        EXPECT_EQ(aLineas[i].find_first_not_of("0123456789,", 12), std::string::npos);
+    }
+    EXPECT_EQ(aLineas[aLineas.size() - 2], "Sobreviven: ");
+    EXPECT_EQ(aLineas.back(), "");  // the output ends with a newline
 }
 
 TEST(Programa, UnaCorridaEnteraTerminaConEstadoUno) {
