@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "tests/ApoyoProgramas.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
@@ -267,11 +266,9 @@ TEST_F(MundoSemillaCero, LaCorridaEnteraEsLaEsperada) {
     EXPECT_EQ(sSalida.substr(iInicio), sEsperado);
 
     // The whole output, byte for byte, as checked in.
-    std::ifstream oArchivo(MUNDO_DATOS_PRUEBA "/semilla_0.txt", std::ios::binary);
-    ASSERT_TRUE(oArchivo) << "missing expected output file";
-    const std::string sArchivo((std::istreambuf_iterator<char>(oArchivo)),
-                               std::istreambuf_iterator<char>());
-    EXPECT_EQ(sSalida, sArchivo);
+    const std::string sEsperada = LeerFichero(MUNDO_DATOS_PRUEBA "/semilla_0.txt");
+    ASSERT_FALSE(sEsperada.empty()) << "missing expected output file";
+    EXPECT_EQ(sSalida, sEsperada);
 }
 
 }  // namespace

@@ -1,33 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/ApoyoProgramas.h"
+
 namespace {
 
-struct SCorrida {
-    std::string sSalida;
-    int iEstado = -1;
-};
-
-// Runs the built program as a user does, through the shell, and collects its output and
-// exit status.
+// Runs the built program as a user does.
 SCorrida Correr(const std::string& sArgumentos) {
-    SCorrida oCorrida;
-    const std::string sOrden = std::string("'") + MUNDO_PROGRAMA + "' " + sArgumentos;
-    FILE* pTubo = popen(sOrden.c_str(), "r");
-    if (pTubo == nullptr) {
-        return oCorrida;
-    }
-    char sBloque[4096];
-    for (size_t n; (n = fread(sBloque, 1, sizeof sBloque, pTubo)) > 0;) {
-        oCorrida.sSalida.append(sBloque, n);
-    }
-    const int iEstado = pclose(pTubo);
-    oCorrida.iEstado = WIFEXITED(iEstado) ? WEXITSTATUS(iEstado) : -1;
-    return oCorrida;
+    return CorrerPrograma(MUNDO_PROGRAMA, sArgumentos);
 }
 
 std::vector<std::string> Lineas(const std::string& sTexto) {

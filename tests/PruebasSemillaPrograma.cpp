@@ -1,28 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "semilla/Corrida.h"
+#include "tests/ApoyoProgramas.h"
 
 namespace {
-
-struct SCorrida {
-    std::string sSalida;
-    std::string sErrores;
-    int iEstado = -1;
-};
-
-std::string Leer(const std::string& sRuta) {
-    std::ifstream oArchivo(sRuta, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(oArchivo)),
-                       std::istreambuf_iterator<char>());
-}
 
 void Escribir(const std::string& sRuta, const std::string& sTexto) {
     std::ofstream(sRuta, std::ios::binary) << sTexto;
@@ -33,30 +20,15 @@ std::string Temporal(const std::string& sNombre) {
     return ::testing::TempDir() + "mundo_semilla_" + std::to_string(getpid()) + "_" + sNombre;
 }
 
-// Runs mundo-semilla as a user does, through the shell.
+// Runs mundo-semilla as a user does.
 SCorrida Correr(const std::string& sArgumentos) {
-    SCorrida oCorrida;
-    const std::string sErrores = Temporal("errores");
-    const std::string sOrden =
-        std::string("'") + MUNDO_SEMILLA + "' " + sArgumentos + " 2>'" + sErrores + "'";
-    FILE* pTubo = popen(sOrden.c_str(), "r");
-    if (pTubo == nullptr) {
-        return oCorrida;
-    }
-    char sBloque[4096];
-    for (size_t n; (n = fread(sBloque, 1, sizeof sBloque, pTubo)) > 0;) {
-        oCorrida.sSalida.append(sBloque, n);
-    }
-    const int iEstado = pclose(pTubo);
-    oCorrida.iEstado = WIFEXITED(iEstado) ? WEXITSTATUS(iEstado) : -1;
-    oCorrida.sErrores = Leer(sErrores);
-    return oCorrida;
+    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, Temporal("errores"));
 }
 
 TEST(MundoSemilla, RepiteLaSalidaDeUnaSemilla) {
     const SCorrida oCero = Correr("0");
     EXPECT_EQ(oCero.iEstado, 0);
-    EXPECT_EQ(oCero.sSalida, Leer(MUNDO_DATOS_PRUEBA "/semilla_0.txt"));
+    EXPECT_EQ(oCero.sSalida, LeerFichero(MUNDO_DATOS_PRUEBA "/semilla_0.txt"));
     for (uint32_t iSemilla : {1u, 1766361600u, 4294967295u}) {
         SCOPED_TRACE(iSemilla);
         const SCorrida oCorrida = Correr(std::to_string(iSemilla));
