@@ -118,8 +118,12 @@ int Buscar(SOrden oOrden) {
                           ", past its end " + std::to_string(oOrden.iHasta));
         }
     }
-    const std::vector<SHallazgo> aHallazgos =
-        BuscarSalida(sGuardado, oOrden.iDesde, oOrden.iHasta, Hilos(0));
+    std::vector<SHallazgo> aHallazgos;
+    {
+        CAvance oAvance(uint64_t{oOrden.iHasta} - oOrden.iDesde + 1);
+        aHallazgos = BuscarSalida(sGuardado, oOrden.iDesde, oOrden.iHasta, Hilos(0),
+                                  [&](uint64_t iHechas) { oAvance(iHechas); });
+    }
     for (const SHallazgo& oHallazgo : aHallazgos) {
         std::printf("%u\n", oHallazgo.iSemilla);
         if (!oHallazgo.bCompleto) {

@@ -35,13 +35,14 @@ int CompararSalida(const std::string& sCompleto, const std::string& sGuardado) {
 }
 
 std::vector<SHallazgo> BuscarSalida(const std::string& sGuardado, uint32_t iDesde, uint32_t iHasta,
-                                    uint32_t iHilos) {
+                                    uint32_t iHilos,
+                                    const std::function<void(uint64_t)>& pfAvance) {
     std::vector<SHallazgo> aTodos;
     RecorrerEnOrden<std::vector<SHallazgo>>(
         iDesde, iHasta, iHilos, [&](SBloque oBloque) { return BuscarEnBloque(sGuardado, oBloque); },
         [&](std::vector<SHallazgo>&& aBloque) {
             aTodos.insert(aTodos.end(), aBloque.begin(), aBloque.end());
         },
-        [](uint64_t) {});
+        pfAvance);
     return aTodos;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,10 @@ struct SHallazgo {
 
 // Tries every seed of [iDesde, iHasta] on iHilos threads and returns, in ascending order,
 // those whose output is sGuardado or begins with it. A candidate is rejected on its first
-// zone block; only candidates that pass are run whole.
+// zone block; only candidates that pass are run whole. pfAvance(seeds done) is called now
+// and then.
 std::vector<SHallazgo> BuscarSalida(const std::string& sGuardado, uint32_t iDesde, uint32_t iHasta,
-                                    uint32_t iHilos);
+                                    uint32_t iHilos, const std::function<void(uint64_t)>& pfAvance);
 
 // Whether sCompleto is sGuardado (1), begins with it (0), or neither (-1).
 int CompararSalida(const std::string& sCompleto, const std::string& sGuardado);
