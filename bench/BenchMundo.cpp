@@ -1,0 +1,146 @@
+// The system's hot paths under Google Benchmark: the evaluator on the texts of real
+// worlds at the points where the runs evaluate them, a whole world, the generator and the
+// survey's fast path; and, when the machine has muparser, its parse-and-evaluate of the
+// same texts at the same points, as the reference a general-purpose library gives.
+//
+// Printing is discarded wherever a world is built or run. The evaluator's allocation
+// counter counts every heap allocation the program makes during its evaluations.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/Corpus.h"
+#include "common/Azar.h"
+#include "expressions/CEvaluador.h"
+#include "expressions/CGenerador.h"
+#include "semilla/Corrida.h"
+#include "tests/ContarAsignaciones.h"
+
+#ifdef MUNDO_MUPARSER
+#include <muParser.h>
+#endif
+
+namespace {
+
+constexpr TSegundos kiPrimeraSemilla = 0;
+constexpr TSegundos kiUltimaSemilla = 99;
+
+SCorpus& Corpus() {
+    static SCorpus oCorpus = CorpusDeSemillas(kiPrimeraSemilla, kiUltimaSemilla);
+    return oCorpus;
+}
+
+// One pass over the corpus per iteration, each text evaluated in place on a fresh
+// evaluator, as CAmbiente::Valor and CMaterial::Reaccion do.
+void BM_Evaluar(benchmark::State& oEstado) {
+    SCorpus& oCorpus = Corpus();
+    uint64_t iAsignaciones = 0;
+    for (auto _ : oEstado) {
+        const uint64_t iAntes = Asignaciones();
+        for (const SEvaluacion& oEvaluacion : oCorpus.aEvaluaciones) {
+            CEvaluador oEvaluador;
+            benchmark::DoNotOptimize(oEvaluador.Evaluar(oCorpus.aTextos[oEvaluacion.iTexto].sTexto,
+                                                        oEvaluacion.fX, oEvaluacion.fY));
+        }
+        iAsignaciones += Asignaciones() - iAntes;
+    }
+    const auto iEvaluaciones = static_cast<int64_t>(oEstado.iterations()) *
+                               static_cast<int64_t>(oCorpus.aEvaluaciones.size());
+    oEstado.SetItemsProcessed(iEvaluaciones);
+    oEstado.counters["textos"] = static_cast<double>(oCorpus.aTextos.size());
+    oEstado.counters["evaluaciones"] = static_cast<double>(oCorpus.aEvaluaciones.size());
+    oEstado.counters["asignaciones_por_evaluar"] =
+        static_cast<double>(iAsignaciones) / static_cast<double>(iEvaluaciones);
+}
+BENCHMARK(BM_Evaluar);
+
+#ifdef MUNDO_MUPARSER
+// The same texts at the same points: a fresh SetExpr and Eval per call, since each of
+// mundo's evaluations starts from the text. Its results need not match mundo's bit for
+// bit (it computes in double precision, with the usual precedence, and a division by zero
+// gives an infinity).
+void BM_EvaluarMuparser(benchmark::State& oEstado) {
+    const SCorpus& oCorpus = Corpus();
+    std::vector<std::string> aTextos;
+    for (const STexto& oTexto : oCorpus.aTextos) {
+        aTextos.emplace_back(oTexto.sTexto);
+    }
+    double dX = 0.0;
+    double dY = 0.0;
+    mu::Parser oParser;
+    oParser.DefineVar("x", &dX);
+    oParser.DefineVar("y", &dY);
+    uint64_t iAsignaciones = 0;
+    int64_t iErrores = 0;
+    for (auto _ : oEstado) {
+        const uint64_t iAntes = Asignaciones();
+        for (const SEvaluacion& oEvaluacion : oCorpus.aEvaluaciones) {
+            dX = oEvaluacion.fX;
+            dY = oEvaluacion.fY;
+            try {
+                oParser.SetExpr(aTextos[oEvaluacion.iTexto]);
+                benchmark::DoNotOptimize(oParser.Eval());
+            } catch (const mu::Parser::exception_type&) {
+                ++iErrores;
+            }
+        }
+        iAsignaciones += Asignaciones() - iAntes;
+    }
+    const auto iEvaluaciones = static_cast<int64_t>(oEstado.iterations()) *
+                               static_cast<int64_t>(oCorpus.aEvaluaciones.size());
+    oEstado.SetItemsProcessed(iEvaluaciones);
+    oEstado.counters["errores"] = static_cast<double>(iErrores);
+    oEstado.counters["asignaciones_por_evaluar"] =
+        static_cast<double>(iAsignaciones) / static_cast<double>(iEvaluaciones);
+}
+BENCHMARK(BM_EvaluarMuparser);
+#endif
+
+// The world of seed 0 from set-up to the last survivors line.
+void BM_MundoSemilla0(benchmark::State& oEstado) {
+    DescartarSalida(true);
+    for (auto _ : oEstado) {
+        benchmark::DoNotOptimize(CorrerSemilla(0));
+    }
+    DescartarSalida(false);
+    oEstado.SetItemsProcessed(static_cast<int64_t>(oEstado.iterations()));
+}
+BENCHMARK(BM_MundoSemilla0);
+
+// One text per iteration from the pool of a zone (argument 0) or a material (1), drawing
+// on from one seed.
+void BM_Generador(benchmark::State& oEstado) {
+    const bool bMaterial = oEstado.range(0) == 1;
+    const uint32_t iDigitos = bMaterial ? 33 : 25;
+    const uint32_t iX = bMaterial ? 33 : 25;
+    const uint32_t iY = bMaterial ? 0 : 25;
+    const uint32_t iParentesis = bMaterial ? 34 : 25;
+    SembrarAzar(0);
+    for (auto _ : oEstado) {
+        CGenerador oGenerador;
+        oGenerador.PrepararSimbolos(iDigitos, iX, iY, iParentesis);
+        oGenerador.Generar(iDigitos, iX, iY, iParentesis, 10);
+        benchmark::DoNotOptimize(oGenerador.m_sSalida);
+    }
+    oEstado.SetItemsProcessed(static_cast<int64_t>(oEstado.iterations()));
+    oEstado.SetLabel(bMaterial ? "material" : "zona");
+}
+BENCHMARK(BM_Generador)->Arg(0)->Arg(1);
+
+// The survey's fast path on one core, one seed after another: items per second are
+// worlds per second per core.
+void BM_ResumirSemilla(benchmark::State& oEstado) {
+    TSegundos tSemilla = 0;
+    for (auto _ : oEstado) {
+        benchmark::DoNotOptimize(ResumirSemilla(tSemilla++));
+    }
+    oEstado.SetItemsProcessed(static_cast<int64_t>(oEstado.iterations()));
+}
+BENCHMARK(BM_ResumirSemilla);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,128 @@
+// A driver for counting instructions under callgrind (bench/instrucciones.sh runs it):
+//
+//   mundo-instrucciones evaluar [PASADAS]   the corpus of bench/Corpus.h, PASADAS times
+//                                           (default 1), each text evaluated in place on
+//                                           a fresh evaluator
+//   mundo-instrucciones mundo               the world of seed 0 from set-up to the end,
+//                                           printing discarded
+//   mundo-instrucciones muparser [PASADAS]  the corpus through muparser's SetExpr and Eval
+//                                           (only in builds that found muparser)
+//
+// Each mode prints how many evaluations or worlds it ran; "evaluar" also prints a hash of
+// every result's bits, which changes when any single result bit changes.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/Corpus.h"
+#include "expressions/CEvaluador.h"
+#include "semilla/Corrida.h"
+
+#ifdef MUNDO_MUPARSER
+#include <muParser.h>
+#endif
+
+namespace {
+
+constexpr TSegundos kiPrimeraSemilla = 0;
+constexpr TSegundos kiUltimaSemilla = 99;
+
+// FNV-1a over the four bytes of each value, in order.
+uint64_t Mezclar(uint64_t iHash, float fValor) {
+    uint32_t iBits;
+    std::memcpy(&iBits, &fValor, sizeof iBits);
+    for (int i = 0; i < 4; ++i) {
+        iHash = (iHash ^ ((iBits >> (8 * i)) & 0xFFu)) * 1099511628211u;
+    }
+    return iHash;
+}
+
+int Evaluar(uint64_t iPasadas) {
+    SCorpus oCorpus = CorpusDeSemillas(kiPrimeraSemilla, kiUltimaSemilla);
+    uint64_t iHash = 14695981039346656037u;
+    for (uint64_t p = 0; p < iPasadas; ++p) {
+        for (const SEvaluacion& oEvaluacion : oCorpus.aEvaluaciones) {
+            CEvaluador oEvaluador;
+            iHash = Mezclar(iHash, oEvaluador.Evaluar(oCorpus.aTextos[oEvaluacion.iTexto].sTexto,
+                                                      oEvaluacion.fX, oEvaluacion.fY));
+        }
+    }
+    std::printf("textos %zu\n", oCorpus.aTextos.size());
+    std::printf("evaluaciones %llu\n",
+                static_cast<unsigned long long>(iPasadas * oCorpus.aEvaluaciones.size()));
+    std::printf("hash %016llx\n", static_cast<unsigned long long>(iHash));
+    return 0;
+}
+
+int Mundo() {
+    DescartarSalida(true);
+    const int32_t iResultado = CorrerSemilla(0);
+    DescartarSalida(false);
+    std::printf("mundos 1\nresultado %d\n", static_cast<int>(iResultado));
+    return 0;
+}
+
+#ifdef MUNDO_MUPARSER
+// One parse-and-evaluate, kept out of line so that callgrind can count it alone.
+__attribute__((noinline)) double EvaluarConMuparser(mu::Parser& oParser,
+                                                    const std::string& sTexto) {
+    try {
+        oParser.SetExpr(sTexto);
+        return oParser.Eval();
+    } catch (const mu::Parser::exception_type&) {
+        return 0.0;
+    }
+}
+
+int Muparser(uint64_t iPasadas) {
+    const SCorpus oCorpus = CorpusDeSemillas(kiPrimeraSemilla, kiUltimaSemilla);
+    std::vector<std::string> aTextos;
+    for (const STexto& oTexto : oCorpus.aTextos) {
+        aTextos.emplace_back(oTexto.sTexto);
+    }
+    double dX = 0.0;
+    double dY = 0.0;
+    mu::Parser oParser;
+    oParser.DefineVar("x", &dX);
+    oParser.DefineVar("y", &dY);
+    double dSuma = 0.0;
+    for (uint64_t p = 0; p < iPasadas; ++p) {
+        for (const SEvaluacion& oEvaluacion : oCorpus.aEvaluaciones) {
+            dX = oEvaluacion.fX;
+            dY = oEvaluacion.fY;
+            dSuma += EvaluarConMuparser(oParser, aTextos[oEvaluacion.iTexto]);
+        }
+    }
+    std::printf("evaluaciones %llu\n",
+                static_cast<unsigned long long>(iPasadas * oCorpus.aEvaluaciones.size()));
+    std::printf("suma %g\n", dSuma);
+    return 0;
+}
+#endif
+
+uint64_t Pasadas(int argc, char** argv) {
+    return argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string sModo = argc > 1 ? argv[1] : "";
+    if (sModo == "evaluar") {
+        return Evaluar(Pasadas(argc, argv));
+    }
+    if (sModo == "mundo") {
+        return Mundo();
+    }
+#ifdef MUNDO_MUPARSER
+    if (sModo == "muparser") {
+        return Muparser(Pasadas(argc, argv));
+    }
+#endif
+    std::fprintf(stderr, "usage: %s evaluar [PASADAS] | mundo | muparser [PASADAS]\n", argv[0]);
+    return 2;
+}

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Counts instructions with valgrind's callgrind, which gives the same figure on a busy
+# machine as on an idle one:
+#   - per Evaluar, over the corpus of bench/Corpus.h (the evaluations of one generation of
+#     each world of seeds 0 to 99), counting inside CEvaluador::Evaluar alone;
+#   - per parse-and-evaluate of muparser on the same corpus, when the build found it;
+#   - for the whole world of seed 0, from set-up to the last survivors line, printing
+#     discarded, counting inside CorrerSemilla alone (process start and corpus set-up are
+#     left out).
+# Builds the bench preset first. With --comprobar, fails when the evaluator takes more
+# than 1000 instructions per Evaluar or the world more than 10 million.
+#
+#   bash bench/instrucciones.sh [--comprobar] [PASADAS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+comprobar=0
+if [ "${1:-}" = "--comprobar" ]; then
+  comprobar=1
+  shift
+fi
+pasadas=${1:-1}
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target mundo-instrucciones >/dev/null
+driver=build/bench/bench/mundo-instrucciones
+salida=build/bench/callgrind
+mkdir -p "$salida"
+
+# Instructions collected inside the given function, and the driver's own report.
+contar() {
+  local nombre=$1 funcion=$2
+  shift 2
+  valgrind --tool=callgrind --collect-atstart=no "--toggle-collect=$funcion" \
+    "--callgrind-out-file=$salida/$nombre.out" "$driver" "$@" >"$salida/$nombre.txt" \
+    2>"$salida/$nombre.log"
+  grep -E '^(summary|totals):' "$salida/$nombre.out" | head -n 1 | awk '{print $2}'
+}
+
+campo() { awk -v c="$1" '$1 == c {print $2}' "$2"; }
+
+ir_evaluar=$(contar evaluar 'CEvaluador::Evaluar(*' evaluar "$pasadas")
+evaluaciones=$(campo evaluaciones "$salida/evaluar.txt")
+por_evaluar=$(awk -v i="$ir_evaluar" -v n="$evaluaciones" 'BEGIN {printf "%.1f", i / n}')
+echo "Evaluar: $por_evaluar instructions per call ($ir_evaluar over $evaluaciones evaluations" \
+  "of $(campo textos "$salida/evaluar.txt") texts; result hash $(campo hash "$salida/evaluar.txt"))"
+
+if "$driver" muparser 0 >/dev/null 2>&1; then
+  ir_mu=$(contar muparser '*EvaluarConMuparser*' muparser "$pasadas")
+  n_mu=$(campo evaluaciones "$salida/muparser.txt")
+  awk -v i="$ir_mu" -v n="$n_mu" -v e="$por_evaluar" 'BEGIN {
+    printf "muparser: %.1f instructions per SetExpr and Eval, %.1f times those of Evaluar\n",
+      i / n, i / n / e }'
+else
+  echo "muparser: not in this build"
+fi
+
+ir_mundo=$(contar mundo 'CorrerSemilla(*' mundo)
+echo "world of seed 0, set-up to end, printing discarded: $ir_mundo instructions"
+
+if [ "$comprobar" -eq 1 ]; then
+  if awk -v p="$por_evaluar" -v m="$ir_mundo" 'BEGIN { exit !(p > 1000 || m > 10000000) }'; then
+    echo "== over budget: at most 1000 instructions per Evaluar and 10000000 per world"
+    exit 1
+  fi
+  echo "== within budget: at most 1000 instructions per Evaluar and 10000000 per world"
+fi
