@@ -2,23 +2,29 @@
 # Counts instructions with valgrind's callgrind, which gives the same figure on a busy
 # machine as on an idle one:
 #   - per Evaluar, over the corpus of bench/Corpus.h (the evaluations of one generation of
-#     each world of seeds 0 to 99), counting inside CEvaluador::Evaluar alone;
+#     each world of seeds 0 to 99), counting inside CEvaluador::Evaluar alone, in a run
+#     with the passes over the corpus less a run without them;
 #   - per parse-and-evaluate of muparser on the same corpus, when the build found it;
 #   - for the whole world of seed 0, from set-up to the last survivors line, printing
-#     discarded, counting inside CorrerSemilla alone (process start and corpus set-up are
-#     left out).
+#     discarded, counting inside CorrerSemilla alone (process start-up is left out).
 # Builds the bench preset first. With --comprobar, fails when the evaluator takes more
-# than 1000 instructions per Evaluar or the world more than 10 million.
+# than 1000 instructions per Evaluar or the world more than 10 million; --sin-muparser
+# skips muparser, the slowest part under callgrind.
 #
-#   bash bench/instrucciones.sh [--comprobar] [PASADAS]
+#   bash bench/instrucciones.sh [--comprobar] [--sin-muparser] [PASADAS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 comprobar=0
-if [ "${1:-}" = "--comprobar" ]; then
-  comprobar=1
+muparser=1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --comprobar) comprobar=1 ;;
+    --sin-muparser) muparser=0 ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 pasadas=${1:-1}
 
 cmake --preset bench >/dev/null
@@ -39,13 +45,20 @@ contar() {
 
 campo() { awk -v c="$1" '$1 == c {print $2}' "$2"; }
 
-ir_evaluar=$(contar evaluar 'CEvaluador::Evaluar(*' evaluar "$pasadas")
+# Building the corpus evaluates too (the stimuli): a run without the passes over the
+# corpus counts those evaluations alone, and the difference is the passes'.
+ir_con=$(contar evaluar 'CEvaluador::Evaluar(*' evaluar "$pasadas")
+ir_sin=$(contar evaluar-sin 'CEvaluador::Evaluar(*' evaluar 0)
+ir_evaluar=$((ir_con - ir_sin))
 evaluaciones=$(campo evaluaciones "$salida/evaluar.txt")
 por_evaluar=$(awk -v i="$ir_evaluar" -v n="$evaluaciones" 'BEGIN {printf "%.1f", i / n}')
 echo "Evaluar: $por_evaluar instructions per call ($ir_evaluar over $evaluaciones evaluations" \
   "of $(campo textos "$salida/evaluar.txt") texts; result hash $(campo hash "$salida/evaluar.txt"))"
 
-if "$driver" muparser 0 >/dev/null 2>&1; then
+if [ "$muparser" -eq 0 ]; then
+  echo "muparser: skipped"
+elif "$driver" muparser 0 >/dev/null 2>&1; then
+  # Building the corpus does not call EvaluarConMuparser: all it counts is the passes'.
   ir_mu=$(contar muparser '*EvaluarConMuparser*' muparser "$pasadas")
   n_mu=$(campo evaluaciones "$salida/muparser.txt")
   awk -v i="$ir_mu" -v n="$n_mu" -v e="$por_evaluar" 'BEGIN {

@@ -61,8 +61,9 @@ class CEvaluador {
     float Evaluar(char* sTexto, float fX, float fY);
 
     // Preparation. Resets m_cUltima, m_bDesborde and the first character of every slot,
-    // then PasarMinusculas, Limpiar, a working copy ("@", the cleaned text, a terminator),
-    // Desanidar and Completar. Afterwards slots 0 to m_cUltima - 1 hold the interiors of
+    // then does what PasarMinusculas, Limpiar, a working copy ("@", the cleaned text, a
+    // terminator), Desanidar and Completar do in turn, in two passes over the text (see
+    // Normalizar and Aplanar). Afterwards slots 0 to m_cUltima - 1 hold the interiors of
     // the matched groups in the order they were cut out, slot m_cUltima the top-level
     // text, and the slots above it are empty.
     void Preparar(char* sTexto);
@@ -79,7 +80,7 @@ class CEvaluador {
     // rightmost '(' first, paired with the first ')' after it, its interior copied into
     // slot m_cUltima and replaced in the copy by the slot's reference. A '(' with no ')'
     // after it becomes '<' and stays. Finally copies what is left, marker included, into
-    // slot m_cUltima.
+    // slot m_cUltima, and, unless the copy is beyond a capacity, over the copy.
     void Desanidar(char (&sCopia)[kiLongitudCopia]);
 
     // Removes the marker from the top-level slot and puts "0" in front of every slot text
@@ -134,34 +135,56 @@ class CEvaluador {
     // the slots written so far emptied again.
     void Desbordar();
 
-    // Copies the characters of sOrigen from 1-based position iDesde to iHasta, both
-    // included, into sDestino, stopping at the source's terminator and never past the slot.
-    static void CopiarTramo(char (&sDestino)[kiLongitudSlot],
-                            const char (&sOrigen)[kiLongitudCopia], int32_t iDesde, int32_t iHasta);
+    // The reset of Preparar: m_cUltima, m_bDesborde and the first character of every slot.
+    void Reiniciar();
+
+    // Preparar after its reset and Normalizar: the capacity of the text, Desanidar on the
+    // text with the marker in front (through Aplanar, without a copy), then Completar.
+    void PrepararNormalizado(const char* sTexto, size_t iLongitud);
+
+    // PasarMinusculas and Limpiar in one pass: every byte that Limpiar keeps, lower-cased,
+    // moved down over the removed ones. Returns the cleaned length.
+    static size_t Normalizar(char* sTexto);
+
+    // Desanidar on a working copy made of the marker cMarca followed by the iLongitud
+    // characters of sTexto, which is only read. The text is scanned once, from right to
+    // left, which meets the '(' in the order in which Desanidar takes them. With
+    // bCompletar it also does what Completar does afterwards: the marker is counted
+    // towards the top-level slot's room but not stored, and "0" is put in front of every
+    // slot text that begins with "-" as the slot is stored. pfSlot(k) is called as soon as
+    // slot k is stored. Returns false, after Desbordar, when the text is beyond a
+    // capacity.
+    template <class FSlot>
+    bool Aplanar(const char* sTexto, int32_t iLongitud, char cMarca, bool bCompletar, FSlot pfSlot);
+
+    // Stores the iLongitud characters of sTexto as slot k, with Completar's "0" in front
+    // when bCompletar and the text begins with "-". False, with nothing stored, when the
+    // slot has no room for them.
+    bool GuardarSlot(int32_t k, const char* sTexto, int32_t iLongitud, bool bCompletar);
 
     // Copies sTexto from 1-based position iPos to its terminator over the start of the
     // same slot: the slot's text without its first iPos - 1 characters.
     static void CopiarResto(char (&sTexto)[kiLongitudSlot], int32_t iPos);
 
-    // Replaces, in place, the working copy by its first n characters, the two-character
-    // reference sReferencia and its characters from 1-based position iPos on. The copy
-    // never grows: iPos is at least n + 3.
-    static void Sustituir(char (&sCopia)[kiLongitudCopia], const char (&sReferencia)[3], int32_t n,
-                          int32_t iPos);
-
     // Puts "0" in front of the text of slot k.
     void AnteponerCero(int32_t k);
 
-    // The value of operand g of row k, by its first character: a digit or "." its number,
-    // "x" and "y" the variables, a capital letter the stored value of the slot it names
-    // when that slot was computed before slot k in this evaluation, anything else 0.
-    float ValorOperando(int8_t k, int32_t g, float fX, float fY) const;
+    // What TokenizarSubexpresion does, but without Desbordar: false when the text is
+    // beyond a capacity of the rows, the entries before that point written.
+    bool TokenizarFila(const char* sTexto, int8_t k);
 
-    // Operand g divided, left to right, by the operand behind every "/" that follows;
-    // leaves g at the operator that ends the chain. False after a zero divisor.
-    bool Cociente(int8_t k, int32_t& g, float fX, float fY, float& fCociente);
+    // TokenizarFila from the character pc onwards, with the next operand and operator
+    // entries of row k given.
+    bool TokenizarDesde(int8_t k, const char* pc, char (*pOperando)[kiLongitudOperando],
+                        char* pOperador);
 
-    // The quotient chains from operand g on, multiplied left to right across "*"; leaves g
-    // at the operator that ends the term. False after a zero divisor.
-    bool Termino(int8_t k, int32_t& g, float fX, float fY, float& fTermino);
+    // TokenizarFila on slot k, then the value of CalcularFila stored in pValores[k], in one
+    // scan for as long as operands and operators alternate.
+    bool TokenizarYCalcular(int8_t k, float fX, float fY, float* pValores);
+
+    // What CalcularSubexpresion computes, in one walk over operand row k and operator
+    // row k: the divisions of a quotient chain, the products of a term's chains, then the
+    // term added to or subtracted from the sum. A reference reads the value of the slot
+    // it names in pValores, when that slot comes before slot k.
+    double CalcularFila(int8_t k, float fX, float fY, const float* pValores);
 };
