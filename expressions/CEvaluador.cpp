@@ -9,17 +9,9 @@ constexpr char kcMarca = '@';    // marker of the working copy and prefix of a r
 constexpr char kcAbierto = '<';  // a '(' that found no ')' after it
 constexpr char kcFin = 'F';      // end mark of an operator row
 
-// A cleaned text of at most this many characters reaches no capacity of the preparation:
-// its top-level text, with the marker, fits a slot; an interior, two characters shorter,
-// has room for a "0" in front; and it cannot hold more pairs than have letters.
-constexpr int32_t kiMaxTextoHolgado = kiMaxTextoSlot - 1;
-static_assert(kiMaxTextoHolgado + 1 <= kiMaxTextoSlot, "the top-level text and its marker");
-static_assert(kiMaxTextoHolgado - 2 + 1 < kiMaxTextoSlot, "an interior and its 0");
-static_assert(kiMaxTextoHolgado / 2 <= kiMaxPares, "one letter per pair");
-static_assert(kiMaxTextoHolgado <= kiMaxTexto, "within the working copy");
-
 // What each byte becomes when the text is cleaned: 0 when it is removed, otherwise the
-// byte itself, lower-cased. The terminator maps to 0 too; the scan tests for it first.
+// byte itself, lower-cased. The terminator's entry is 1, a byte that cleaning removes, so
+// that it differs from the terminator like every byte that cleaning changes.
 struct STablaLimpieza {
     char aByte[256];
 };
@@ -34,22 +26,29 @@ constexpr STablaLimpieza TablaLimpieza() {
         }
         oTabla.aByte[i] = (cValor > 30 && c != ' ') ? c : '\0';
     }
+    oTabla.aByte[0] = '\x01';
     return oTabla;
 }
 
 constexpr STablaLimpieza kaLimpieza = TablaLimpieza();
 
+char Limpio(char c) {
+    return kaLimpieza.aByte[static_cast<uint8_t>(c)];
+}
+
 // The class of each byte to the tokeniser, and of an operand's first character to the
 // value step.
 enum EClase : uint8_t {
-    kOtro,       // a one-character operand text; as a value, a slot's letter or nothing
-    kCifra,      // a one-character operand text whose value is the digit's own
-    kPunto,      // "."; a one-character operand text whose value is 0
-    kX,          // the variable x
-    kY,          // the variable y
-    kArroba,     // a reference: the operand is the character behind it
-    kOperador,   // "*", "+", "-", "/", "^"
-    kTerminador  // the end of the text: the empty operand
+    kOtro,        // a one-character operand text; as a value, a slot's letter or nothing
+    kCifra,       // a one-character operand text whose value is the digit's own
+    kPunto,       // "."; a one-character operand text whose value is 0
+    kX,           // the variable x
+    kY,           // the variable y
+    kArroba,      // a reference: the operand is the character behind it
+    kOperador,    // "*", "+", "-", "/", "^"
+    kTerminador,  // the end of the text: the empty operand
+    kAbre,        // "(": to the tokeniser and the value step, like kOtro
+    kCierra       // ")": likewise
 };
 
 struct STablaClases {
@@ -72,6 +71,8 @@ constexpr STablaClases TablaClases() {
         oTabla.aClase[static_cast<uint8_t>(c)] = kOperador;
     }
     oTabla.aClase[0] = kTerminador;
+    oTabla.aClase[static_cast<uint8_t>('(')] = kAbre;
+    oTabla.aClase[static_cast<uint8_t>(')')] = kCierra;
     return oTabla;
 }
 
@@ -81,16 +82,84 @@ EClase Clase(char c) {
     return kaClases.aClase[static_cast<uint8_t>(c)];
 }
 
+// What the first walk of EvaluarCorto makes of each byte: a step in the depth of the
+// parentheses, and whether the walk stops there (the terminator, an "@", which sends the
+// text the long way, and a byte that cleaning removes or lower-cases).
+struct SExploracion {
+    int8_t iPaso;  // +1 for "(", -1 for ")"
+    uint8_t bAbre;
+    uint8_t bAlto;
+    uint8_t iRelleno;  // four bytes an entry, for the indexing
+};
+
+struct STablaExploracion {
+    SExploracion aByte[256];
+};
+
+constexpr STablaExploracion TablaExploracion() {
+    STablaExploracion oTabla{};
+    for (int i = 0; i < 256; ++i) {
+        const auto c = static_cast<char>(static_cast<uint8_t>(i));
+        SExploracion& oByte = oTabla.aByte[i];
+        oByte.iPaso = static_cast<int8_t>(c == '(' ? 1 : c == ')' ? -1 : 0);
+        oByte.bAbre = c == '(' ? 1 : 0;
+        oByte.bAlto = i == 0 || c == kcMarca || kaLimpieza.aByte[i] != c ? 1 : 0;
+    }
+    return oTabla;
+}
+
+constexpr STablaExploracion kaExploracion = TablaExploracion();
+
+// How the second walk of EvaluarCorto files an operand character other than "(": whether
+// it is one at all (not an operator, a ")" or the terminator), whether it is kept as a
+// one-character text or as the character alone, and its value: that of a digit (0 for
+// "." and stray characters, which name no slot in a cleaned text), x or y.
+enum EFuente : uint8_t { kDeCifra, kDeX, kDeY };
+
+struct SOperando {
+    float fCifra;  // ValorNumerico of the character
+    uint8_t bOperando;
+    uint8_t bTexto;
+    EFuente eFuente;
+};
+
+struct STablaOperandos {
+    SOperando aByte[256];
+};
+
+constexpr STablaOperandos TablaOperandos() {
+    STablaOperandos oTabla{};
+    for (int i = 0; i < 256; ++i) {
+        const EClase eClase = kaClases.aClase[i];
+        SOperando& oOperando = oTabla.aByte[i];
+        oOperando.bOperando =
+            eClase == kCifra || eClase == kPunto || eClase == kOtro || eClase == kX || eClase == kY
+                ? 1
+                : 0;
+        oOperando.bTexto = eClase == kX || eClase == kY ? 0 : 1;
+        oOperando.eFuente = eClase == kX ? kDeX : eClase == kY ? kDeY : kDeCifra;
+        oOperando.fCifra = eClase == kCifra ? static_cast<float>(i - '0') : 0.0f;
+    }
+    return oTabla;
+}
+
+constexpr STablaOperandos kaOperandos = TablaOperandos();
+
 // Zero of either sign, or not a number: both end the slot as a division by zero.
 bool EsDivisorNulo(float fDivisor) {
     return !(fDivisor < 0.0f || fDivisor > 0.0f);
 }
 
+// The value that slot k reads for a reference to the slot named c: the value in pValores
+// of a slot before k, computed in this evaluation; 0 for anything else (a letter of k or
+// above, a lower-case letter, a stray character, the empty operand).
+float Referencia(char c, int8_t k, const float* pValores) {
+    const uint32_t iSlot = static_cast<uint32_t>(static_cast<uint8_t>(c)) - uint32_t{'A'};
+    return iSlot < static_cast<uint32_t>(k) ? pValores[iSlot] : 0.0f;
+}
+
 // The value of an operand of row k whose first character is c: a digit or "." its number,
-// "x" and "y" the variables, a capital letter the value in pValores of the slot it names
-// when that slot comes before slot k, so that it was computed in this evaluation; anything
-// else (a letter of k or above, a lower-case letter, a stray character, the empty
-// operand) 0.
+// "x" and "y" the variables, otherwise a reference.
 float ValorOperando(char c, int8_t k, float fX, float fY, const float* pValores) {
     switch (Clase(c)) {
         case kCifra:
@@ -101,10 +170,8 @@ float ValorOperando(char c, int8_t k, float fX, float fY, const float* pValores)
         case kY:
             return fY;
         default:
-            break;
+            return Referencia(c, k, pValores);
     }
-    const uint32_t iSlot = static_cast<uint32_t>(static_cast<uint8_t>(c)) - uint32_t{'A'};
-    return iSlot < static_cast<uint32_t>(k) ? pValores[iSlot] : 0.0f;
 }
 
 // The first character of every slot, one store each.
@@ -113,51 +180,192 @@ void VaciarSlots(char (&sSlots)[kiNumSlots][kiLongitudSlot], std::index_sequence
     ((sSlots[K][0] = '\0'), ...);
 }
 
-// For Aplanar when nothing is to be done with a slot once it is stored.
-void NadaMas(int8_t) {}
-
 }  // namespace
 
 float CEvaluador::Evaluar(char* sTexto, float fX, float fY) {
     Reiniciar();
-    const size_t iLongitud = Normalizar(sTexto);
-    if (iLongitud > static_cast<size_t>(kiMaxTextoHolgado)) {
-        // Preparar, Tokenizar and Calcular in turn.
-        PrepararNormalizado(sTexto, iLongitud);
+    float fResultado;
+    if (!EvaluarCorto(sTexto, fX, fY, fResultado)) {
+        Reiniciar();
+        PrepararNormalizado(sTexto, Normalizar(sTexto));
         Tokenizar();
-        const float fResultado = Calcular(fX, fY);
-        if (m_bError == 1) {
-            m_bError = 0;  // a division by zero shows to the caller only as the value 0
-            return 0.0f;
-        }
-        return fResultado;
-    }
-    // A text that reaches no capacity of the preparation: each slot is tokenised and
-    // computed as soon as it is stored. Slots are stored in ascending order and a slot
-    // reads only the rows of its own and the values of the slots before it, so the rows
-    // and values are those that Tokenizar and Calcular give. Only the rows can be beyond a
-    // capacity: then the preparation goes on without them, and, as Calcular then computes
-    // nothing, the values wait in aValores until every slot is done.
-    float aValores[kiNumFilas];
-    bool bFilasCaben = true;
-    m_bError = 0;
-    Aplanar(sTexto, static_cast<int32_t>(iLongitud), kcMarca, true, [&](int8_t k) {
-        bFilasCaben = bFilasCaben && TokenizarYCalcular(k, fX, fY, aValores);
-    });
-    if (!bFilasCaben) {
-        Desbordar();
-        m_bError = 0;
-        return 0.0f;
-    }
-    const int8_t cUltima = m_cUltima;
-    for (int8_t k = 0; k <= cUltima; ++k) {
-        m_fResultados[k] = aValores[k];
+        fResultado = Calcular(fX, fY);
     }
     if (m_bError == 1) {
-        m_bError = 0;
+        m_bError = 0;  // a division by zero shows to the caller only as the value 0
         return 0.0f;
     }
-    return aValores[cUltima];
+    return fResultado;
+}
+
+bool CEvaluador::EvaluarCorto(char* sTexto, float fX, float fY, float& fResultado) {
+    // First walk: the length, and whether the parentheses are balanced; a text with bytes
+    // to clean is cleaned first. In a balanced text Desanidar pairs every '(' with the ')'
+    // that balances it, and the '(' it takes k-th, from right to left, is the k-th from
+    // the right: the (iPares - 1 - k)-th from the left.
+    int32_t iLongitud = 0;
+    int32_t iPares = 0;
+    int32_t iProfundidad = 0;
+    int32_t iMinimo = 0;  // the least depth: below 0, a ')' had no '(' before it
+    for (bool bLimpio = false;; bLimpio = true) {
+        iPares = 0;
+        iProfundidad = 0;
+        iMinimo = 0;
+        for (iLongitud = 0;; ++iLongitud) {
+            const SExploracion& oByte =
+                kaExploracion.aByte[static_cast<uint8_t>(sTexto[iLongitud])];
+            if (oByte.bAlto != 0) {
+                break;
+            }
+            iPares += oByte.bAbre;
+            iProfundidad += oByte.iPaso;
+            iMinimo = iProfundidad < iMinimo ? iProfundidad : iMinimo;
+        }
+        if (sTexto[iLongitud] == '\0' || sTexto[iLongitud] == kcMarca || bLimpio) {
+            break;
+        }
+        Normalizar(sTexto);
+    }
+    if (sTexto[iLongitud] != '\0' || iProfundidad != 0 || iMinimo < 0 ||
+        iLongitud > kiMaxTextoCorto) {
+        return false;
+    }
+    // Second walk: the slots from left to right, each group's slot filled and computed by
+    // a call of its own at its '(', so that its ')' comes before the rest of the enclosing
+    // slot is read.
+    m_bError = 0;
+    m_cUltima = static_cast<int8_t>(iPares);
+    SLectura oLectura{sTexto, iPares - 1, {0.0f, fX, fY}, '\0'};
+    float fValor;
+    if (!LlenarSlot(iPares, oLectura, fValor)) {
+        return false;
+    }
+    fResultado = m_bError != 0 ? 0.0f : fValor;
+    return true;
+}
+
+bool CEvaluador::LlenarSlot(int32_t k, SLectura& oLectura, float& fValor) {
+    // The slot's text and rows are written as Desanidar, Completar and
+    // TokenizarSubexpresion write them, and its value is computed as CalcularFila does,
+    // in the same walk: operands and operators alternate, so operand g is the g-th operand
+    // of the text and operator g the g-th operator, and each operator waits for the
+    // operand behind it. A text in which they do not alternate goes the long way: what
+    // has been written by then is written again, the same, by Preparar and Tokenizar.
+    const char* pc = oLectura.pc;
+    const bool bGrupo = k != m_cUltima;
+    const bool bMenos = *pc == '-';
+    char* pSlot = m_sSubexpresiones[k];
+    char(*pOperando)[kiLongitudOperando] = m_sOperandos[k];
+    char* pOperador = m_cOperadores[k];
+    double dSuma = -0.0;     // as in CalcularFila
+    char cAditivo = '+';     // the additive operator in front of the current term
+    float fProducto = 1.0f;  // the term's chains before the current one, multiplied
+    float fCociente = 1.0f;  // the current chain; 1 times 1 leaves the first operand alone
+    char cPendiente = '*';   // the operator that waits for the next operand
+    bool bCero = false;      // a divisor was zero: the slot is 0, the rest only filed
+    if (bMenos) {
+        // Completar's "0", an operand of the value 0, and the "-" behind it.
+        *pSlot++ = '0';
+        (*pOperando)[0] = '0';
+        (*pOperando)[1] = '\0';
+        ++pOperando;
+        fCociente = 0.0f;
+        *pSlot++ = '-';
+        *pOperador++ = '-';
+        cPendiente = '-';
+        ++pc;
+    }
+    for (;;) {
+        // An operand.
+        const char c = *pc++;
+        float fOperando;
+        if (c != '(') {
+            // Filed without a branch on its kind: the second character of an operand
+            // entry, which a variable does not touch, is written only for a one-character
+            // text, the other store going to cDescarte.
+            const SOperando& oOperando = kaOperandos.aByte[static_cast<uint8_t>(c)];
+            if (oOperando.bOperando == 0) {
+                return false;  // an operator, a ')' or the end where an operand belongs
+            }
+            oLectura.aFuentes[kDeCifra] = oOperando.fCifra;
+            fOperando = oLectura.aFuentes[oOperando.eFuente];
+            *pSlot++ = c;
+            (*pOperando)[0] = c;
+            char* const aSegundo[2] = {&oLectura.cDescarte, &(*pOperando)[1]};
+            *aSegundo[oOperando.bTexto] = '\0';
+            ++pOperando;
+        } else {
+            // The group's reference here, and its slot filled up to its ')'.
+            const int32_t kGrupo = oLectura.iSiguiente--;
+            const auto cLetra = static_cast<char>('A' + kGrupo);
+            *pSlot++ = kcMarca;
+            *pSlot++ = cLetra;
+            (*pOperando++)[0] = cLetra;
+            oLectura.pc = pc;
+            if (!LlenarSlot(kGrupo, oLectura, fOperando)) {
+                return false;
+            }
+            pc = oLectura.pc;
+        }
+        if (!bCero) {
+            if (cPendiente == '/') {
+                if (EsDivisorNulo(fOperando)) {
+                    m_bError = 1;
+                    bCero = true;
+                } else {
+                    fCociente = fCociente / fOperando;
+                }
+            } else {
+                fProducto = fProducto * fCociente;
+                if (cPendiente != '*') {
+                    if (cAditivo == '+') {
+                        dSuma += fProducto;
+                    } else if (cAditivo == '-') {
+                        dSuma -= fProducto;
+                    }  // "^": the term behind it drops out
+                    cAditivo = cPendiente;
+                    fProducto = 1.0f;
+                }
+                fCociente = fOperando;
+            }
+        }
+        // An operator, or the end of the slot.
+        const char cSiguiente = *pc;
+        if (Clase(cSiguiente) == kOperador) {
+            *pSlot++ = cSiguiente;
+            *pOperador++ = cSiguiente;
+            cPendiente = cSiguiente;
+            ++pc;
+            continue;
+        }
+        if (cSiguiente == (bGrupo ? ')' : '\0')) {
+            break;
+        }
+        return false;  // two operands side by side
+    }
+    oLectura.pc = pc + 1;  // behind the ')'
+    *pSlot = '\0';
+    if (!bGrupo && !bMenos) {
+        // Completar takes the marker off the top-level text by moving it down one place,
+        // which leaves the terminator of the marked text one place behind the new one.
+        pSlot[1] = '\0';
+    }
+    (*pOperando)[0] = '\0';  // the terminator's empty operand, and no operand missing
+    (*pOperando)[1] = '\0';
+    *pOperador = kcFin;
+    if (bCero) {
+        fValor = 0.0f;
+    } else {
+        fProducto = fProducto * fCociente;
+        if (cAditivo == '+') {
+            dSuma += fProducto;
+        } else if (cAditivo == '-') {
+            dSuma -= fProducto;
+        }
+        fValor = static_cast<float>(dSuma);
+    }
+    m_fResultados[k] = fValor;
+    return true;
 }
 
 void CEvaluador::Preparar(char* sTexto) {
@@ -178,9 +386,7 @@ void CEvaluador::PrepararNormalizado(const char* sTexto, size_t iLongitud) {
         Desbordar();
         return;
     }
-    // The working copy is the marker and the text, read where it lies; Completar follows
-    // Desanidar only when Desanidar has found no capacity reached.
-    if (Aplanar(sTexto, static_cast<int32_t>(iLongitud), kcMarca, false, NadaMas)) {
+    if (Aplanar(sTexto, static_cast<int32_t>(iLongitud), kcMarca)) {
         Completar();
     }
 }
@@ -208,12 +414,19 @@ size_t CEvaluador::Limpiar(char* sTexto) {
 
 size_t CEvaluador::Normalizar(char* sTexto) {
     // Lower-casing changes only 'A' to 'Z', which cleaning keeps, so one pass that keeps a
-    // byte lower-cased does both. A removed byte writes a 0 that the next kept byte or the
-    // terminator overwrites: w never passes r.
-    size_t w = 0;
+    // byte lower-cased does both. Nothing is written up to the first byte that changes.
     size_t r = 0;
+    while (Limpio(sTexto[r]) == sTexto[r]) {
+        ++r;
+    }
+    if (sTexto[r] == '\0') {
+        return r;
+    }
+    // From there on, a removed byte writes a 0 that the next kept byte or the terminator
+    // overwrites: w never passes r.
+    size_t w = r;
     for (; sTexto[r] != '\0'; ++r) {
-        const char c = kaLimpieza.aByte[static_cast<uint8_t>(sTexto[r])];
+        const char c = Limpio(sTexto[r]);
         sTexto[w] = c;
         w += c != '\0' ? 1 : 0;
     }
@@ -237,16 +450,14 @@ void CEvaluador::Desanidar(char (&sCopia)[kiLongitudCopia]) {
         return;
     }
     // Position 0 holds the marker and is never examined.
-    if (Aplanar(sCopia + 1, iLongitud - 1, sCopia[0], false, NadaMas)) {
+    if (Aplanar(sCopia + 1, iLongitud - 1, sCopia[0])) {
         // What is left, marker included, as the top-level slot holds it.
         const char* sResto = m_sSubexpresiones[m_cUltima];
         std::memcpy(sCopia, sResto, strnlen(sResto, kiLongitudSlot) + 1);
     }
 }
 
-template <class FSlot>
-bool CEvaluador::Aplanar(const char* sTexto, int32_t iLongitud, char cMarca, bool bCompletar,
-                         FSlot pfSlot) {
+bool CEvaluador::Aplanar(const char* sTexto, int32_t iLongitud, char cMarca) {
     // The text is read from right to left and what is left of it is built from right to
     // left in sResto, pResto pointing at its first character. A '(' meets the groups to
     // its right already replaced by their references, and its partner, the first ')'
@@ -274,57 +485,30 @@ bool CEvaluador::Aplanar(const char* sTexto, int32_t iLongitud, char cMarca, boo
         }
         char* const pCierre = aCierres[--iCierres];
         const int8_t k = m_cUltima;
-        if (k == kiMaxPares ||
-            !GuardarSlot(k, pResto, static_cast<int32_t>(pCierre - pResto), bCompletar)) {
+        if (k == kiMaxPares || !GuardarSlot(k, pResto, static_cast<int32_t>(pCierre - pResto))) {
             Desbordar();
             return false;
         }
-        pfSlot(k);
         pCierre[-1] = kcMarca;
         pCierre[0] = static_cast<char>('A' + k);
         pResto = pCierre - 1;
         m_cUltima = static_cast<int8_t>(k + 1);
     }
-    // The top-level text; the marker counts towards the slot's room either way.
-    const auto iResto = static_cast<int32_t>(pFin - pResto);
-    if (iResto + 1 > kiMaxTextoSlot) {
+    // The top-level text, with the marker in front.
+    *--pResto = cMarca;
+    if (!GuardarSlot(m_cUltima, pResto, static_cast<int32_t>(pFin - pResto))) {
         Desbordar();
         return false;
     }
-    if (!bCompletar) {
-        *--pResto = cMarca;
-    }
-    if (!GuardarSlot(m_cUltima, pResto, static_cast<int32_t>(pFin - pResto), bCompletar)) {
-        Desbordar();
-        return false;
-    }
-    if (bCompletar) {
-        // Completar takes the marker off by moving the text down one place, which leaves
-        // the terminator of the marked text one place behind the new one: the slot's bytes
-        // are those of the steps one after the other.
-        m_sSubexpresiones[m_cUltima][iResto + 1] = '\0';
-    }
-    pfSlot(m_cUltima);
     return true;
 }
 
-inline bool CEvaluador::GuardarSlot(int32_t k, const char* sTexto, int32_t iLongitud,
-                                    bool bCompletar) {
+bool CEvaluador::GuardarSlot(int32_t k, const char* sTexto, int32_t iLongitud) {
     if (iLongitud > kiMaxTextoSlot) {
         return false;
     }
-    char* pSlot = m_sSubexpresiones[k];
-    // An empty text is followed by its ')' or the terminator, never by "-".
-    if (bCompletar && sTexto[0] == '-') {
-        if (iLongitud == kiMaxTextoSlot) {
-            return false;  // no room for the "0"
-        }
-        *pSlot++ = '0';
-    }
-    for (const char* const pFin = sTexto + iLongitud; sTexto != pFin;) {
-        *pSlot++ = *sTexto++;
-    }
-    *pSlot = '\0';
+    std::memcpy(m_sSubexpresiones[k], sTexto, static_cast<size_t>(iLongitud));
+    m_sSubexpresiones[k][iLongitud] = '\0';
     return true;
 }
 
@@ -361,15 +545,12 @@ void CEvaluador::TokenizarSubexpresion(const char* sTexto, int8_t k) {
     }
 }
 
-inline bool CEvaluador::TokenizarFila(const char* sTexto, int8_t k) {
-    return TokenizarDesde(k, sTexto, m_sOperandos[k], m_cOperadores[k]);
-}
-
-inline bool CEvaluador::TokenizarDesde(int8_t k, const char* pc,
-                                       char (*pOperando)[kiLongitudOperando], char* pOperador) {
-    char(*const pFinOperandos)[kiLongitudOperando] = m_sOperandos[k] + kiEntradasOperandos;
-    char* const pFinOperadores = m_cOperadores[k] + kiMaxOperadores;
-    for (;; ++pc) {
+bool CEvaluador::TokenizarFila(const char* sTexto, int8_t k) {
+    char(*pOperando)[kiLongitudOperando] = m_sOperandos[k];  // the next operand entry
+    char(*const pFinOperandos)[kiLongitudOperando] = pOperando + kiEntradasOperandos;
+    char* pOperador = m_cOperadores[k];  // the next operator entry
+    char* const pFinOperadores = pOperador + kiMaxOperadores;
+    for (const char* pc = sTexto;; ++pc) {
         const char c = *pc;
         const EClase eClase = Clase(c);
         if (eClase == kOperador) {
@@ -411,121 +592,6 @@ inline bool CEvaluador::TokenizarDesde(int8_t k, const char* pc,
     return true;
 }
 
-bool CEvaluador::TokenizarYCalcular(int8_t k, float fX, float fY, float* pValores) {
-    // While operands and operators alternate, operand g is the g-th operand of the text and
-    // operator g the g-th operator, so the value can be computed in the scan that fills
-    // the rows, in the order of CalcularFila: each operator waits for the operand behind
-    // it. When they stop alternating, or a divisor is zero, TokenizarDesde fills the rest
-    // of the rows; the value is then that of CalcularFila, whose walk repeats this one up
-    // to that point: 0 after the zero divisor, otherwise computed from the rows.
-    const char* pc = m_sSubexpresiones[k];  // the next character not yet taken
-    char(*pOperando)[kiLongitudOperando] = m_sOperandos[k];
-    char(*const pFinOperandos)[kiLongitudOperando] = pOperando + kiEntradasOperandos;
-    char* pOperador = m_cOperadores[k];
-    char* const pFinOperadores = pOperador + kiMaxOperadores;
-    double dSuma = -0.0;     // as in CalcularFila
-    char cAditivo = '+';     // the additive operator in front of the current term
-    float fProducto = 1.0f;  // the term's chains before the current one, multiplied
-    float fCociente = 1.0f;  // the current chain; 1 times 1 leaves the first operand alone
-    char cPendiente = '*';   // the operator that waits for the next operand
-    bool bFilas = false;     // the rows are complete
-    bool bCero = false;      // a divisor was zero
-    for (;;) {
-        // An operand.
-        char c = *pc;
-        EClase eClase = Clase(c);
-        if (eClase == kOperador) {
-            break;  // two operators side by side, or one at the start
-        }
-        if (pOperando == pFinOperandos) {
-            return false;
-        }
-        if (eClase == kArroba) {
-            c = pc[1];
-            (*pOperando)[0] = c;
-            pc += c != '\0' ? 2 : 1;  // the letter is taken; a terminator is not skipped
-        } else {
-            (*pOperando)[0] = c;
-            if (eClase != kX && eClase != kY) {
-                (*pOperando)[1] = '\0';
-            }
-            if (eClase != kTerminador) {
-                ++pc;
-            }
-        }
-        ++pOperando;
-        if (eClase == kTerminador) {
-            *pOperador = kcFin;  // alternating to the end: no operand is missing
-            bFilas = true;
-        }
-        const float fValor = ValorOperando(c, k, fX, fY, pValores);
-        if (cPendiente == '/') {
-            if (EsDivisorNulo(fValor)) {
-                m_bError = 1;
-                bCero = true;
-                break;
-            }
-            fCociente = fCociente / fValor;
-        } else {
-            fProducto = fProducto * fCociente;
-            if (cPendiente != '*') {
-                if (cAditivo == '+') {
-                    dSuma += fProducto;
-                } else if (cAditivo == '-') {
-                    dSuma -= fProducto;
-                }  // "^": the term behind it drops out
-                cAditivo = cPendiente;
-                fProducto = 1.0f;
-            }
-            fCociente = fValor;
-        }
-        if (bFilas) {
-            break;
-        }
-        // An operator, or the end of the text.
-        c = *pc;
-        eClase = Clase(c);
-        if (eClase == kTerminador) {
-            if (pOperando == pFinOperandos) {
-                return false;
-            }
-            (*pOperando)[0] = '\0';
-            (*pOperando)[1] = '\0';
-            *pOperador = kcFin;
-            bFilas = true;
-            break;
-        }
-        if (eClase != kOperador) {
-            break;  // two operands side by side
-        }
-        if (pOperador == pFinOperadores) {
-            return false;
-        }
-        *pOperador++ = c;
-        cPendiente = c;
-        ++pc;
-    }
-    if (!bFilas && !TokenizarDesde(k, pc, pOperando, pOperador)) {
-        return false;
-    }
-    if (bCero) {
-        pValores[k] = 0.0f;
-        return true;
-    }
-    if (!bFilas) {
-        pValores[k] = static_cast<float>(CalcularFila(k, fX, fY, pValores));
-        return true;
-    }
-    fProducto = fProducto * fCociente;
-    if (cAditivo == '+') {
-        dSuma += fProducto;
-    } else if (cAditivo == '-') {
-        dSuma -= fProducto;
-    }
-    pValores[k] = static_cast<float>(dSuma);
-    return true;
-}
-
 float CEvaluador::Calcular(float fX, float fY) {
     m_bError = 0;
     if (m_bDesborde != 0) {
@@ -534,7 +600,7 @@ float CEvaluador::Calcular(float fX, float fY) {
     }
     const int8_t cUltima = m_cUltima;
     for (int8_t k = 0; k <= cUltima; ++k) {
-        m_fResultados[k] = static_cast<float>(CalcularFila(k, fX, fY, m_fResultados));
+        m_fResultados[k] = static_cast<float>(CalcularFila(k, fX, fY));
     }
     if (m_bError != 0) {
         return 0.0f;
@@ -543,26 +609,26 @@ float CEvaluador::Calcular(float fX, float fY) {
 }
 
 double CEvaluador::CalcularSubexpresion(int8_t k, float fX, float fY) {
-    return CalcularFila(k, fX, fY, m_fResultados);
+    return CalcularFila(k, fX, fY);
 }
 
-__attribute__((always_inline)) inline double CEvaluador::CalcularFila(int8_t k, float fX, float fY,
-                                                                      const float* pValores) {
-    // One walk over the row: each term is complete (its divisions, then its
-    // multiplications) before it is added, which is the order of the three passes. Operand
-    // g is read just before operator g, so the two rows advance together.
-    const char* pOperador = m_cOperadores[k];
-    const char(*pOperando)[kiLongitudOperando] = m_sOperandos[k];
+double CEvaluador::CalcularFila(int8_t k, float fX, float fY) {
+    // One walk over the rows: each term is complete (its divisions, then its
+    // multiplications) before it is added, which is the order of the three passes.
+    // Operand g is taken just before operator g is read, so the two rows advance together.
     // The sum starts from -0, to which adding any value gives that value itself (-0 and
     // not-a-number included): the first term is taken as it is.
+    const char* pOperador = m_cOperadores[k];
+    const char(*pOperando)[kiLongitudOperando] = m_sOperandos[k];
+    auto Siguiente = [&] { return ValorOperando((*pOperando++)[0], k, fX, fY, m_fResultados); };
     double dSuma = -0.0;
-    char cAditivo = '+';     // the additive operator in front of the current term
-    float fProducto = 1.0f;  // the term's chains before the current one, multiplied
-    float fCociente = ValorOperando((*pOperando++)[0], k, fX, fY, pValores);  // the chain
+    char cAditivo = '+';            // the additive operator in front of the current term
+    float fProducto = 1.0f;         // the term's chains before the current one, multiplied
+    float fCociente = Siguiente();  // the current chain
     for (;;) {
         const char cOperador = *pOperador++;
         if (cOperador == '/') {
-            const float fDivisor = ValorOperando((*pOperando++)[0], k, fX, fY, pValores);
+            const float fDivisor = Siguiente();
             if (EsDivisorNulo(fDivisor)) {
                 m_bError = 1;
                 return 0.0;
@@ -584,7 +650,7 @@ __attribute__((always_inline)) inline double CEvaluador::CalcularFila(int8_t k, 
             cAditivo = cOperador;
             fProducto = 1.0f;
         }
-        fCociente = ValorOperando((*pOperando++)[0], k, fX, fY, pValores);
+        fCociente = Siguiente();
     }
 }
 

@@ -15,6 +15,11 @@
 // beyond any of them is not computed at all: Desbordar marks it, and the whole expression
 // evaluates to 0, exactly as after a division by zero (Calcular returns 0 with m_bError
 // set; Evaluar clears m_bError and returns 0). The caller's text is cleaned all the same.
+//
+// No operation takes heap memory: every temporary buffer is an automatic array sized by
+// the capacities. Evaluar leaves the object, byte for byte, as Preparar, Tokenizar and
+// Calcular called in turn leave it, and returns the same value; for most texts it does the
+// three in fewer passes (see Evaluar).
 
 // Characters of the cleaned text: the working copy holds the marker, the text and a
 // terminator, and its positions must fit a signed 8-bit value.
@@ -46,6 +51,17 @@ constexpr int32_t kiLongitudOperando = 10;
 constexpr int32_t kiMaxOperadores = 19;
 constexpr int32_t kiLongitudFilaOperadores = 27;
 
+// A cleaned text of at most this many characters reaches no capacity at all. Its slot
+// texts have at most as many characters, the top-level one with its marker fits a slot,
+// and it cannot hold more pairs than there are letters. A slot text of n characters
+// holds at most n operators and n operands, and the "0" put in front of a leading "-"
+// adds an operand where the "-" is none; the row also takes the terminator's operand.
+constexpr int32_t kiMaxTextoCorto = kiMaxOperadores;
+
+static_assert(kiMaxTextoCorto <= kiMaxOperadores, "operators of a slot text");
+static_assert(kiMaxTextoCorto + 1 <= kiEntradasOperandos, "its operands and the terminator's");
+static_assert(kiMaxTextoCorto + 1 <= kiMaxTextoSlot, "a top-level text and its marker");
+static_assert(kiMaxTextoCorto / 2 <= kiMaxPares, "one letter per pair");
 static_assert(kiLongitudCopia - 1 <= INT8_MAX, "positions of the working copy fit 8 bits");
 static_assert('A' + kiMaxPares - 1 == 'Z', "one capital letter per referenced slot");
 static_assert(kiNumFilas <= kiNumSlots, "every table row has its slot");
@@ -58,14 +74,16 @@ class CEvaluador {
     // The value of sTexto at (fX, fY); 0 after a division by zero or when the text is
     // beyond the capacities. Rewrites sTexto in place (lower-cased and cleaned). The
     // result depends only on the text, fX and fY, never on an earlier evaluation.
+    // Preparar, Tokenizar, Calcular and the error rule, in effect: in two walks over the
+    // text when EvaluarCorto takes it, otherwise through the three operations.
     float Evaluar(char* sTexto, float fX, float fY);
 
     // Preparation. Resets m_cUltima, m_bDesborde and the first character of every slot,
     // then does what PasarMinusculas, Limpiar, a working copy ("@", the cleaned text, a
-    // terminator), Desanidar and Completar do in turn, in two passes over the text (see
-    // Normalizar and Aplanar). Afterwards slots 0 to m_cUltima - 1 hold the interiors of
-    // the matched groups in the order they were cut out, slot m_cUltima the top-level
-    // text, and the slots above it are empty.
+    // terminator), Desanidar and Completar do in turn, with one pass for the first two
+    // (Normalizar) and the working copy read in place (Aplanar). Afterwards slots 0 to
+    // m_cUltima - 1 hold the interiors of the matched groups in the order they were cut
+    // out, slot m_cUltima the top-level text, and the slots above it are empty.
     void Preparar(char* sTexto);
 
     // Lower-cases 'A' to 'Z' in place; every other byte stays as it is.
@@ -139,7 +157,7 @@ class CEvaluador {
     void Reiniciar();
 
     // Preparar after its reset and Normalizar: the capacity of the text, Desanidar on the
-    // text with the marker in front (through Aplanar, without a copy), then Completar.
+    // marker followed by the text (through Aplanar, without a copy), then Completar.
     void PrepararNormalizado(const char* sTexto, size_t iLongitud);
 
     // PasarMinusculas and Limpiar in one pass: every byte that Limpiar keeps, lower-cased,
@@ -148,19 +166,38 @@ class CEvaluador {
 
     // Desanidar on a working copy made of the marker cMarca followed by the iLongitud
     // characters of sTexto, which is only read. The text is scanned once, from right to
-    // left, which meets the '(' in the order in which Desanidar takes them. With
-    // bCompletar it also does what Completar does afterwards: the marker is counted
-    // towards the top-level slot's room but not stored, and "0" is put in front of every
-    // slot text that begins with "-" as the slot is stored. pfSlot(k) is called as soon as
-    // slot k is stored. Returns false, after Desbordar, when the text is beyond a
-    // capacity.
-    template <class FSlot>
-    bool Aplanar(const char* sTexto, int32_t iLongitud, char cMarca, bool bCompletar, FSlot pfSlot);
+    // left, which meets the '(' in the order in which Desanidar takes them. Returns false,
+    // after Desbordar, when the text is beyond a capacity.
+    bool Aplanar(const char* sTexto, int32_t iLongitud, char cMarca);
 
-    // Stores the iLongitud characters of sTexto as slot k, with Completar's "0" in front
-    // when bCompletar and the text begins with "-". False, with nothing stored, when the
-    // slot has no room for them.
-    bool GuardarSlot(int32_t k, const char* sTexto, int32_t iLongitud, bool bCompletar);
+    // Stores the iLongitud characters of sTexto as slot k. False, with nothing stored,
+    // when the slot has no room for them.
+    bool GuardarSlot(int32_t k, const char* sTexto, int32_t iLongitud);
+
+    // After the reset: cleans the text, and when it has at most kiMaxTextoCorto
+    // characters, balanced parentheses, no "@" of its own (which reads the character
+    // behind it in its slot, a reference or the slot's end) and, in every slot, operands
+    // and operators that alternate from an operand to an operand, leaves the slots, rows
+    // and values of Preparar, Tokenizar and Calcular, each slot tokenised and computed as
+    // it is written, with fResultado what Calcular returns. False for any other text:
+    // whatever it has written by then, Preparar, Tokenizar and Calcular write again, the
+    // same.
+    bool EvaluarCorto(char* sTexto, float fX, float fY, float& fResultado);
+
+    // Where EvaluarCorto stands in the text: the next character and the slot of the next
+    // '('; and the values an operand can take: its digit's, put in first, x and y.
+    struct SLectura {
+        const char* pc;
+        int32_t iSiguiente;
+        float aFuentes[3];
+        char cDescarte;  // where the stores that a character does not need go
+    };
+
+    // Fills slot k from oLectura.pc on, up to its ')' (a group) or the end of the text
+    // (the top-level slot), and computes it into fValor and m_fResultados[k], each group
+    // in it by a call of its own. False as soon as operands and operators do not
+    // alternate: the text then goes the long way.
+    bool LlenarSlot(int32_t k, SLectura& oLectura, float& fValor);
 
     // Copies sTexto from 1-based position iPos to its terminator over the start of the
     // same slot: the slot's text without its first iPos - 1 characters.
@@ -173,18 +210,8 @@ class CEvaluador {
     // beyond a capacity of the rows, the entries before that point written.
     bool TokenizarFila(const char* sTexto, int8_t k);
 
-    // TokenizarFila from the character pc onwards, with the next operand and operator
-    // entries of row k given.
-    bool TokenizarDesde(int8_t k, const char* pc, char (*pOperando)[kiLongitudOperando],
-                        char* pOperador);
-
-    // TokenizarFila on slot k, then the value of CalcularFila stored in pValores[k], in one
-    // scan for as long as operands and operators alternate.
-    bool TokenizarYCalcular(int8_t k, float fX, float fY, float* pValores);
-
     // What CalcularSubexpresion computes, in one walk over operand row k and operator
     // row k: the divisions of a quotient chain, the products of a term's chains, then the
-    // term added to or subtracted from the sum. A reference reads the value of the slot
-    // it names in pValores, when that slot comes before slot k.
-    double CalcularFila(int8_t k, float fX, float fY, const float* pValores);
+    // term added to or subtracted from the sum.
+    double CalcularFila(int8_t k, float fX, float fY);
 };
