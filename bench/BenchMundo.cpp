@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@
 #endif
 
 namespace {
+
+// The least time of the repetitions: on a shared machine, the run least disturbed.
+double Minimo(const std::vector<double>& aTiempos) {
+    return *std::min_element(aTiempos.begin(), aTiempos.end());
+}
 
 constexpr TSegundos kiPrimeraSemilla = 0;
 constexpr TSegundos kiUltimaSemilla = 99;
@@ -55,7 +61,7 @@ void BM_Evaluar(benchmark::State& oEstado) {
     oEstado.counters["asignaciones_por_evaluar"] =
         static_cast<double>(iAsignaciones) / static_cast<double>(iEvaluaciones);
 }
-BENCHMARK(BM_Evaluar);
+BENCHMARK(BM_Evaluar)->ComputeStatistics("min", Minimo);
 
 #ifdef MUNDO_MUPARSER
 // The same texts at the same points: a fresh SetExpr and Eval per call, since each of
@@ -96,7 +102,7 @@ void BM_EvaluarMuparser(benchmark::State& oEstado) {
     oEstado.counters["asignaciones_por_evaluar"] =
         static_cast<double>(iAsignaciones) / static_cast<double>(iEvaluaciones);
 }
-BENCHMARK(BM_EvaluarMuparser);
+BENCHMARK(BM_EvaluarMuparser)->ComputeStatistics("min", Minimo);
 #endif
 
 // The world of seed 0 from set-up to the last survivors line.

@@ -138,7 +138,7 @@ constexpr STablaOperandos TablaOperandos() {
                 : 0;
         oOperando.bTexto = eClase == kX || eClase == kY ? 0 : 1;
         oOperando.eFuente = eClase == kX ? kDeX : eClase == kY ? kDeY : kDeCifra;
-        oOperando.fCifra = eClase == kCifra ? static_cast<float>(i - '0') : 0.0f;
+        oOperando.fCifra = CEvaluador::ValorNumerico(static_cast<char>(i));
     }
     return oTabla;
 }
@@ -652,13 +652,6 @@ double CEvaluador::CalcularFila(int8_t k, float fX, float fY) {
         }
         fCociente = Siguiente();
     }
-}
-
-float CEvaluador::ValorNumerico(char cCifra) {
-    if (cCifra >= '0' && cCifra <= '9') {
-        return static_cast<float>(cCifra - '0');
-    }
-    return 0.0f;
 }
 
 void CEvaluador::Desbordar() {

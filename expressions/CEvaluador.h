@@ -137,8 +137,10 @@ class CEvaluador {
     double CalcularSubexpresion(int8_t k, float fX, float fY);
 
     // The value of a numeric operand, a digit or ".": the digit's own value, and 0 for a
-    // lone "." (no digit to convert). Exact, without locales.
-    static float ValorNumerico(char cCifra);
+    // lone "." (no digit to convert). Exact, without locales; 0 for any other character.
+    static constexpr float ValorNumerico(char cCifra) {
+        return cCifra >= '0' && cCifra <= '9' ? static_cast<float>(cCifra - '0') : 0.0f;
+    }
 
     uint8_t m_bError;  // 1 after a division by zero in the current Calcular
     char m_sSubexpresiones[kiNumSlots][kiLongitudSlot];
