@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "semilla/Corrida.h"
+#include "semilla/Resumen.h"
+#include "tests/ApoyoProgramas.h"
+
+namespace {
+
+std::string RutaTemporal(const std::string& sNombre) {
+    return ::testing::TempDir() + "mundo_resumenes_" + std::to_string(getpid()) + "_" + sNombre;
+}
+
+SCorrida CorrerSemilla(const std::string& sArgumentos) {
+    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal("errores"));
+}
+
+// The generations of a world's run, counted on its whole output: one survivors line
+// before each generation and one after the last.
+uint32_t GeneracionesDeLaSalida(uint32_t iSemilla) {
+    const std::string sSalida = SalidaDeSemilla(iSemilla);
+    uint32_t iLineas = 0;
+    for (size_t i = 0; (i = sSalida.find("\nSobreviven: ", i)) != std::string::npos; ++i) {
+        ++iLineas;
+    }
+    return iLineas - 1;
+}
+
+// The line of sTexto that begins with sMedida and a tab.
+std::string Linea(const std::string& sTexto, const std::string& sMedida) {
+    std::istringstream oFlujo(sTexto);
+    for (std::string sLinea; std::getline(oFlujo, sLinea);) {
+        if (sLinea.rfind(sMedida + "\t", 0) == 0) {
+            return sLinea;
+        }
+    }
+    return "";
+}
+
+// Seed 5584 lasts 17 generations, its neighbours 41 or 51: the longest and the shortest
+// runs differ, and are checked against the runs themselves.
+TEST(Resumenes, LaCorridaMasLargaYLaMasCorta) {
+    for (const auto& [iDesde, iHasta] : {std::pair{5570u, 5600u}, std::pair{5584u, 5590u}}) {
+        SCOPED_TRACE(std::to_string(iDesde) + ".." + std::to_string(iHasta));
+        std::map<uint32_t, std::pair<uint32_t, uint32_t>> aLargos;  // length: count, first
+        for (uint32_t s = iDesde; s <= iHasta; ++s) {
+            auto& [iCantidad, iPrimera] =
+                aLargos.try_emplace(GeneracionesDeLaSalida(s), 0, s).first->second;
+            ++iCantidad;
+            iPrimera = std::min(iPrimera, s);
+        }
+        ASSERT_GE(aLargos.size(), 2u);
+        const auto Esperada = [](const char* sMedida, const auto& oLargo) {
+            return std::string(sMedida) + "\t" + std::to_string(oLargo.first) + "\t" +
+                   std::to_string(oLargo.second.first) + "\t" +
+                   std::to_string(oLargo.second.second);
+        };
+        const SCorrida oCorrida = CorrerSemilla("--resumen " + std::to_string(iDesde) + " " +
+                                                std::to_string(iHasta) + " --hilos 2");
+        EXPECT_EQ(oCorrida.iEstado, 0);
+        EXPECT_EQ(Linea(oCorrida.sSalida, "mas_larga"), Esperada("mas_larga", *aLargos.rbegin()));
+        EXPECT_EQ(Linea(oCorrida.sSalida, "mas_corta"), Esperada("mas_corta", *aLargos.begin()));
+
+        // Merged from its two halves, the summary names the same runs.
+        const uint32_t iMitad = iDesde + (iHasta - iDesde) / 2;
+        const std::string sPrimera = RutaTemporal("primera.tsv");
+        const std::string sSegunda = RutaTemporal("segunda.tsv");
+        std::ofstream(sPrimera) << CorrerSemilla("--resumen " + std::to_string(iDesde) + " " +
+                                                 std::to_string(iMitad))
+                                       .sSalida;
+        std::ofstream(sSegunda) << CorrerSemilla("--resumen " + std::to_string(iMitad + 1) + " " +
+                                                 std::to_string(iHasta))
+                                       .sSalida;
+        const SCorrida oUnido = CorrerSemilla("--unir '" + sSegunda + "' '" + sPrimera + "'");
+        EXPECT_EQ(oUnido.iEstado, 0);
+        EXPECT_EQ(oUnido.sSalida, oCorrida.sSalida);
+    }
+}
+
+// A summary with one bad line, in any column, is refused, naming the file and the line.
+TEST(Resumenes, UnirRechazaCadaColumnaMala) {
+    const std::string sBueno = CorrerSemilla("--resumen 0 4").sSalida;
+    const int iLineasBuenas = static_cast<int>(std::count(sBueno.begin(), sBueno.end(), '\n'));
+    ASSERT_GT(iLineasBuenas, 5);
+    const std::string aMalas[] = {
+        "semillas\tfoo\t4\t0",     "semillas\ttodas\tx\t0",
+        "semillas\ttodas\t4\t-1",  "semillas\ttodas\t4",
+        "cambio\tx\t1\t0",         "cambio\t1\t1x\t0",
+        "cambio\t1\t1\t",          "muerte\t\t1\t0",
+        "generaciones\t51\t-1\t0", "generacion\t51\t1\t0",
+        "mas_larga\t51\tx\t0",     "mas_corta\t17\t1\t4294967296",
+        "cambio\t1\t1\t0\t0",      "",
+    };
+    const std::string sRuta = RutaTemporal("malo.tsv");
+    const std::string sOtro = RutaTemporal("bueno.tsv");
+    std::ofstream(sOtro) << sBueno;
+    for (const std::string& sMala : aMalas) {
+        // The bad line right after the header, and after the whole good summary.
+        for (const bool bAlFinal : {false, true}) {
+            SCOPED_TRACE("'" + sMala + (bAlFinal ? "' at the end" : "' first"));
+            const size_t iTrasCabecera = sBueno.find('\n') + 1;
+            const std::string sTexto = bAlFinal ? sBueno + sMala + "\n"
+                                                : sBueno.substr(0, iTrasCabecera) + sMala + "\n" +
+                                                      sBueno.substr(iTrasCabecera);
+            std::ofstream(sRuta, std::ios::binary) << sTexto;
+            const int iLinea = bAlFinal ? iLineasBuenas + 1 : 2;
+            const SCorrida oCorrida = CorrerSemilla("--unir '" + sOtro + "' '" + sRuta + "'");
+            EXPECT_EQ(oCorrida.iEstado, 2);
+            EXPECT_EQ(oCorrida.sSalida, "");
+            EXPECT_NE(oCorrida.sErrores.find(sRuta), std::string::npos) << oCorrida.sErrores;
+            EXPECT_NE(oCorrida.sErrores.find("line " + std::to_string(iLinea) + " "),
+                      std::string::npos)
+                << oCorrida.sErrores;
+
+            SResumen oResumen;
+            std::string sError;
+            EXPECT_FALSE(LeerResumen(sTexto, oResumen, sError));
+            EXPECT_NE(sError.find("line " + std::to_string(iLinea) + " "), std::string::npos)
+                << sError;
+        }
+    }
+}
+
+}  // namespace
