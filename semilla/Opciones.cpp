@@ -104,13 +104,12 @@ struct SLectura {
     std::vector<std::string> aOperandos;
 };
 
-bool TomarModo(SLectura& oLectura, SOrden& oOrden, EModo eModo, int iOpcion,
-               std::string& sError) {
+bool TomarModo(SLectura& oLectura, SOrden& oOrden, EModo eModo, int iOpcion, std::string& sError) {
     const option* pOpcion = BuscarOpcion(iOpcion);
     const char* sNombre = pOpcion != nullptr ? pOpcion->name : "help";
     if (oLectura.sModo != nullptr && oOrden.eModo != eModo) {
-        sError = std::string("--") + oLectura.sModo + " and --" + sNombre +
-                 " cannot be used together";
+        sError =
+            std::string("--") + oLectura.sModo + " and --" + sNombre + " cannot be used together";
         return false;
     }
     oLectura.sModo = sNombre;
@@ -128,16 +127,15 @@ bool TomarSemilla(const std::string& sValor, uint32_t& iSemilla, std::string& sE
 
 bool TomarHilos(const std::string& sValor, uint32_t& iHilos, std::string& sError) {
     if (!LeerNumero(sValor, iHilos) || iHilos == 0 || iHilos > kiMaxHilos) {
-        sError = "'" + sValor + "' is not a thread count (1 to " + std::to_string(kiMaxHilos) +
-                 ")";
+        sError = "'" + sValor + "' is not a thread count (1 to " + std::to_string(kiMaxHilos) + ")";
         return false;
     }
     return true;
 }
 
 // One option or operand that getopt_long returned; sArgumento is the argument it read.
-bool TomarOpcion(int iOpcion, const std::string& sArgumento, SLectura& oLectura,
-                 SOrden& oOrden, std::string& sError) {
+bool TomarOpcion(int iOpcion, const std::string& sArgumento, SLectura& oLectura, SOrden& oOrden,
+                 std::string& sError) {
     const std::string sValor = optarg != nullptr ? optarg : "";
     switch (iOpcion) {
         case 1:
@@ -188,6 +186,7 @@ bool Leer(const std::vector<std::string>& aArgumentos, SLectura& oLectura, SOrde
     std::vector<std::string> aCopias{"mundo-semilla"};
     aCopias.insert(aCopias.end(), aArgumentos.begin(), aArgumentos.end());
     std::vector<char*> aPunteros;
+    aPunteros.reserve(aCopias.size() + 1);
     for (std::string& sCopia : aCopias) {
         aPunteros.push_back(sCopia.data());
     }
@@ -198,8 +197,8 @@ bool Leer(const std::vector<std::string>& aArgumentos, SLectura& oLectura, SOrde
     opterr = 0;  // the messages are ours
     for (;;) {
         const int iAntes = std::max(optind, 1);
-        const int iOpcion = getopt_long(iNum, aPunteros.data(), ksOpcionesCortas, kaOpciones,
-                                        nullptr);
+        const int iOpcion =
+            getopt_long(iNum, aPunteros.data(), ksOpcionesCortas, kaOpciones, nullptr);
         if (iOpcion == -1) {
             break;
         }
