@@ -3,7 +3,6 @@
 #include <getopt.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <iterator>
@@ -78,8 +77,8 @@ std::string Rechazo(const std::string& sArgumento, int iOpcion) {
     if (iOpcion != 0 && BuscarOpcion(iOpcion) != nullptr) {
         return "option " + NombreDe(iOpcion) + " takes no value";
     }
-    if (iOpcion != 0 && std::isdigit(iOpcion) != 0) {
-        return NoEsSemilla(sArgumento);  // "-5": a negative number where a seed goes
+    if (iOpcion >= '0' && iOpcion <= '9') {  // optopt may be a negative char: no isdigit
+        return NoEsSemilla(sArgumento);      // "-5": a negative number where a seed goes
     }
     if (iOpcion == 0 && sArgumento.rfind("--", 0) == 0) {
         const std::string sNombre = sArgumento.substr(2, sArgumento.find('=') - 2);
