@@ -27,10 +27,11 @@ namespace {
 constexpr int kiEstadoEncontrado = 0;
 constexpr int kiEstadoNoEncontrado = 1;
 constexpr int kiEstadoError = 2;
-constexpr int64_t kiSegundosPorSemana = 7 * 24 * 60 * 60;
+constexpr int64_t kiSegundosPorSemana = int64_t{7} * 24 * 60 * 60;
 
+// Every message is one line, whatever the arguments and file names it quotes hold.
 int Fallar(const std::string& sMensaje) {
-    std::fprintf(stderr, "mundo-semilla: %s\n", sMensaje.c_str());
+    std::fprintf(stderr, "mundo-semilla: %s\n", EnUnaLinea(sMensaje).c_str());
     return kiEstadoError;
 }
 
@@ -171,6 +172,13 @@ int Unir(const SOrden& oOrden) {
     return Terminar(0);
 }
 
+// ---- The world of a seed as JSON (--json) or as an HTML page (--html). ----
+// Not built yet: this is the place where those views are printed; until they are, both
+// options are refused as bad input.
+int MostrarVista(const SOrden& oOrden) {
+    return Fallar(std::string(oOrden.bJson ? "--json" : "--html") + " is not built yet");
+}
+
 }  // namespace
 
 int main(int iNumArgumentos, char** aArgumentos) {
@@ -182,6 +190,9 @@ int main(int iNumArgumentos, char** aArgumentos) {
     }
     switch (oOrden.eModo) {
         case EModo::Repetir:
+            if (oOrden.bJson || oOrden.bHtml) {
+                return MostrarVista(oOrden);
+            }
             CorrerSemilla(oOrden.iSemilla);
             return Terminar(0);
         case EModo::Buscar:

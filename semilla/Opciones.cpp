@@ -1,11 +1,62 @@
 #include "semilla/Opciones.h"
 
-#include <cctype>
+#include <getopt.h>
+
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <iterator>
 
 namespace {
 
 constexpr uint32_t kiMaxHilos = 1024;
+
+// The values getopt_long returns for the long options; 'h' is also -h.
+enum EOpcion : int {
+    kiOpcionAyuda = 'h',
+    kiOpcionBuscar = 256,  // above every character, as getopt_long wants
+    kiOpcionResumen,
+    kiOpcionUnir,
+    kiOpcionVersion,
+    kiOpcionDesde,
+    kiOpcionHasta,
+    kiOpcionHilos,
+    kiOpcionTabla,
+    kiOpcionJson,
+    kiOpcionHtml,
+};
+
+constexpr option kaOpciones[] = {
+    {"buscar", no_argument, nullptr, kiOpcionBuscar},
+    {"resumen", no_argument, nullptr, kiOpcionResumen},
+    {"unir", no_argument, nullptr, kiOpcionUnir},
+    {"help", no_argument, nullptr, kiOpcionAyuda},
+    {"version", no_argument, nullptr, kiOpcionVersion},
+    {"desde", required_argument, nullptr, kiOpcionDesde},
+    {"hasta", required_argument, nullptr, kiOpcionHasta},
+    {"hilos", required_argument, nullptr, kiOpcionHilos},
+    {"tabla", no_argument, nullptr, kiOpcionTabla},
+    {"json", no_argument, nullptr, kiOpcionJson},
+    {"html", no_argument, nullptr, kiOpcionHtml},
+    {nullptr, 0, nullptr, 0},
+};
+// "-": operands come back in order as option 1, so nothing is permuted and the argument
+// being read is always known; ":": a missing value comes back as ':', not as '?'.
+constexpr const char* ksOpcionesCortas = "-:h";
+
+const option* BuscarOpcion(int iValor) {
+    for (const option& oOpcion : kaOpciones) {
+        if (oOpcion.name != nullptr && oOpcion.val == iValor) {
+            return &oOpcion;
+        }
+    }
+    return nullptr;
+}
+
+std::string NombreDe(int iValor) {
+    const option* pOpcion = BuscarOpcion(iValor);
+    return pOpcion != nullptr ? std::string("--") + pOpcion->name : "-h";
+}
 
 bool LeerNumero(const std::string& sTexto, uint32_t& iValor) {
     if (sTexto.empty() || sTexto.find_first_not_of("0123456789") != std::string::npos) {
@@ -16,31 +67,186 @@ bool LeerNumero(const std::string& sTexto, uint32_t& iValor) {
     return oResultado.ec == std::errc() && oResultado.ptr == pFin;
 }
 
-// Takes the value that follows option aArgumentos[i], moving i onto it.
-bool TomarValor(const std::vector<std::string>& aArgumentos, size_t& i, std::string& sValor,
-                std::string& sError) {
-    if (i + 1 >= aArgumentos.size()) {
-        sError = "option " + aArgumentos[i] + " needs a value";
+std::string NoEsSemilla(const std::string& sTexto) {
+    return "'" + sTexto + "' is not a seed (a decimal number from 0 to 4294967295)";
+}
+
+// The one-line message for what getopt_long refused in sArgumento: an unknown or
+// ambiguous option, or a value given to an option that takes none.
+std::string Rechazo(const std::string& sArgumento, int iOpcion) {
+    if (iOpcion != 0 && BuscarOpcion(iOpcion) != nullptr) {
+        return "option " + NombreDe(iOpcion) + " takes no value";
+    }
+    if (iOpcion >= '0' && iOpcion <= '9') {  // optopt may be a negative char: no isdigit
+        return NoEsSemilla(sArgumento);      // "-5": a negative number where a seed goes
+    }
+    if (iOpcion == 0 && sArgumento.rfind("--", 0) == 0) {
+        const std::string sNombre = sArgumento.substr(2, sArgumento.find('=') - 2);
+        std::string sPosibles;
+        int iPosibles = 0;
+        for (const option& oOpcion : kaOpciones) {
+            if (oOpcion.name != nullptr && std::string(oOpcion.name).rfind(sNombre, 0) == 0) {
+                sPosibles += std::string(iPosibles++ == 0 ? "" : ", ") + "--" + oOpcion.name;
+            }
+        }
+        if (iPosibles > 1) {
+            return "option '" + sArgumento + "' is ambiguous: it may be " + sPosibles;
+        }
+    }
+    return "unknown option '" + sArgumento + "' (see --help)";
+}
+
+// What the command line says, option by option, before it is checked as a whole.
+struct SLectura {
+    const char* sModo = nullptr;  // the option that chose the mode, if any
+    std::vector<int> aDadas;      // every option given, in order
+    std::vector<std::string> aOperandos;
+};
+
+bool TomarModo(SLectura& oLectura, SOrden& oOrden, EModo eModo, int iOpcion, std::string& sError) {
+    const option* pOpcion = BuscarOpcion(iOpcion);
+    const char* sNombre = pOpcion != nullptr ? pOpcion->name : "help";
+    if (oLectura.sModo != nullptr && oOrden.eModo != eModo) {
+        sError =
+            std::string("--") + oLectura.sModo + " and --" + sNombre + " cannot be used together";
         return false;
     }
-    sValor = aArgumentos[++i];
+    oLectura.sModo = sNombre;
+    oOrden.eModo = eModo;
     return true;
 }
 
-bool TomarSemilla(const std::vector<std::string>& aArgumentos, size_t& i, uint32_t& iSemilla,
-                  std::string& sError) {
-    std::string sValor;
-    if (!TomarValor(aArgumentos, i, sValor, sError)) {
-        return false;
-    }
+bool TomarSemilla(const std::string& sValor, uint32_t& iSemilla, std::string& sError) {
     if (!LeerSemilla(sValor, iSemilla)) {
-        sError = "'" + sValor + "' is not a seed (a decimal number from 0 to 4294967295)";
+        sError = NoEsSemilla(sValor);
         return false;
     }
     return true;
 }
 
-bool ComprobarRango(const SOrden& oOrden, std::string& sError) {
+bool TomarHilos(const std::string& sValor, uint32_t& iHilos, std::string& sError) {
+    if (!LeerNumero(sValor, iHilos) || iHilos == 0 || iHilos > kiMaxHilos) {
+        sError = "'" + sValor + "' is not a thread count (1 to " + std::to_string(kiMaxHilos) + ")";
+        return false;
+    }
+    return true;
+}
+
+// One option or operand that getopt_long returned; sArgumento is the argument it read.
+bool TomarOpcion(int iOpcion, const std::string& sArgumento, SLectura& oLectura, SOrden& oOrden,
+                 std::string& sError) {
+    const std::string sValor = optarg != nullptr ? optarg : "";
+    switch (iOpcion) {
+        case 1:
+            oLectura.aOperandos.push_back(sValor);
+            return true;
+        case ':':
+            sError = "option " + NombreDe(optopt) + " needs a value";
+            return false;
+        case '?':
+            sError = Rechazo(sArgumento, optopt);
+            return false;
+        case kiOpcionAyuda:
+            return TomarModo(oLectura, oOrden, EModo::Ayuda, iOpcion, sError);
+        case kiOpcionVersion:
+            return TomarModo(oLectura, oOrden, EModo::Version, iOpcion, sError);
+        case kiOpcionBuscar:
+            return TomarModo(oLectura, oOrden, EModo::Buscar, iOpcion, sError);
+        case kiOpcionResumen:
+            return TomarModo(oLectura, oOrden, EModo::Resumen, iOpcion, sError);
+        case kiOpcionUnir:
+            return TomarModo(oLectura, oOrden, EModo::Unir, iOpcion, sError);
+        case kiOpcionDesde:
+            oOrden.bDesde = true;
+            return TomarSemilla(sValor, oOrden.iDesde, sError);
+        case kiOpcionHasta:
+            oOrden.bHasta = true;
+            return TomarSemilla(sValor, oOrden.iHasta, sError);
+        case kiOpcionHilos:
+            return TomarHilos(sValor, oOrden.iHilos, sError);
+        case kiOpcionTabla:
+            oOrden.bTabla = true;
+            return true;
+        case kiOpcionJson:
+            oOrden.bJson = true;
+            return true;
+        case kiOpcionHtml:
+            oOrden.bHtml = true;
+            return true;
+        default:
+            sError = "unknown option '" + sArgumento + "' (see --help)";
+            return false;
+    }
+}
+
+// Every argument through getopt_long; those after "--" are operands whatever they hold.
+bool Leer(const std::vector<std::string>& aArgumentos, SLectura& oLectura, SOrden& oOrden,
+          std::string& sError) {
+    std::vector<std::string> aCopias{"mundo-semilla"};
+    aCopias.insert(aCopias.end(), aArgumentos.begin(), aArgumentos.end());
+    std::vector<char*> aPunteros;
+    aPunteros.reserve(aCopias.size() + 1);
+    for (std::string& sCopia : aCopias) {
+        aPunteros.push_back(sCopia.data());
+    }
+    aPunteros.push_back(nullptr);
+    const int iNum = static_cast<int>(aCopias.size());
+
+    optind = 0;  // glibc: start afresh, whatever an earlier call left
+    opterr = 0;  // the messages are ours
+    for (;;) {
+        const int iAntes = std::max(optind, 1);
+        const int iOpcion =
+            getopt_long(iNum, aPunteros.data(), ksOpcionesCortas, kaOpciones, nullptr);
+        if (iOpcion == -1) {
+            break;
+        }
+        const std::string sArgumento = iAntes < iNum ? aCopias[static_cast<size_t>(iAntes)] : "";
+        if (iOpcion != 1 && iOpcion != ':' && iOpcion != '?') {
+            oLectura.aDadas.push_back(iOpcion);
+        }
+        if (!TomarOpcion(iOpcion, sArgumento, oLectura, oOrden, sError)) {
+            return false;
+        }
+    }
+    for (int i = optind; i < iNum; ++i) {
+        oLectura.aOperandos.push_back(aCopias[static_cast<size_t>(i)]);
+    }
+    return true;
+}
+
+// The modes an option belongs to, and how its message names them.
+bool OpcionDeModo(int iOpcion, EModo eModo, const char*& sPara) {
+    switch (iOpcion) {
+        case kiOpcionDesde:
+        case kiOpcionHasta:
+            sPara = "--buscar";
+            return eModo == EModo::Buscar;
+        case kiOpcionHilos:
+        case kiOpcionTabla:
+            sPara = "--resumen";
+            return eModo == EModo::Resumen;
+        case kiOpcionJson:
+        case kiOpcionHtml:
+            sPara = "the replay of a seed (mundo-semilla SEMILLA)";
+            return eModo == EModo::Repetir;
+        default:
+            return true;  // the options that choose the mode
+    }
+}
+
+bool ComprobarOpciones(const SLectura& oLectura, const SOrden& oOrden, std::string& sError) {
+    for (const int iOpcion : oLectura.aDadas) {
+        const char* sPara = "";
+        if (!OpcionDeModo(iOpcion, oOrden.eModo, sPara)) {
+            sError = "option " + NombreDe(iOpcion) + " is only for " + sPara;
+            return false;
+        }
+    }
+    if (oOrden.bJson && oOrden.bHtml) {
+        sError = "--json and --html cannot be used together";
+        return false;
+    }
     if (oOrden.bDesde && oOrden.bHasta && oOrden.iDesde > oOrden.iHasta) {
         sError = "the range starts at " + std::to_string(oOrden.iDesde) + ", past its end " +
                  std::to_string(oOrden.iHasta);
@@ -49,61 +255,58 @@ bool ComprobarRango(const SOrden& oOrden, std::string& sError) {
     return true;
 }
 
-bool LeerBuscar(const std::vector<std::string>& aArgumentos, SOrden& oOrden, std::string& sError) {
-    size_t i = 0;
-    if (!TomarValor(aArgumentos, i, oOrden.sFichero, sError)) {
+// The operands the mode takes: a seed, a file, a range, or one or more files.
+bool TomarOperandos(const std::vector<std::string>& aOperandos, SOrden& oOrden,
+                    std::string& sError) {
+    size_t iUsados = 0;
+    switch (oOrden.eModo) {
+        case EModo::Repetir:
+            if (aOperandos.empty()) {
+                sError = "no seed given (see --help)";
+                return false;
+            }
+            iUsados = 1;
+            if (!TomarSemilla(aOperandos[0], oOrden.iSemilla, sError)) {
+                return false;
+            }
+            break;
+        case EModo::Buscar:
+            if (aOperandos.empty()) {
+                sError = "option --buscar needs a value";
+                return false;
+            }
+            iUsados = 1;
+            oOrden.sFichero = aOperandos[0];
+            break;
+        case EModo::Resumen:
+            if (aOperandos.size() < 2) {
+                sError = "--resumen needs the first and the last seed of the range";
+                return false;
+            }
+            iUsados = 2;
+            oOrden.bDesde = oOrden.bHasta = true;
+            if (!TomarSemilla(aOperandos[0], oOrden.iDesde, sError) ||
+                !TomarSemilla(aOperandos[1], oOrden.iHasta, sError)) {
+                return false;
+            }
+            break;
+        case EModo::Unir:
+            if (aOperandos.empty()) {
+                sError = "--unir needs at least one summary file";
+                return false;
+            }
+            iUsados = aOperandos.size();
+            oOrden.aFicheros = aOperandos;
+            break;
+        case EModo::Ayuda:
+        case EModo::Version:
+            break;
+    }
+    if (aOperandos.size() > iUsados) {
+        sError = "unexpected argument '" + aOperandos[iUsados] + "'";
         return false;
     }
-    for (++i; i < aArgumentos.size(); ++i) {
-        if (aArgumentos[i] == "--desde") {
-            oOrden.bDesde = true;
-            if (!TomarSemilla(aArgumentos, i, oOrden.iDesde, sError)) {
-                return false;
-            }
-        } else if (aArgumentos[i] == "--hasta") {
-            oOrden.bHasta = true;
-            if (!TomarSemilla(aArgumentos, i, oOrden.iHasta, sError)) {
-                return false;
-            }
-        } else {
-            sError = "unknown option '" + aArgumentos[i] + "' for --buscar";
-            return false;
-        }
-    }
-    return ComprobarRango(oOrden, sError);
-}
-
-bool LeerResumen(const std::vector<std::string>& aArgumentos, SOrden& oOrden, std::string& sError) {
-    if (aArgumentos.size() < 3) {
-        sError = "--resumen needs the first and the last seed of the range";
-        return false;
-    }
-    size_t i = 0;
-    oOrden.bDesde = oOrden.bHasta = true;
-    if (!TomarSemilla(aArgumentos, i, oOrden.iDesde, sError) ||
-        !TomarSemilla(aArgumentos, i, oOrden.iHasta, sError)) {
-        return false;
-    }
-    for (++i; i < aArgumentos.size(); ++i) {
-        if (aArgumentos[i] == "--tabla") {
-            oOrden.bTabla = true;
-        } else if (aArgumentos[i] == "--hilos") {
-            std::string sValor;
-            if (!TomarValor(aArgumentos, i, sValor, sError)) {
-                return false;
-            }
-            if (!LeerNumero(sValor, oOrden.iHilos) || oOrden.iHilos == 0 ||
-                oOrden.iHilos > kiMaxHilos) {
-                sError = "'" + sValor + "' is not a thread count (1 to " +
-                         std::to_string(kiMaxHilos) + ")";
-                return false;
-            }
-        } else {
-            sError = "unknown option '" + aArgumentos[i] + "' for --resumen";
-            return false;
-        }
-    }
-    return ComprobarRango(oOrden, sError);
+    return true;
 }
 
 }  // namespace
@@ -114,56 +317,48 @@ bool LeerSemilla(const std::string& sTexto, uint32_t& iSemilla) {
 
 bool LeerOrden(const std::vector<std::string>& aArgumentos, SOrden& oOrden, std::string& sError) {
     oOrden = SOrden{};
-    if (aArgumentos.empty()) {
-        sError = "no seed given (see --help)";
-        return false;
-    }
-    const std::string& sPrimero = aArgumentos[0];
-    if (sPrimero == "--help" || sPrimero == "-h") {
-        oOrden.eModo = EModo::Ayuda;
-    } else if (sPrimero == "--version") {
-        oOrden.eModo = EModo::Version;
-    } else if (sPrimero == "--buscar") {
-        oOrden.eModo = EModo::Buscar;
-        return LeerBuscar(aArgumentos, oOrden, sError);
-    } else if (sPrimero == "--resumen") {
-        oOrden.eModo = EModo::Resumen;
-        return LeerResumen(aArgumentos, oOrden, sError);
-    } else if (sPrimero == "--unir") {
-        oOrden.eModo = EModo::Unir;
-        oOrden.aFicheros.assign(aArgumentos.begin() + 1, aArgumentos.end());
-        if (oOrden.aFicheros.empty()) {
-            sError = "--unir needs at least one summary file";
-            return false;
-        }
-        return true;
-    } else if (sPrimero.size() > 1 && sPrimero[0] == '-' &&
-               std::isdigit(static_cast<unsigned char>(sPrimero[1])) == 0) {
-        sError = "unknown option '" + sPrimero + "' (see --help)";
-        return false;
-    } else {
-        oOrden.eModo = EModo::Repetir;
-        if (!LeerSemilla(sPrimero, oOrden.iSemilla)) {
-            sError = "'" + sPrimero + "' is not a seed (a decimal number from 0 to 4294967295)";
-            return false;
+    oOrden.eModo = EModo::Repetir;  // unless an option chooses another mode
+    SLectura oLectura;
+    return Leer(aArgumentos, oLectura, oOrden, sError) &&
+           TomarOperandos(oLectura.aOperandos, oOrden, sError) &&
+           ComprobarOpciones(oLectura, oOrden, sError);
+}
+
+std::string EnUnaLinea(const std::string& sTexto) {
+    std::string sLinea;
+    for (const char c : sTexto) {
+        const unsigned char cByte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            sLinea += "\\\\";
+        } else if (c == '\n') {
+            sLinea += "\\n";
+        } else if (c == '\t') {
+            sLinea += "\\t";
+        } else if (c == '\r') {
+            sLinea += "\\r";
+        } else if (cByte < 0x20 || cByte == 0x7F) {
+            char sHex[8];
+            std::snprintf(sHex, sizeof sHex, "\\x%02x", static_cast<unsigned>(cByte));
+            sLinea += sHex;
+        } else {
+            sLinea += c;
         }
     }
-    if (aArgumentos.size() > 1) {
-        sError = "unexpected argument '" + aArgumentos[1] + "'";
-        return false;
-    }
-    return true;
+    return sLinea;
 }
 
 const char* TextoAyuda() {
     return "Usage:\n"
-           "  mundo-semilla SEMILLA\n"
+           "  mundo-semilla SEMILLA [--json | --html]\n"
            "      Print exactly what mundo prints when its world is seeded with SEMILLA\n"
            "      (0 to 4294967295).\n"
-           "  mundo-semilla --buscar FICHERO [--desde S] [--hasta S]\n"
-           "      Print every seed from S to S (both included; by default the seven days\n"
-           "      of seconds before FICHERO was last changed) whose output is FICHERO, or\n"
-           "      begins with it when FICHERO was cut short. Exit status 1 when none is.\n"
+           "      --json  Print the world of SEMILLA as one JSON object.\n"
+           "      --html  Print the world of SEMILLA as a self-contained HTML page.\n"
+           "  mundo-semilla --buscar FICHERO [--desde DESDE] [--hasta HASTA]\n"
+           "      Print every seed from DESDE to HASTA (both included; by default the\n"
+           "      seven days of seconds before FICHERO was last changed) whose output is\n"
+           "      FICHERO, or begins with it when FICHERO was cut short. Exit status 1\n"
+           "      when none is.\n"
            "  mundo-semilla --resumen DESDE HASTA [--hilos N] [--tabla]\n"
            "      Survey the worlds of the seeds DESDE to HASTA: counts of run lengths,\n"
            "      of each organism's energy change per generation and of its generation\n"
@@ -172,5 +367,8 @@ const char* TextoAyuda() {
            "  mundo-semilla --unir FICHERO...\n"
            "      Merge surveys of separate ranges into the survey of all of them.\n"
            "  mundo-semilla --help | --version\n"
+           "Options may stand before or after the other arguments; a value follows its\n"
+           "option as --hilos 4 or --hilos=4; an option may be shortened to any unique\n"
+           "beginning (--res); after -- every argument is a file or a seed.\n"
            "Bad input gets a message on standard error and exit status 2.\n";
 }

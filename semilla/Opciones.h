@@ -23,14 +23,21 @@ struct SOrden {
     uint32_t iDesde = 0, iHasta = 0;
     uint32_t iHilos = 0;  // 0: one per core
     bool bTabla = false;
+    bool bJson = false, bHtml = false;  // a seed's world as JSON or as an HTML page
 };
 
 // Reads a seed: decimal digits only, 0 to 4294967295.
 bool LeerSemilla(const std::string& sTexto, uint32_t& iSemilla);
 
 // Reads the command line (without the program name) into oOrden; on a mistake returns
-// false with a one-line description of it in sError.
+// false with a one-line description of it in sError. Options may stand before or after
+// the operands, and take their value as "--opcion valor" or "--opcion=valor". It parses
+// with the C library's getopt_long, whose state is global: call it from one thread.
 bool LeerOrden(const std::vector<std::string>& aArgumentos, SOrden& oOrden, std::string& sError);
+
+// sTexto on one line, for a message: control characters and the backslash escaped as in
+// C ("\n", "\t", "\\", "\x1b"), every other byte as it is.
+std::string EnUnaLinea(const std::string& sTexto);
 
 // The text of --help.
 const char* TextoAyuda();

@@ -132,6 +132,14 @@ TEST(MundoSemilla, LaEntradaMalaSeRechazaConEstadoDos) {
         {"--resumen 1 2 --tablas", "unknown option"},
         {"--unir", "needs at least one"},
         {"--unir '" + sVacio + "'", "is not a summary"},
+        // An argument that holds a newline is quoted on the one line of the message.
+        {"\"$(printf '4\\n2')\"", "'4\\n2' is not a seed"},
+        {"--buscar \"$(printf '/no/such\\nfile')\"", "cannot read /no/such\\nfile"},
+        {"--buscar --desde 0 --hasta 9", "needs a value"},
+        {"--h 1", "ambiguous"},
+        {"--json", "no seed"},
+        {"--json --html 0", "cannot be used together"},
+        {"--buscar x --json", "only for the replay of a seed"},
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sArgumentos);

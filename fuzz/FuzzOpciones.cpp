@@ -1,0 +1,96 @@
+// Fuzz target for LeerOrden, the reader of mundo-semilla's command line: the input is cut
+// at its NUL bytes into arguments. Aborts unless, for every input: a second reading gives
+// the same order or the same message (nothing is left over between calls); a refusal has
+// a message, which EnUnaLinea turns into one line of printable bytes; and an accepted
+// order is one the program can carry out: the options it holds belong to its mode, its
+// range runs forwards, its thread count is within bounds and its files were arguments.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "semilla/Opciones.h"
+
+namespace {
+
+void Exigir(bool bCumple, const char* sQue) {
+    if (!bCumple) {
+        std::fprintf(stderr, "option parser check failed: %s\n", sQue);
+        std::abort();
+    }
+}
+
+std::vector<std::string> Argumentos(const uint8_t* pDatos, size_t iTamano) {
+    std::vector<std::string> aArgumentos(1);
+    for (size_t i = 0; i < iTamano; ++i) {
+        if (pDatos[i] == '\0') {
+            aArgumentos.emplace_back();
+        } else {
+            aArgumentos.back() += static_cast<char>(pDatos[i]);
+        }
+    }
+    if (iTamano == 0) {
+        aArgumentos.clear();  // no bytes: no arguments at all
+    }
+    return aArgumentos;
+}
+
+bool Iguales(const SOrden& a, const SOrden& b) {
+    return a.eModo == b.eModo && a.iSemilla == b.iSemilla && a.sFichero == b.sFichero &&
+           a.aFicheros == b.aFicheros && a.bDesde == b.bDesde && a.bHasta == b.bHasta &&
+           a.iDesde == b.iDesde && a.iHasta == b.iHasta && a.iHilos == b.iHilos &&
+           a.bTabla == b.bTabla && a.bJson == b.bJson && a.bHtml == b.bHtml;
+}
+
+bool EsArgumento(const std::vector<std::string>& aArgumentos, const std::string& sTexto) {
+    return std::find(aArgumentos.begin(), aArgumentos.end(), sTexto) != aArgumentos.end();
+}
+
+void ExigirOrdenPosible(const SOrden& o, const std::vector<std::string>& aArgumentos) {
+    Exigir(!(o.bJson && o.bHtml), "--json and --html are never both set");
+    Exigir(!(o.bJson || o.bHtml) || o.eModo == EModo::Repetir, "a view only with a seed");
+    Exigir(!(o.bTabla || o.iHilos != 0) || o.eModo == EModo::Resumen,
+           "--tabla and --hilos only with --resumen");
+    Exigir(o.iHilos <= 1024, "the thread count is bounded");
+    Exigir(!o.bDesde || !o.bHasta || o.iDesde <= o.iHasta, "the range runs forwards");
+    Exigir(o.eModo != EModo::Resumen || (o.bDesde && o.bHasta), "a survey has its range");
+    Exigir(o.eModo == EModo::Buscar || o.eModo == EModo::Resumen || (!o.bDesde && !o.bHasta),
+           "a range only with --buscar or --resumen");
+    Exigir(o.eModo != EModo::Buscar || EsArgumento(aArgumentos, o.sFichero),
+           "the searched file is an argument");
+    Exigir(o.eModo != EModo::Unir || !o.aFicheros.empty(), "--unir has its files");
+    for (const std::string& sFichero : o.aFicheros) {
+        Exigir(EsArgumento(aArgumentos, sFichero), "every merged file is an argument");
+    }
+}
+
+void ExigirUnaLinea(const std::string& sMensaje) {
+    const std::string sLinea = EnUnaLinea(sMensaje);
+    for (const char c : sLinea) {
+        const unsigned char cByte = static_cast<unsigned char>(c);
+        Exigir(cByte >= 0x20 && cByte != 0x7F, "a message holds no control character");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pDatos, size_t iTamano) {
+    const std::vector<std::string> aArgumentos = Argumentos(pDatos, iTamano);
+    SOrden oPrimera, oSegunda;
+    std::string sPrimero, sSegundo;
+    const bool bPrimera = LeerOrden(aArgumentos, oPrimera, sPrimero);
+    const bool bSegunda = LeerOrden(aArgumentos, oSegunda, sSegundo);
+    Exigir(bPrimera == bSegunda, "a second reading gives the same outcome");
+    if (bPrimera) {
+        Exigir(Iguales(oPrimera, oSegunda), "a second reading gives the same order");
+        ExigirOrdenPosible(oPrimera, aArgumentos);
+    } else {
+        Exigir(!sPrimero.empty(), "a refusal says why");
+        Exigir(sPrimero == sSegundo, "a second reading gives the same message");
+        ExigirUnaLinea(sPrimero);
+    }
+    return 0;
+}

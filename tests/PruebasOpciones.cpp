@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "semilla/Opciones.h"
+
+namespace {
+
+using TArgumentos = std::vector<std::string>;
+
+// Everything LeerOrden fills, as one text, so that a case compares all of it at once.
+std::string Describir(const SOrden& o) {
+    std::string s = "modo " + std::to_string(static_cast<int>(o.eModo)) + " semilla " +
+                    std::to_string(o.iSemilla) + " fichero '" + o.sFichero + "' ficheros";
+    for (const std::string& sFichero : o.aFicheros) {
+        s += " '" + sFichero + "'";
+    }
+    s += " desde " + std::to_string(o.bDesde) + ":" + std::to_string(o.iDesde);
+    s += " hasta " + std::to_string(o.bHasta) + ":" + std::to_string(o.iHasta);
+    s += " hilos " + std::to_string(o.iHilos) + " tabla " + std::to_string(o.bTabla);
+    return s + " json " + std::to_string(o.bJson) + " html " + std::to_string(o.bHtml);
+}
+
+std::string Nombre(const TArgumentos& aArgumentos) {
+    std::string s;
+    for (const std::string& sArgumento : aArgumentos) {
+        s += "[" + sArgumento + "]";
+    }
+    return s;
+}
+
+SOrden Orden(EModo eModo) {
+    SOrden o;
+    o.eModo = eModo;
+    return o;
+}
+
+SOrden Busqueda(const char* sFichero, bool bDesde, uint32_t iDesde, bool bHasta, uint32_t iHasta) {
+    SOrden o = Orden(EModo::Buscar);
+    o.sFichero = sFichero;
+    o.bDesde = bDesde;
+    o.iDesde = iDesde;
+    o.bHasta = bHasta;
+    o.iHasta = iHasta;
+    return o;
+}
+
+SOrden Encuesta(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos, bool bTabla) {
+    SOrden o = Orden(EModo::Resumen);
+    o.bDesde = o.bHasta = true;
+    o.iDesde = iDesde;
+    o.iHasta = iHasta;
+    o.iHilos = iHilos;
+    o.bTabla = bTabla;
+    return o;
+}
+
+SOrden Repeticion(uint32_t iSemilla, bool bJson, bool bHtml) {
+    SOrden o = Orden(EModo::Repetir);
+    o.iSemilla = iSemilla;
+    o.bJson = bJson;
+    o.bHtml = bHtml;
+    return o;
+}
+
+SOrden Union(const TArgumentos& aFicheros) {
+    SOrden o = Orden(EModo::Unir);
+    o.aFicheros = aFicheros;
+    return o;
+}
+
+TEST(Opciones, LeerOrdenAceptaCadaForma) {
+    struct SCaso {
+        TArgumentos aArgumentos;
+        SOrden oEsperada;
+    };
+    const SCaso aCasos[] = {
+        {{"0"}, Repeticion(0, false, false)},
+        {{"4294967295"}, Repeticion(4294967295u, false, false)},
+        {{"7", "--json"}, Repeticion(7, true, false)},
+        {{"--html", "7"}, Repeticion(7, false, true)},
+        {{"--", "12"}, Repeticion(12, false, false)},
+        {{"--buscar", "f", "--hasta", "9", "--desde", "3"}, Busqueda("f", true, 3, true, 9)},
+        {{"--buscar", "--desde", "0", "--hasta", "9", "f"}, Busqueda("f", true, 0, true, 9)},
+        {{"f", "--hasta=9", "--buscar"}, Busqueda("f", false, 0, true, 9)},
+        {{"--buscar", "--", "--desde"}, Busqueda("--desde", false, 0, false, 0)},
+        {{"--buscar", "-"}, Busqueda("-", false, 0, false, 0)},
+        {{"--busc", "f", "--des", "5"}, Busqueda("f", true, 5, false, 0)},
+        {{"--resumen", "5", "5", "--tabla", "--hilos", "4"}, Encuesta(5, 5, 4, true)},
+        {{"--resumen", "5", "6", "--hilos=4"}, Encuesta(5, 6, 4, false)},
+        {{"--hilos", "4", "--resumen", "5", "6"}, Encuesta(5, 6, 4, false)},
+        {{"1", "--tabla", "2", "--res"}, Encuesta(1, 2, 0, true)},
+        {{"--resumen", "0", "4294967295", "--hilos", "1024"},
+         Encuesta(0, 4294967295u, 1024, false)},
+        {{"--unir", "a", "b"}, Union({"a", "b"})},
+        {{"a", "--unir", "--", "-b", "--tabla"}, Union({"a", "-b", "--tabla"})},
+        {{"--help"}, Orden(EModo::Ayuda)},
+        {{"-h"}, Orden(EModo::Ayuda)},
+        {{"--he"}, Orden(EModo::Ayuda)},
+        {{"--version"}, Orden(EModo::Version)},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(Nombre(oCaso.aArgumentos));
+        SOrden oOrden = Busqueda("basura", true, 77, true, 88);  // must all be overwritten
+        std::string sError;
+        EXPECT_TRUE(LeerOrden(oCaso.aArgumentos, oOrden, sError)) << sError;
+        EXPECT_EQ(Describir(oOrden), Describir(oCaso.oEsperada));
+    }
+}
+
+TEST(Opciones, LeerOrdenRechazaConUnMensaje) {
+    struct SCaso {
+        TArgumentos aArgumentos;
+        const char* sMensaje;
+    };
+    const SCaso aCasos[] = {
+        {{}, "no seed given (see --help)"},
+        {{"-1"}, "'-1' is not a seed (a decimal number from 0 to 4294967295)"},
+        {{"-12"}, "'-12' is not a seed (a decimal number from 0 to 4294967295)"},
+        {{"--resumen", "-5", "3"}, "'-5' is not a seed (a decimal number from 0 to 4294967295)"},
+        {{"12abc"}, "'12abc' is not a seed (a decimal number from 0 to 4294967295)"},
+        {{"1", "2"}, "unexpected argument '2'"},
+        {{"--nada"}, "unknown option '--nada' (see --help)"},
+        {{"-x"}, "unknown option '-x' (see --help)"},
+        {{"5", "--hilos4"}, "unknown option '--hilos4' (see --help)"},
+        {{"--h", "1"}, "option '--h' is ambiguous: it may be --help, --hasta, --hilos, --html"},
+        {{"--h=3", "1"}, "option '--h=3' is ambiguous: it may be --help, --hasta, --hilos, --html"},
+        {{"--resumen", "1", "2", "--tabla=si"}, "option --tabla takes no value"},
+        {{"--help=1"}, "option --help takes no value"},
+        {{"--buscar"}, "option --buscar needs a value"},
+        {{"--buscar", "x", "--desde"}, "option --desde needs a value"},
+        {{"--buscar", "x", "--hasta", "-4"},
+         "'-4' is not a seed (a decimal number from 0 to 4294967295)"},
+        {{"--buscar", "x", "--desde=9", "--hasta", "3"}, "the range starts at 9, past its end 3"},
+        {{"--buscar", "x", "y"}, "unexpected argument 'y'"},
+        {{"--buscar", "x", "--tabla"}, "option --tabla is only for --resumen"},
+        {{"--resumen", "5"}, "--resumen needs the first and the last seed of the range"},
+        {{"--resumen", "9", "3"}, "the range starts at 9, past its end 3"},
+        {{"--resumen", "1", "2", "3"}, "unexpected argument '3'"},
+        {{"--resumen", "1", "2", "--hilos", "0"}, "'0' is not a thread count (1 to 1024)"},
+        {{"--resumen", "1", "2", "--hilos=1025"}, "'1025' is not a thread count (1 to 1024)"},
+        {{"--resumen", "1", "2", "--hilos", "x"}, "'x' is not a thread count (1 to 1024)"},
+        {{"--resumen", "1", "2", "--desde", "0"}, "option --desde is only for --buscar"},
+        {{"--resumen", "1", "2", "--buscar"}, "--resumen and --buscar cannot be used together"},
+        {{"--unir"}, "--unir needs at least one summary file"},
+        {{"--unir", "a", "--hilos", "2"}, "option --hilos is only for --resumen"},
+        {{"--version", "x"}, "unexpected argument 'x'"},
+        {{"--help", "--version"}, "--help and --version cannot be used together"},
+        {{"--json"}, "no seed given (see --help)"},
+        {{"--json", "--html", "3"}, "--json and --html cannot be used together"},
+        {{"--buscar", "f", "--json"},
+         "option --json is only for the replay of a seed (mundo-semilla SEMILLA)"},
+        {{"--resumen", "1", "2", "--html"},
+         "option --html is only for the replay of a seed (mundo-semilla SEMILLA)"},
+        {{"--unir", "a", "--json"},
+         "option --json is only for the replay of a seed (mundo-semilla SEMILLA)"},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(Nombre(oCaso.aArgumentos));
+        SOrden oOrden;
+        std::string sError;
+        EXPECT_FALSE(LeerOrden(oCaso.aArgumentos, oOrden, sError));
+        EXPECT_EQ(sError, oCaso.sMensaje);
+    }
+}
+
+// getopt_long keeps its place in globals: a call that stopped half-way through an
+// argument must not leave the next call reading from there.
+TEST(Opciones, CadaLecturaEmpiezaDeCero) {
+    SOrden oOrden;
+    std::string sError;
+    EXPECT_FALSE(LeerOrden({"-h5", "--resumen"}, oOrden, sError));
+    EXPECT_EQ(sError, "'-h5' is not a seed (a decimal number from 0 to 4294967295)");
+    ASSERT_TRUE(LeerOrden({"--resumen", "3", "4"}, oOrden, sError)) << sError;
+    EXPECT_EQ(Describir(oOrden), Describir(Encuesta(3, 4, 0, false)));
+    EXPECT_FALSE(LeerOrden({"1", "--desde"}, oOrden, sError));
+    ASSERT_TRUE(LeerOrden({"8"}, oOrden, sError)) << sError;
+    EXPECT_EQ(Describir(oOrden), Describir(Repeticion(8, false, false)));
+}
+
+TEST(Opciones, EnUnaLineaEscapaLosCaracteresDeControl) {
+    struct SCaso {
+        std::string sTexto;
+        const char* sLinea;
+    };
+    const SCaso aCasos[] = {
+        {"", ""},
+        {"corrida.txt", "corrida.txt"},
+        {"a\nb", "a\\nb"},
+        {"a\r\n", "a\\r\\n"},
+        {"\tx", "\\tx"},
+        {"c:\\n", "c:\\\\n"},
+        {std::string("\0\x1b[2J\x7f", 6), "\\x00\\x1b[2J\\x7f"},
+        {"Expresi\xf3n \xc3\xb3", "Expresi\xf3n \xc3\xb3"},  // other bytes as they are
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sLinea);
+        EXPECT_EQ(EnUnaLinea(oCaso.sTexto), oCaso.sLinea);
+    }
+}
+
+}  // namespace
