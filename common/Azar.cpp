@@ -11,7 +11,11 @@ void SembrarAzar(uint32_t iSemilla) {
     g_iEstadoAzar = iSemilla;
 }
 
+uint32_t LeerEstadoAzar() {
+    return g_iEstadoAzar;
+}
+
 int32_t SacarAzar() {
-    g_iEstadoAzar = g_iEstadoAzar * 214013u + 2531011u;  // unsigned: wraps modulo 2^32
-    return static_cast<int32_t>((g_iEstadoAzar >> 16) & 0x7FFFu);
+    g_iEstadoAzar = SiguienteEstadoAzar(g_iEstadoAzar);
+    return ValorDeEstadoAzar(g_iEstadoAzar);
 }
