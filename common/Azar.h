@@ -21,14 +21,29 @@ constexpr int32_t ValorDeEstadoAzar(uint32_t iEstado) {
     return static_cast<int32_t>((iEstado >> 16) & 0x7FFFu);
 }
 
+// The current thread's state. It starts at 1 until a seed is sown; a constant initial
+// value, so that reaching it needs no initialisation check.
+inline uint32_t& EstadoAzar() {
+    static thread_local uint32_t iEstado = 1;
+    return iEstado;
+}
+
 // Sets the state to the seed's 32 bits.
-void SembrarAzar(uint32_t iSemilla);
+inline void SembrarAzar(uint32_t iSemilla) {
+    EstadoAzar() = iSemilla;
+}
 
 // The current thread's state, as the next draw will advance it.
-uint32_t LeerEstadoAzar();
+inline uint32_t LeerEstadoAzar() {
+    return EstadoAzar();
+}
 
 // Advances the state and returns its bits 16 to 30: a value from 0 to kiAzarMaximo.
-int32_t SacarAzar();
+inline int32_t SacarAzar() {
+    uint32_t& iEstado = EstadoAzar();
+    iEstado = SiguienteEstadoAzar(iEstado);
+    return ValorDeEstadoAzar(iEstado);
+}
 
 // For the lifetime of the object, draws come from a copy of the thread's state held in
 // the object, and the state is given back when it ends: the same draws in the same order

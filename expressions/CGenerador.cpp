@@ -60,28 +60,36 @@ struct SPoolVariable {
     char Operando(uint32_t iDraw) const { return sSimbolos[iDraw % iNumOperandos]; }
 };
 
-// The pool of a mixture fixed at compile time, built once: S is a constant, so that every
-// remainder is a multiplication instead of a division.
+// The pool of a mixture fixed at compile time, built once from PrepararSimbolos, as a
+// table from every value a draw can take to the symbol it picks: one load instead of a
+// remainder by 100 for the most frequent draw. S is a constant, so that the remainder of
+// an operand draw is a multiplication instead of a division.
 template <const SMezcla& kMezcla>
 struct SPoolFijo {
     static constexpr uint32_t kiNumOperandos = kMezcla.iNumDigitos + kMezcla.iNumX + kMezcla.iNumY;
     static_assert(kiNumOperandos > 0 && kiNumOperandos <= kiNumSimbolos, "a pool with operands");
 
-    const char* sSimbolos;
+    char aSimboloDeDraw[kiAzarMaximo + 1];
+    char sSimbolos[kiNumSimbolos + 1];
 
-    char Simbolo(uint32_t iDraw) const { return sSimbolos[iDraw % kiNumSimbolos]; }
+    SPoolFijo() {
+        CGenerador oGenerador;
+        oGenerador.PrepararSimbolos(kMezcla.iNumDigitos, kMezcla.iNumX, kMezcla.iNumY,
+                                    kMezcla.iNumParentesis);
+        std::memcpy(sSimbolos, oGenerador.m_sSimbolos, sizeof sSimbolos);
+        for (uint32_t iDraw = 0; iDraw <= kiAzarMaximo; ++iDraw) {
+            aSimboloDeDraw[iDraw] = sSimbolos[iDraw % kiNumSimbolos];
+        }
+    }
+
+    char Simbolo(uint32_t iDraw) const { return aSimboloDeDraw[iDraw]; }
     char Operando(uint32_t iDraw) const { return sSimbolos[iDraw % kiNumOperandos]; }
 };
 
 template <const SMezcla& kMezcla>
-SPoolFijo<kMezcla> PoolFijo() {
-    static const CGenerador oPreparado = [] {
-        CGenerador oGenerador;
-        oGenerador.PrepararSimbolos(kMezcla.iNumDigitos, kMezcla.iNumX, kMezcla.iNumY,
-                                    kMezcla.iNumParentesis);
-        return oGenerador;
-    }();
-    return {oPreparado.m_sSimbolos};
+const SPoolFijo<kMezcla>& PoolFijo() {
+    static const SPoolFijo<kMezcla> oPool;
+    return oPool;
 }
 
 // Writes one expression from oPool at sSalida and terminates it; returns its length.

@@ -34,15 +34,7 @@ void CAmbiente::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t 
     Imprimir("Expresi\xF3n [%s]\n\n", m_sExpresion);  // 0xF3: "o" with acute, ISO-8859-1
 }
 
-int32_t CAmbiente::Contiene(uint32_t x, uint32_t y) const {
-    const bool bDentro = m_iXini <= x && x <= m_iXfin && m_iYini <= y && y <= m_iYfin;
-    return bDentro ? 1 : 0;
-}
-
-float CAmbiente::Valor(uint32_t x, uint32_t y) {
-    if (Contiene(x, y) != 1) {
-        return +0.0f;
-    }
+float CAmbiente::EvaluarEn(uint32_t x, uint32_t y) {
     CEvaluador oEvaluador;  // a fresh evaluator for every evaluation
     return oEvaluador.Evaluar(m_sExpresion, static_cast<float>(x), static_cast<float>(y));
 }
