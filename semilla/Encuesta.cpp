@@ -125,8 +125,13 @@ struct SBloqueConTabla {
     std::string sTabla;
 };
 
+// A table line of a world is some 70 characters: room for a block's lines at once, so
+// that the text held for each block in flight is not twice what it needs.
+constexpr uint64_t kiLineaTablaHolgada = 80;
+
 SBloqueConTabla ResumirBloqueConTabla(SBloque oBloque) {
     SBloqueConTabla oResultado;
+    oResultado.sTabla.reserve((oBloque.iHasta - oBloque.iDesde + 1) * kiLineaTablaHolgada);
     for (uint64_t s = oBloque.iDesde; s <= oBloque.iHasta; ++s) {
         const auto iSemilla = static_cast<uint32_t>(s);
         const SMundoResumido oMundo = ResumirSemilla(iSemilla);
