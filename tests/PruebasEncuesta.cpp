@@ -186,6 +186,15 @@ TEST(Simetria, LaEncuestaDeLasParejasEsLaDeLasDosMitades) {
         const SResumen oPares = ResumirTramos({{kiDesde, kiHasta, 0, 2}}, iHilos,
                                               [&](uint64_t iHechas) { iAvance = iHechas; });
         EXPECT_EQ(EscribirResumen(oPares), EscribirResumen(oAmbas));
+        // The summary of the lower range, merged twice, is that of both halves: the recipe
+        // for a survey of every seed in shards of the lower half.
+        const std::string sAbajo = EscribirResumen(
+            ResumirRango(kiDesde, kiHasta, iHilos, false, nullptr, [](uint64_t) {}));
+        SResumen oDosVeces;
+        std::string sError;
+        ASSERT_TRUE(LeerResumen(sAbajo, oDosVeces, sError) &&
+                    LeerResumen(sAbajo, oDosVeces, sError));
+        EXPECT_EQ(EscribirResumen(oDosVeces), EscribirResumen(oAmbas));
         EXPECT_EQ(iAvance, 2 * (kiHasta - kiDesde + 1));
         const SResumen oSoloArriba =
             ResumirTramos({{kiDesde, kiHasta, kiMitad, 1}}, iHilos, [](uint64_t) {});
