@@ -77,8 +77,10 @@ struct SPoolFijo {
         oGenerador.PrepararSimbolos(kMezcla.iNumDigitos, kMezcla.iNumX, kMezcla.iNumY,
                                     kMezcla.iNumParentesis);
         std::memcpy(sSimbolos, oGenerador.m_sSimbolos, sizeof sSimbolos);
-        for (uint32_t iDraw = 0; iDraw <= kiAzarMaximo; ++iDraw) {
-            aSimboloDeDraw[iDraw] = sSimbolos[iDraw % kiNumSimbolos];
+        // Position (draw mod 100) for every draw: the pool over and over, a block at a time.
+        for (size_t iDraw = 0; iDraw < sizeof aSimboloDeDraw; iDraw += kiNumSimbolos) {
+            std::memcpy(aSimboloDeDraw + iDraw, sSimbolos,
+                        std::min<size_t>(kiNumSimbolos, sizeof aSimboloDeDraw - iDraw));
         }
     }
 
