@@ -115,8 +115,10 @@ uint32_t Escribir(const TPool& oPool, uint32_t iLimite, char* sSalida) {
         }
         sSalida[p] = cSimbolo;
 
-        // A close pick is drawn after every operand, even with nothing open.
-        if (oPool.Simbolo(oAzar.SacarSinSigno()) == ')' && iAbiertos > 0) {
+        // A close pick is drawn after every operand, even with nothing open; only then is
+        // its symbol looked at.
+        const uint32_t iCierre = oAzar.SacarSinSigno();
+        if (iAbiertos > 0 && oPool.Simbolo(iCierre) == ')') {
             sSalida[++p] = ')';
             --iAbiertos;
         }
