@@ -25,13 +25,15 @@ constexpr uint32_t kiMaxHilos = 256;
 constexpr uint32_t kiBloquesEnVueloPorHilo = 2;
 
 // Computes pfTrabajar(pfBloque(i)) for the blocks i = 0 to iNumBloques - 1 on up to iHilos
-// worker threads that live for the whole walk, each taking the next block as soon as it
-// has finished one, and hands the results to pfEntregar on the calling thread in block
-// order, whatever the number of threads. At most kiBloquesEnVueloPorHilo blocks per thread
-// are computed or held at once, so memory does not grow with the number of blocks.
-// pfEntregar may return false to stop the walk: no block is started after that, and the
-// function returns false once the workers have finished the blocks they hold; it returns
-// true when every result was delivered.
+// threads (the calling thread among them) that live for the whole walk, each taking the
+// next block as soon as it has finished one, and hands the results to pfEntregar in block
+// order, whatever the number of threads: one result at a time, by whichever thread finds
+// the next one ready, so that no thread waits for another to be scheduled just to deliver.
+// At most kiBloquesEnVueloPorHilo blocks per thread are computed or held at once, so memory
+// does not grow with the number of blocks. pfEntregar may return false to stop the walk:
+// nothing is delivered and no block is started after that, and the function returns false
+// once every thread has finished the block it holds; it returns true when every result
+// was delivered.
 template <class TResultado, class FBloque, class FTrabajar, class FEntregar>
 bool RecorrerBloques(uint64_t iNumBloques, FBloque pfBloque, uint32_t iHilos, FTrabajar pfTrabajar,
                      FEntregar pfEntregar) {
@@ -43,14 +45,37 @@ bool RecorrerBloques(uint64_t iNumBloques, FBloque pfBloque, uint32_t iHilos, FT
     const uint64_t iVentana = uint64_t{iNumHilos} * kiBloquesEnVueloPorHilo;
 
     std::mutex oCerrojo;
-    std::condition_variable oHayResultado;  // the next block to deliver may be ready
-    std::condition_variable oHayLugar;      // the window has moved on, or the walk stops
+    std::condition_variable oHayLugar;  // the window has moved on, or the walk stops
     std::vector<std::optional<TResultado>> aVentana(iVentana);
     uint64_t iSiguiente = 0;   // next block to take
     uint64_t iEntregados = 0;  // blocks delivered so far
+    bool bEntregando = false;  // a thread is delivering
     bool bParar = false;
 
-    auto Trabajar = [&] {
+    // Delivers, in order, every result ready at the head of the window; called with the
+    // lock held, by a thread that has just filed a result.
+    const auto EntregarListos = [&](std::unique_lock<std::mutex>& oLlave) {
+        while (!bEntregando && !bParar && iEntregados < iNumBloques &&
+               aVentana[iEntregados % iVentana].has_value()) {
+            std::optional<TResultado>& oCasilla = aVentana[iEntregados % iVentana];
+            TResultado oResultado = std::move(*oCasilla);
+            oCasilla.reset();
+            bEntregando = true;
+            oLlave.unlock();
+            bool bSeguir = true;
+            if constexpr (std::is_void_v<decltype(pfEntregar(std::move(oResultado)))>) {
+                pfEntregar(std::move(oResultado));
+            } else {
+                bSeguir = pfEntregar(std::move(oResultado));
+            }
+            oLlave.lock();
+            bEntregando = false;
+            ++iEntregados;
+            bParar = bParar || !bSeguir;
+            oHayLugar.notify_all();
+        }
+    };
+    const auto Trabajar = [&] {
         std::unique_lock<std::mutex> oLlave(oCerrojo);
         for (;;) {
             oHayLugar.wait(oLlave, [&] {
@@ -64,47 +89,19 @@ bool RecorrerBloques(uint64_t iNumBloques, FBloque pfBloque, uint32_t iHilos, FT
             TResultado oResultado = pfTrabajar(pfBloque(i));
             oLlave.lock();
             aVentana[i % iVentana].emplace(std::move(oResultado));
-            if (i == iEntregados) {
-                oHayResultado.notify_one();
-            }
+            EntregarListos(oLlave);
         }
     };
     std::vector<std::thread> aHilos;
-    aHilos.reserve(iNumHilos);
-    for (uint32_t h = 0; h < iNumHilos; ++h) {
+    aHilos.reserve(iNumHilos - 1);
+    for (uint32_t h = 1; h < iNumHilos; ++h) {
         aHilos.emplace_back(Trabajar);
     }
-
-    bool bCompleto = true;
-    for (uint64_t i = 0; i < iNumBloques; ++i) {
-        std::optional<TResultado>& oCasilla = aVentana[i % iVentana];
-        std::unique_lock<std::mutex> oLlave(oCerrojo);
-        oHayResultado.wait(oLlave, [&] { return oCasilla.has_value(); });
-        TResultado oResultado = std::move(*oCasilla);
-        oCasilla.reset();
-        iEntregados = i + 1;
-        oLlave.unlock();
-        oHayLugar.notify_all();
-
-        bool bSeguir = true;
-        if constexpr (std::is_void_v<decltype(pfEntregar(std::move(oResultado)))>) {
-            pfEntregar(std::move(oResultado));
-        } else {
-            bSeguir = pfEntregar(std::move(oResultado));
-        }
-        if (!bSeguir) {
-            oLlave.lock();
-            bParar = true;
-            oLlave.unlock();
-            oHayLugar.notify_all();
-            bCompleto = false;
-            break;
-        }
-    }
+    Trabajar();  // the calling thread works too
     for (std::thread& oHilo : aHilos) {
         oHilo.join();
     }
-    return bCompleto;
+    return iEntregados == iNumBloques;
 }
 
 // How often, in blocks, the walks below report their progress.
