@@ -15,6 +15,7 @@
 
 #include "semilla/Buscar.h"
 #include "semilla/Corrida.h"
+#include "semilla/Encuesta.h"
 #include "semilla/Opciones.h"
 #include "semilla/Resumen.h"
 
@@ -142,17 +143,44 @@ int Buscar(SOrden oOrden) {
     return Terminar(kiEstadoEncontrado);
 }
 
+// Writes sTexto to standard output at once; false, with errno set, when not all of it
+// could be written. Checked as it happens, so that a table to a closed pipe or a full disk
+// stops the survey whatever the disposition of SIGPIPE.
+bool EscribirYa(const std::string& sTexto) {
+    return std::fwrite(sTexto.data(), 1, sTexto.size(), stdout) == sTexto.size() &&
+           std::fflush(stdout) == 0;
+}
+
+int FallarEscritura(int iError) {
+    return Fallar(std::string("cannot write the output: ") + std::strerror(iError));
+}
+
 int Resumir(const SOrden& oOrden) {
-    CAvance oAvance(uint64_t{oOrden.iHasta} - oOrden.iDesde + 1);
-    if (oOrden.bTabla) {
-        std::fputs(CabeceraTabla().c_str(), stdout);
+    bool bFallo = false;
+    int iErrorEscritura = 0;
+    SResumen oResumen;
+    {
+        CAvance oAvance(uint64_t{oOrden.iHasta} - oOrden.iDesde + 1);
+        if (oOrden.bTabla && !EscribirYa(CabeceraTabla())) {
+            return FallarEscritura(errno);
+        }
+        oResumen = ResumirRango(
+            oOrden.iDesde, oOrden.iHasta, Hilos(oOrden.iHilos), oOrden.bTabla,
+            [&](const std::string& sLineas) {
+                if (EscribirYa(sLineas)) {
+                    return true;
+                }
+                bFallo = true;
+                iErrorEscritura = errno;
+                return false;  // stops the survey
+            },
+            [&](uint64_t iHechas) { oAvance(iHechas); });
     }
-    const SResumen oResumen = ResumirRango(
-        oOrden.iDesde, oOrden.iHasta, Hilos(oOrden.iHilos), oOrden.bTabla,
-        [](const std::string& sLineas) { std::fwrite(sLineas.data(), 1, sLineas.size(), stdout); },
-        [&](uint64_t iHechas) { oAvance(iHechas); });
-    if (!oOrden.bTabla) {
-        std::fputs(EscribirResumen(oResumen).c_str(), stdout);
+    if (bFallo) {
+        return FallarEscritura(iErrorEscritura);
+    }
+    if (!oOrden.bTabla && !EscribirYa(EscribirResumen(oResumen))) {
+        return FallarEscritura(errno);
     }
     return Terminar(0);
 }

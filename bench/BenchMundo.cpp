@@ -107,11 +107,10 @@ BENCHMARK(BM_EvaluarMuparser)->ComputeStatistics("min", Minimo);
 
 // The world of seed 0 from set-up to the last survivors line.
 void BM_MundoSemilla0(benchmark::State& oEstado) {
-    DescartarSalida(true);
+    CSalidaDescartada oSilencio;
     for (auto _ : oEstado) {
         benchmark::DoNotOptimize(CorrerSemilla(0));
     }
-    DescartarSalida(false);
     oEstado.SetItemsProcessed(static_cast<int64_t>(oEstado.iterations()));
 }
 BENCHMARK(BM_MundoSemilla0);
@@ -120,21 +119,36 @@ BENCHMARK(BM_MundoSemilla0);
 // on from one seed.
 void BM_Generador(benchmark::State& oEstado) {
     const bool bMaterial = oEstado.range(0) == 1;
-    const uint32_t iDigitos = bMaterial ? 33 : 25;
-    const uint32_t iX = bMaterial ? 33 : 25;
-    const uint32_t iY = bMaterial ? 0 : 25;
-    const uint32_t iParentesis = bMaterial ? 34 : 25;
+    const SMezcla& oMezcla = bMaterial ? kMezclaMaterial : kMezclaZona;
     SembrarAzar(0);
     for (auto _ : oEstado) {
         CGenerador oGenerador;
-        oGenerador.PrepararSimbolos(iDigitos, iX, iY, iParentesis);
-        oGenerador.Generar(iDigitos, iX, iY, iParentesis, 10);
+        oGenerador.PrepararSimbolos(oMezcla.iNumDigitos, oMezcla.iNumX, oMezcla.iNumY,
+                                    oMezcla.iNumParentesis);
+        oGenerador.Generar(oMezcla.iNumDigitos, oMezcla.iNumX, oMezcla.iNumY,
+                           oMezcla.iNumParentesis, kiLimiteDelMundo);
         benchmark::DoNotOptimize(oGenerador.m_sSalida);
     }
     oEstado.SetItemsProcessed(static_cast<int64_t>(oEstado.iterations()));
     oEstado.SetLabel(bMaterial ? "material" : "zona");
 }
 BENCHMARK(BM_Generador)->Arg(0)->Arg(1);
+
+// One text per iteration as a record's set-up writes it: the pool built once, the text
+// written straight into the record's field.
+void BM_GenerarTexto(benchmark::State& oEstado) {
+    const bool bMaterial = oEstado.range(0) == 1;
+    char sTexto[kiLongitudMaximaTexto + 1];
+    SembrarAzar(0);
+    for (auto _ : oEstado) {
+        benchmark::DoNotOptimize(bMaterial ? GenerarTextoDeMaterial(sTexto)
+                                           : GenerarTextoDeZona(sTexto));
+        benchmark::DoNotOptimize(sTexto);
+    }
+    oEstado.SetItemsProcessed(static_cast<int64_t>(oEstado.iterations()));
+    oEstado.SetLabel(bMaterial ? "material" : "zona");
+}
+BENCHMARK(BM_GenerarTexto)->Arg(0)->Arg(1);
 
 // The survey's fast path on one core, one seed after another: items per second are
 // worlds per second per core.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "semilla/Corrida.h"
 #include "simulation/CMundo.h"
 #include "simulation/Coordenadas.h"
 
@@ -52,11 +53,7 @@ void AgregarMundo(SCorpus& oCorpus, CMundo& oMundo) {
 SCorpus CorpusDeSemillas(TSegundos iDesde, TSegundos iHasta) {
     SCorpus oCorpus;
     for (uint64_t iSemilla = iDesde; iSemilla <= iHasta; ++iSemilla) {
-        CRelojDeSemilla oReloj(static_cast<TSegundos>(iSemilla));
-        CMundo oMundo;
-        DescartarSalida(true);
-        oMundo.Poblar();
-        DescartarSalida(false);
+        CMundo oMundo = MundoEnSilencio(static_cast<TSegundos>(iSemilla));
         AgregarMundo(oCorpus, oMundo);
     }
     return oCorpus;

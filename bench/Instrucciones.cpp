@@ -59,9 +59,11 @@ int Evaluar(uint64_t iPasadas) {
 }
 
 int Mundo() {
-    DescartarSalida(true);
-    const int32_t iResultado = CorrerSemilla(0);
-    DescartarSalida(false);
+    int32_t iResultado = 0;
+    {
+        CSalidaDescartada oSilencio;
+        iResultado = CorrerSemilla(0);
+    }
     std::printf("mundos 1\nresultado %d\n", static_cast<int>(iResultado));
     return 0;
 }

@@ -34,11 +34,6 @@ TSegundos LeerReloj() {
     return static_cast<TSegundos>(std::time(nullptr));  // the low 32 bits of the count
 }
 
-void FijarReloj(FuncionReloj pfReloj, void* pContexto) {
-    g_oPlataforma.pfReloj = pfReloj;
-    g_oPlataforma.pContextoReloj = pContexto;
-}
-
 int Imprimir(const char* sFormato, ...) {
     if (g_oPlataforma.bDescartar) {
         return 0;
@@ -69,31 +64,45 @@ int Imprimir(const char* sFormato, ...) {
     return iEscritos;
 }
 
-void FijarSalida(FuncionSalida pfSalida, void* pContexto) {
-    g_oPlataforma.pfSalida = pfSalida;
-    g_oPlataforma.pContextoSalida = pContexto;
+bool SalidaDescartada() {
+    return g_oPlataforma.bDescartar;
+}
+
+CSalidaCapturada::CSalidaCapturada()
+    : m_pfAnterior(g_oPlataforma.pfSalida),
+      m_pContextoAnterior(g_oPlataforma.pContextoSalida),
+      m_bDescartabaAntes(g_oPlataforma.bDescartar) {
+    g_oPlataforma.pfSalida = AgregarATexto;
+    g_oPlataforma.pContextoSalida = &m_sTexto;
     g_oPlataforma.bDescartar = false;
 }
 
-void DescartarSalida(bool bDescartar) {
-    g_oPlataforma.bDescartar = bDescartar;
-}
-
-CSalidaCapturada::CSalidaCapturada() {
-    FijarSalida(AgregarATexto, &m_sTexto);
-}
-
 CSalidaCapturada::~CSalidaCapturada() {
-    FijarSalida(nullptr, nullptr);
+    g_oPlataforma.pfSalida = m_pfAnterior;
+    g_oPlataforma.pContextoSalida = m_pContextoAnterior;
+    g_oPlataforma.bDescartar = m_bDescartabaAntes;
+}
+
+CSalidaDescartada::CSalidaDescartada() : m_bDescartabaAntes(g_oPlataforma.bDescartar) {
+    g_oPlataforma.bDescartar = true;
+}
+
+CSalidaDescartada::~CSalidaDescartada() {
+    g_oPlataforma.bDescartar = m_bDescartabaAntes;
 }
 
 CRelojDeSemilla::CRelojDeSemilla(TSegundos tSemilla, uint32_t iEsperas)
-    : m_tSemilla(tSemilla), m_iLecturasAntes(1 + iEsperas) {
-    FijarReloj(Leer, this);
+    : m_tSemilla(tSemilla),
+      m_iLecturasAntes(1 + iEsperas),
+      m_pfAnterior(g_oPlataforma.pfReloj),
+      m_pContextoAnterior(g_oPlataforma.pContextoReloj) {
+    g_oPlataforma.pfReloj = Leer;
+    g_oPlataforma.pContextoReloj = this;
 }
 
 CRelojDeSemilla::~CRelojDeSemilla() {
-    FijarReloj(nullptr, nullptr);
+    g_oPlataforma.pfReloj = m_pfAnterior;
+    g_oPlataforma.pContextoReloj = m_pContextoAnterior;
 }
 
 TSegundos CRelojDeSemilla::Leer(void* pContexto) {

@@ -21,23 +21,20 @@ using FuncionSalida = void (*)(void* pContexto, const char* sTexto, size_t iLong
 // Reads the current thread's clock (the system clock unless replaced).
 TSegundos LeerReloj();
 
-// Replaces the current thread's clock; a null pfReloj restores the system clock.
-void FijarReloj(FuncionReloj pfReloj, void* pContexto);
-
 // Formats like printf and writes the text to the current thread's output (standard output
 // unless replaced). Returns the number of characters written, as printf does; a failed
 // format or write returns a negative value, and discarded output counts as 0 written.
 int Imprimir(const char* sFormato, ...) __attribute__((format(printf, 1, 2)));
 
-// Sends the current thread's printing to pfSalida; a null pfSalida restores standard output.
-void FijarSalida(FuncionSalida pfSalida, void* pContexto);
+// Whether the current thread's printing is discarded: a report nobody reads need not be
+// formatted at all.
+bool SalidaDescartada();
 
-// Makes the current thread's printing a no-op that formats nothing: for runs whose report
-// nobody reads. FijarSalida or another call with bDescartar false ends it.
-void DescartarSalida(bool bDescartar);
+// The seams below replace the current thread's clock or output for the lifetime of the
+// object and put back what was there before it, so that they nest: the innermost one
+// holds.
 
-// For the lifetime of the object, the current thread's printing is appended to m_sTexto;
-// afterwards it goes to standard output again.
+// The current thread's printing is appended to m_sTexto.
 class CSalidaCapturada {
   public:
     CSalidaCapturada();
@@ -46,12 +43,30 @@ class CSalidaCapturada {
     CSalidaCapturada& operator=(const CSalidaCapturada&) = delete;
 
     std::string m_sTexto;
+
+  private:
+    FuncionSalida m_pfAnterior;
+    void* m_pContextoAnterior;
+    bool m_bDescartabaAntes;
 };
 
-// For the lifetime of the object, the current thread's clock shows the second before
-// tSemilla for its first 1 + iEsperas readings and tSemilla from then on: a world
-// constructed meanwhile waits through iEsperas readings and is seeded with tSemilla,
-// exactly as with the real clock, without waiting for real time.
+// The current thread's printing is a no-op that formats nothing: for runs whose report
+// nobody reads.
+class CSalidaDescartada {
+  public:
+    CSalidaDescartada();
+    ~CSalidaDescartada();
+    CSalidaDescartada(const CSalidaDescartada&) = delete;
+    CSalidaDescartada& operator=(const CSalidaDescartada&) = delete;
+
+  private:
+    bool m_bDescartabaAntes;
+};
+
+// The current thread's clock shows the second before tSemilla for its first 1 + iEsperas
+// readings and tSemilla from then on: a world constructed meanwhile waits through
+// iEsperas readings and is seeded with tSemilla, exactly as with the real clock, without
+// waiting for real time.
 class CRelojDeSemilla {
   public:
     explicit CRelojDeSemilla(TSegundos tSemilla, uint32_t iEsperas = 0);
@@ -68,4 +83,6 @@ class CRelojDeSemilla {
     TSegundos m_tSemilla;
     uint32_t m_iLecturasAntes;
     uint32_t m_iLecturas = 0;
+    FuncionReloj m_pfAnterior;
+    void* m_pContextoAnterior;
 };

@@ -48,19 +48,93 @@ int32_t CGenerador::PrepararSimbolos(uint32_t iNumDigitos, uint32_t iNumX, uint3
     return 1;
 }
 
-// One of the 100 pool positions.
-char CGenerador::SimboloAlAzar() const {
-    return m_sSimbolos[static_cast<uint32_t>(SacarAzar()) % kiNumSimbolos];
+namespace {
+
+// A pool as Generar reads it: a symbol pick takes position (draw mod 100), an operand
+// draw position (draw mod S) among the S operand symbols.
+struct SPoolVariable {
+    const char* sSimbolos;
+    uint32_t iNumOperandos;
+
+    char Simbolo(uint32_t iDraw) const { return sSimbolos[iDraw % kiNumSimbolos]; }
+    char Operando(uint32_t iDraw) const { return sSimbolos[iDraw % iNumOperandos]; }
+};
+
+// The pool of a mixture fixed at compile time, built once from PrepararSimbolos, as a
+// table from every value a draw can take to the symbol it picks: one load instead of a
+// remainder by 100 for the most frequent draw. S is a constant, so that the remainder of
+// an operand draw is a multiplication instead of a division.
+template <const SMezcla& kMezcla>
+struct SPoolFijo {
+    static constexpr uint32_t kiNumOperandos = kMezcla.iNumDigitos + kMezcla.iNumX + kMezcla.iNumY;
+    static_assert(kiNumOperandos > 0 && kiNumOperandos <= kiNumSimbolos, "a pool with operands");
+
+    char aSimboloDeDraw[kiAzarMaximo + 1];
+    char sSimbolos[kiNumSimbolos + 1];
+
+    SPoolFijo() {
+        CGenerador oGenerador;
+        oGenerador.PrepararSimbolos(kMezcla.iNumDigitos, kMezcla.iNumX, kMezcla.iNumY,
+                                    kMezcla.iNumParentesis);
+        std::memcpy(sSimbolos, oGenerador.m_sSimbolos, sizeof sSimbolos);
+        // Position (draw mod 100) for every draw: the pool over and over, a block at a time.
+        for (size_t iDraw = 0; iDraw < sizeof aSimboloDeDraw; iDraw += kiNumSimbolos) {
+            std::memcpy(aSimboloDeDraw + iDraw, sSimbolos,
+                        std::min<size_t>(kiNumSimbolos, sizeof aSimboloDeDraw - iDraw));
+        }
+    }
+
+    char Simbolo(uint32_t iDraw) const { return aSimboloDeDraw[iDraw]; }
+    char Operando(uint32_t iDraw) const { return sSimbolos[iDraw % kiNumOperandos]; }
+};
+
+template <const SMezcla& kMezcla>
+const SPoolFijo<kMezcla>& PoolFijo() {
+    static const SPoolFijo<kMezcla> oPool;
+    return oPool;
 }
 
-// One of the first iNumOperandos pool positions, all operand symbols.
-char CGenerador::OperandoAlAzar(uint32_t iNumOperandos) const {
-    return m_sSimbolos[static_cast<uint32_t>(SacarAzar()) % iNumOperandos];
+// Writes one expression from oPool at sSalida and terminates it; returns its length.
+// sSalida holds iLimite + kiExcesoMaximo + 1 characters.
+template <class TPool>
+uint32_t Escribir(const TPool& oPool, uint32_t iLimite, char* sSalida) {
+    CAzarLocal oAzar;
+    uint32_t p = 0;          // write position
+    uint32_t iAbiertos = 0;  // parentheses opened and not yet closed
+    while (p <= iLimite) {
+        // Open parentheses until an operand comes up; with the maximum open, a
+        // parenthesis symbol is replaced by an operand drawn from the operand block.
+        char cSimbolo = oPool.Simbolo(oAzar.SacarSinSigno());
+        while (EsParentesis(cSimbolo) && iAbiertos < kiMaxAbiertos) {
+            sSalida[p++] = '(';
+            ++iAbiertos;
+            cSimbolo = oPool.Simbolo(oAzar.SacarSinSigno());
+        }
+        if (EsParentesis(cSimbolo)) {
+            cSimbolo = oPool.Operando(oAzar.SacarSinSigno());
+        }
+        sSalida[p] = cSimbolo;
+
+        // A close pick is drawn after every operand, even with nothing open; only then is
+        // its symbol looked at.
+        const uint32_t iCierre = oAzar.SacarSinSigno();
+        if (iAbiertos > 0 && oPool.Simbolo(iCierre) == ')') {
+            sSalida[++p] = ')';
+            --iAbiertos;
+        }
+        sSalida[++p] = kcOperadores[oAzar.SacarSinSigno() % std::size(kcOperadores)];
+        ++p;
+    }
+    sSalida[p++] = oPool.Operando(oAzar.SacarSinSigno());
+    while (iAbiertos > 0) {
+        sSalida[p++] = ')';
+        --iAbiertos;
+    }
+    sSalida[p] = '\0';
+    return p;
 }
 
-char CGenerador::OperadorAlAzar() {
-    return kcOperadores[static_cast<uint32_t>(SacarAzar()) % std::size(kcOperadores)];
-}
+}  // namespace
 
 void CGenerador::Generar(uint32_t iNumDigitos, uint32_t iNumX, uint32_t iNumY,
                          uint32_t /*iNumParentesis*/, uint32_t iLimite) {
@@ -69,37 +143,16 @@ void CGenerador::Generar(uint32_t iNumDigitos, uint32_t iNumX, uint32_t iNumY,
     if (iNumOperandos == 0 || iNumOperandos > kiNumSimbolos) {
         return;  // no operand to write: the empty text
     }
-    iLimite = std::min(iLimite, kiLimiteMaximo);
+    // Texts of 51 or 53 characters run past the cleared part: Escribir terminates every
+    // text.
+    Escribir(SPoolVariable{m_sSimbolos, iNumOperandos}, std::min(iLimite, kiLimiteMaximo),
+             m_sSalida);
+}
 
-    uint32_t p = 0;          // write position
-    uint32_t iAbiertos = 0;  // parentheses opened and not yet closed
-    while (p <= iLimite) {
-        // Open parentheses until an operand comes up; with the maximum open, a
-        // parenthesis symbol is replaced by an operand drawn from the operand block.
-        char cSimbolo = SimboloAlAzar();
-        while (EsParentesis(cSimbolo) && iAbiertos < kiMaxAbiertos) {
-            m_sSalida[p++] = '(';
-            ++iAbiertos;
-            cSimbolo = SimboloAlAzar();
-        }
-        if (EsParentesis(cSimbolo)) {
-            cSimbolo = OperandoAlAzar(iNumOperandos);
-        }
-        m_sSalida[p] = cSimbolo;
+uint32_t GenerarTextoDeZona(char (&sDestino)[kiLongitudMaximaTexto + 1]) {
+    return Escribir(PoolFijo<kMezclaZona>(), kiLimiteDelMundo, sDestino);
+}
 
-        // A close pick is drawn after every operand, even with nothing open.
-        if (SimboloAlAzar() == ')' && iAbiertos > 0) {
-            m_sSalida[++p] = ')';
-            --iAbiertos;
-        }
-        m_sSalida[++p] = OperadorAlAzar();
-        ++p;
-    }
-    m_sSalida[p++] = OperandoAlAzar(iNumOperandos);
-    while (iAbiertos > 0) {
-        m_sSalida[p++] = ')';
-        --iAbiertos;
-    }
-    // Texts of 51 or 53 characters run past the cleared part: terminate every text here.
-    m_sSalida[p] = '\0';
+uint32_t GenerarTextoDeMaterial(char (&sDestino)[kiLongitudMaximaTexto + 1]) {
+    return Escribir(PoolFijo<kMezclaMaterial>(), kiLimiteDelMundo, sDestino);
 }

@@ -18,8 +18,22 @@ constexpr uint32_t kiExcesoMaximo = 2 * kiMaxAbiertos + 3;
 // Largest iLimite whose texts, with their terminator, fit m_sSalida; a larger one is
 // taken as this one.
 constexpr uint32_t kiLimiteMaximo = kiLongitudSalida - 1 - kiExcesoMaximo;
-// The longest text of the length bound that the world uses (10).
-constexpr uint32_t kiLongitudMaximaTexto = 10 + kiExcesoMaximo;
+// The length bound that every zone and material of a world gives Generar.
+constexpr uint32_t kiLimiteDelMundo = 10;
+// The longest text of that bound.
+constexpr uint32_t kiLongitudMaximaTexto = kiLimiteDelMundo + kiExcesoMaximo;
+
+// A pool's four counts, in the order PrepararSimbolos and Generar take them.
+struct SMezcla {
+    uint32_t iNumDigitos;
+    uint32_t iNumX;
+    uint32_t iNumY;
+    uint32_t iNumParentesis;
+};
+// Zones draw x, y and digits alike, and parentheses for a quarter of the pool.
+constexpr SMezcla kMezclaZona = {25, 25, 25, 25};
+// Behaviours are expressions in x alone: the pool holds no "y".
+constexpr SMezcla kMezclaMaterial = {33, 33, 0, 34};
 
 class CGenerador {
   public:
@@ -38,9 +52,12 @@ class CGenerador {
 
     char m_sSalida[kiLongitudSalida];
     char m_sSimbolos[kiNumSimbolos + 1];
-
-  private:
-    char SimboloAlAzar() const;
-    char OperandoAlAzar(uint32_t iNumOperandos) const;
-    static char OperadorAlAzar();
 };
+
+// What a fresh CGenerador leaves in m_sSalida after PrepararSimbolos and Generar with the
+// counts of a zone (or of a material) and kiLimiteDelMundo, from the same draws of the
+// thread's random source, written straight into sDestino with its terminator. The pool is
+// built once for each kind, and the random state is held in a local for the whole text.
+// Returns the text's length.
+uint32_t GenerarTextoDeZona(char (&sDestino)[kiLongitudMaximaTexto + 1]);
+uint32_t GenerarTextoDeMaterial(char (&sDestino)[kiLongitudMaximaTexto + 1]);

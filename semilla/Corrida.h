@@ -11,6 +11,10 @@
 // the current thread's output. Returns what Ejecutar returned.
 int32_t CorrerSemilla(TSegundos tSemilla);
 
+// The world of tSemilla, constructed and set up through the clock path as mundo does it,
+// with its printing discarded (nothing is formatted): ready to run or to survey.
+CMundo MundoEnSilencio(TSegundos tSemilla);
+
 // The whole output of the world of tSemilla.
 std::string SalidaDeSemilla(TSegundos tSemilla);
 
@@ -29,7 +33,3 @@ struct SMundoResumido {
 // and materials never change after set-up, so every material reacts the same way in
 // every generation and each organism's energy moves by the same amount each time.
 SMundoResumido ResumirSemilla(TSegundos tSemilla);
-
-// The generation in which an organism that starts at iEnergia and moves by iCambio each
-// generation first ends outside [iMin, iMax]; iCambio must not be 0.
-uint32_t GeneracionDeMuerte(uint32_t iEnergia, int32_t iCambio, uint32_t iMin, uint32_t iMax);

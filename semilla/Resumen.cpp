@@ -5,8 +5,6 @@
 #include <sstream>
 #include <vector>
 
-#include "semilla/Recorrido.h"
-
 namespace {
 
 const char kCabecera[] = "medida\tvalor\tcantidad\tprimera_semilla";
@@ -146,65 +144,4 @@ bool LeerResumen(const std::string& sTexto, SResumen& oResumen, std::string& sEr
         }
     }
     return true;
-}
-
-std::string CabeceraTabla() {
-    std::string sTexto = "semilla\tgeneraciones";
-    for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
-        sTexto += "\tcambio_" + std::to_string(i);
-    }
-    for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
-        sTexto += "\tmuerte_" + std::to_string(i);
-    }
-    return sTexto + '\n';
-}
-
-std::string LineaTabla(uint32_t iSemilla, const SMundoResumido& oMundo) {
-    std::string sTexto = std::to_string(iSemilla) + '\t' + std::to_string(oMundo.iGeneraciones);
-    for (int32_t iCambio : oMundo.aCambio) {
-        sTexto += '\t' + std::to_string(iCambio);
-    }
-    for (uint32_t iMuerte : oMundo.aMuerte) {
-        sTexto += '\t' + std::to_string(iMuerte);
-    }
-    return sTexto + '\n';
-}
-
-namespace {
-
-struct SBloqueResumido {
-    SResumen oResumen;
-    std::string sTabla;
-};
-
-SBloqueResumido ResumirBloque(SBloque oBloque, bool bTabla) {
-    SBloqueResumido oBloqueResumido;
-    for (uint64_t s = oBloque.iDesde; s <= oBloque.iHasta; ++s) {
-        const auto iSemilla = static_cast<uint32_t>(s);
-        const SMundoResumido oMundo = ResumirSemilla(iSemilla);
-        oBloqueResumido.oResumen.Agregar(iSemilla, oMundo);
-        if (bTabla) {
-            oBloqueResumido.sTabla += LineaTabla(iSemilla, oMundo);
-        }
-    }
-    return oBloqueResumido;
-}
-
-}  // namespace
-
-SResumen ResumirRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos, bool bTabla,
-                      const std::function<void(const std::string&)>& pfTabla,
-                      const std::function<void(uint64_t)>& pfAvance) {
-    SResumen oTotal;
-    RecorrerEnOrden<SBloqueResumido>(
-        iDesde, iHasta, iHilos,
-        [bTabla](SBloque oBloque) { return ResumirBloque(oBloque, bTabla); },
-        [&](SBloqueResumido&& oBloque) {
-            oTotal.Unir(oBloque.oResumen);
-            if (bTabla) {
-                pfTabla(oBloque.sTabla);
-            }
-        },
-        pfAvance);
-    return oTotal;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -38,14 +37,3 @@ std::string EscribirResumen(const SResumen& oResumen);
 // Reads what EscribirResumen wrote, adding it to oResumen; false with a one-line
 // description of the first fault otherwise.
 bool LeerResumen(const std::string& sTexto, SResumen& oResumen, std::string& sError);
-
-// The per-seed table of --tabla: its header and one line of it.
-std::string CabeceraTabla();
-std::string LineaTabla(uint32_t iSemilla, const SMundoResumido& oMundo);
-
-// Surveys the worlds of [iDesde, iHasta] on iHilos threads; the result does not depend on
-// the number of threads. With bTabla, pfTabla receives the table lines of the seeds, in
-// ascending order, a block at a time. pfAvance(seeds done) is called now and then.
-SResumen ResumirRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos, bool bTabla,
-                      const std::function<void(const std::string&)>& pfTabla,
-                      const std::function<void(uint64_t)>& pfAvance);

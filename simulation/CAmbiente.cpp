@@ -7,10 +7,6 @@
 
 namespace {
 
-// Zones draw x, y and digits alike, and parentheses for a quarter of the pool.
-constexpr uint32_t kiDigitos = 25, kiX = 25, kiY = 25, kiParentesis = 25;
-constexpr uint32_t kiLimite = 10;
-
 // Draws an interval's two ends until the first lies strictly below the second.
 void SortearIntervalo(uint32_t iMin, uint32_t iMax, uint32_t& iIni, uint32_t& iFin) {
     do {
@@ -27,26 +23,18 @@ void CAmbiente::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t 
     SortearIntervalo(xmin, xmax, m_iXini, m_iXfin);
     SortearIntervalo(ymin, ymax, m_iYini, m_iYfin);
 
-    CGenerador oGenerador;
-    oGenerador.PrepararSimbolos(kiDigitos, kiX, kiY, kiParentesis);
-    oGenerador.Generar(kiDigitos, kiX, kiY, kiParentesis, kiLimite);
-    CopiarTexto(m_sExpresion, oGenerador.m_sSalida);
+    GenerarTextoDeZona(m_sExpresion);
 
+    if (SalidaDescartada()) {
+        return;  // nothing to format
+    }
     Imprimir("Este es el ambiente [%d]\n", static_cast<int>(m_iId));
     Imprimir("m_iXini=[%d] m_iYini=[%d]\n", static_cast<int>(m_iXini), static_cast<int>(m_iYini));
     Imprimir("m_iXfin=[%d] m_iYfin=[%d]\n", static_cast<int>(m_iXfin), static_cast<int>(m_iYfin));
     Imprimir("Expresi\xF3n [%s]\n\n", m_sExpresion);  // 0xF3: "o" with acute, ISO-8859-1
 }
 
-int32_t CAmbiente::Contiene(uint32_t x, uint32_t y) const {
-    const bool bDentro = m_iXini <= x && x <= m_iXfin && m_iYini <= y && y <= m_iYfin;
-    return bDentro ? 1 : 0;
-}
-
-float CAmbiente::Valor(uint32_t x, uint32_t y) {
-    if (Contiene(x, y) != 1) {
-        return +0.0f;
-    }
+float CAmbiente::EvaluarEn(uint32_t x, uint32_t y) {
     CEvaluador oEvaluador;  // a fresh evaluator for every evaluation
     return oEvaluador.Evaluar(m_sExpresion, static_cast<float>(x), static_cast<float>(y));
 }

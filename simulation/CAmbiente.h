@@ -16,10 +16,19 @@ class CAmbiente {
     void Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
 
     // 1 when (x, y) lies in the rectangle, edges and corners included; otherwise 0.
-    int32_t Contiene(uint32_t x, uint32_t y) const;
+    // Inline, as Valor: the field asks every zone at every point.
+    int32_t Contiene(uint32_t x, uint32_t y) const {
+        const bool bDentro = m_iXini <= x && x <= m_iXfin && m_iYini <= y && y <= m_iYfin;
+        return bDentro ? 1 : 0;
+    }
 
     // The expression at (x, y) inside the rectangle; +0.0 outside, without evaluating.
-    float Valor(uint32_t x, uint32_t y);
+    float Valor(uint32_t x, uint32_t y) {
+        if (Contiene(x, y) != 1) {
+            return +0.0f;
+        }
+        return EvaluarEn(x, y);
+    }
 
     uint32_t m_iId;
     uint32_t m_iXini;
@@ -27,4 +36,8 @@ class CAmbiente {
     uint32_t m_iXfin;
     uint32_t m_iYfin;
     char m_sExpresion[kiLongitudExpresion];
+
+  private:
+    // The expression at (x, y), on a fresh evaluator.
+    float EvaluarEn(uint32_t x, uint32_t y);
 };

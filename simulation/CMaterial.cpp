@@ -4,14 +4,6 @@
 #include "expressions/CEvaluador.h"
 #include "simulation/Coordenadas.h"
 
-namespace {
-
-// Behaviours are expressions in x alone: the pool holds no "y".
-constexpr uint32_t kiDigitos = 33, kiX = 33, kiY = 0, kiParentesis = 34;
-constexpr uint32_t kiLimite = 10;
-
-}  // namespace
-
 void CMaterial::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
                             uint32_t ymax) {
     m_iId = id;
@@ -19,11 +11,11 @@ void CMaterial::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t 
     m_iPosY = SortearCoordenada(ymin, ymax);
     m_bAsignado = 0;
 
-    CGenerador oGenerador;
-    oGenerador.PrepararSimbolos(kiDigitos, kiX, kiY, kiParentesis);
-    oGenerador.Generar(kiDigitos, kiX, kiY, kiParentesis, kiLimite);
-    CopiarTexto(m_sComportamiento, oGenerador.m_sSalida);
+    GenerarTextoDeMaterial(m_sComportamiento);
 
+    if (SalidaDescartada()) {
+        return;  // nothing to format
+    }
     Imprimir("Material [%d] m_iPosX=[%d] m_iPosY=[%d] Comportamiento [%s]\n",
              static_cast<int>(m_iId), static_cast<int>(m_iPosX), static_cast<int>(m_iPosY),
              m_sComportamiento);

@@ -75,17 +75,22 @@ void CMundo::Generacion() {
     }
 }
 
-// Only the energy after all five materials is held against the bounds.
+// Only the energy after all five materials is held against the bounds, so adding their
+// sum is adding them one by one.
 void CMundo::VivirGeneracion(COrganismo& oOrganismo) {
-    for (uint32_t iNumero : oOrganismo.m_iMateriales) {
-        CMaterial& oMaterial = m_aMateriales[iNumero];
-        const float fEstimulo = Campo(oMaterial.m_iPosX, oMaterial.m_iPosY);
-        oOrganismo.m_iEnergia += static_cast<uint32_t>(oMaterial.Reaccion(fEstimulo));  // -1 wraps
-    }
-    if (oOrganismo.m_iEnergia > oOrganismo.m_iEnergiaMax ||
-        oOrganismo.m_iEnergia < oOrganismo.m_iEnergiaMin) {
+    oOrganismo.m_iEnergia += static_cast<uint32_t>(CambioPorGeneracion(oOrganismo));  // wraps
+    if (!oOrganismo.SobreviveCon(oOrganismo.m_iEnergia)) {
         oOrganismo.m_bVivo = 0;
     }
+}
+
+int32_t CMundo::CambioPorGeneracion(const COrganismo& oOrganismo) {
+    int32_t iCambio = 0;
+    for (uint32_t iNumero : oOrganismo.m_iMateriales) {
+        CMaterial& oMaterial = m_aMateriales[iNumero];
+        iCambio += oMaterial.Reaccion(Campo(oMaterial.m_iPosX, oMaterial.m_iPosY));
+    }
+    return iCambio;
 }
 
 float CMundo::Campo(uint32_t x, uint32_t y) {

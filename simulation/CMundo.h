@@ -23,7 +23,8 @@ class CMundo {
     CMundo();
 
     // Seeds the random source with the clock's next second, then sets up the zones, the
-    // materials and the organisms in that order, printing the start-up report.
+    // materials and the organisms in that order, printing the start-up report (nothing is
+    // formatted when the thread's printing is discarded).
     void Poblar();
 
     // Prints the survivors and runs a generation until nobody is alive, then prints a last
@@ -36,6 +37,11 @@ class CMundo {
 
     // The field at (x, y): the single-precision sum of every zone's value, in zone order.
     float Campo(uint32_t x, uint32_t y);
+
+    // The energy an organism gains or loses in each generation it lives: the sum of its
+    // five materials' reactions to the field at their points, which never change after
+    // set-up. Five odd terms: never 0.
+    int32_t CambioPorGeneracion(const COrganismo& oOrganismo);
 
     uint32_t m_iNumAmbientes;
     CAmbiente m_aAmbientes[kiMaxAmbientes];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "semilla/Corrida.h"
+#include "semilla/Encuesta.h"
 #include "semilla/Opciones.h"
 #include "semilla/Resumen.h"
 #include "tests/ApoyoPruebas.h"
@@ -54,7 +55,11 @@ TEST(Resumen, ElCaminoRapidoCuentaLoMismoQueLasCorridasEnteras) {
         SCOPED_TRACE(iHilos);
         std::string sTabla;
         const SResumen oResumen = ResumirRango(
-            kiDesde, kiHasta, iHilos, true, [&](const std::string& s) { sTabla += s; },
+            kiDesde, kiHasta, iHilos, true,
+            [&](const std::string& s) {
+                sTabla += s;
+                return true;
+            },
             [](uint64_t) {});
         EXPECT_TRUE(oResumen == oEsperado);
         EXPECT_EQ(EscribirResumen(oResumen), EscribirResumen(oEsperado));
@@ -76,17 +81,30 @@ TEST(Resumen, LaSemillaCeroDuraCincuentaYUnaGeneraciones) {
 }
 
 TEST(Resumen, LaGeneracionDeMuerteEsLaDeLaSimulacion) {
+    // Generation after generation as Generacion runs them, up to a horizon past which an
+    // organism that has not died never will.
+    constexpr uint32_t kiHorizonte = 1000;
     for (uint32_t iEnergia : {0u, 1u, 5u, 9u, 10u, 11u, 50u, 99u, 100u, 101u, 200u}) {
-        for (int32_t iCambio : {-5, -3, -1, 1, 3, 5}) {
+        for (int32_t iCambio : {-5, -4, -3, -1, 0, 1, 2, 3, 5, 91, -91}) {
+            SCOPED_TRACE(std::to_string(iEnergia) + " " + std::to_string(iCambio));
+            COrganismo oOrganismo;
+            oOrganismo.Inicializar();
+            oOrganismo.m_iEnergia = iEnergia;
             uint32_t iSimulada = iEnergia, iGeneracion = 0;
             do {
                 iSimulada += static_cast<uint32_t>(iCambio);
                 ++iGeneracion;
-            } while (iSimulada >= 10 && iSimulada <= 100);
-            EXPECT_EQ(GeneracionDeMuerte(iEnergia, iCambio, 10, 100), iGeneracion)
-                << iEnergia << " " << iCambio;
+            } while (oOrganismo.SobreviveCon(iSimulada) && iGeneracion < kiHorizonte);
+            const uint32_t iEsperada =
+                oOrganismo.SobreviveCon(iSimulada) ? kiNuncaMuere : iGeneracion;
+            EXPECT_EQ(oOrganismo.GeneracionDeMuerte(iCambio), iEsperada);
         }
     }
+    // The bounds themselves survive.
+    COrganismo oOrganismo;
+    oOrganismo.Inicializar();
+    EXPECT_TRUE(oOrganismo.SobreviveCon(10) && oOrganismo.SobreviveCon(100));
+    EXPECT_FALSE(oOrganismo.SobreviveCon(9) || oOrganismo.SobreviveCon(101));
 }
 
 TEST(Resumen, SeEscribeYSeLeeParaUnirRangos) {

@@ -152,6 +152,41 @@ TEST(MundoSemilla, LaEntradaMalaSeRechazaConEstadoDos) {
     }
 }
 
+TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
+    // A survey of a hundred million seeds takes minutes: one that stops at the first failed
+    // write ends at once, well within the test's timeout.
+    struct SCaso {
+        std::string sOrden;
+        const char* sMensaje;
+    };
+    const SCaso aCasos[] = {
+        {"--resumen 0 100000000 --tabla > /dev/full", "cannot write the output: No space left"},
+        {"--resumen 0 3000 > /dev/full", "cannot write the output: No space left"},
+        // With SIGPIPE ignored, a closed pipe is a failed write like any other.
+        {"--resumen 0 100000000 --tabla --hilos 3", "cannot write the output: Broken pipe"},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sOrden);
+        const bool bTubo = oCaso.sOrden.find('>') == std::string::npos;
+        const std::string sErrores = Temporal("errores_escritura");
+        const std::string sEstado = Temporal("estado_escritura");
+        std::string sOrden = "(trap '' PIPE; '" MUNDO_SEMILLA "' " + oCaso.sOrden + " 2>'" +
+                             sErrores + "'; echo \\$? > '" + sEstado + "')";
+        if (bTubo) {
+            sOrden += " | head -n 1";
+        }
+        const SCorrida oCorrida = CorrerPrograma("sh", "-c \"" + sOrden + "\"");
+        EXPECT_EQ(LeerFichero(sEstado), "2\n");
+        const std::string sMensajes = LeerFichero(sErrores);
+        EXPECT_EQ(sMensajes.rfind("mundo-semilla: ", 0), 0u) << sMensajes;
+        EXPECT_NE(sMensajes.find(oCaso.sMensaje), std::string::npos) << sMensajes;
+        EXPECT_EQ(std::count(sMensajes.begin(), sMensajes.end(), '\n'), 1);
+        if (bTubo) {
+            EXPECT_EQ(oCorrida.sSalida.rfind("semilla\tgeneraciones\t", 0), 0u);
+        }
+    }
+}
+
 TEST(MundoSemilla, AyudaYVersion) {
     const SCorrida oAyuda = Correr("--help");
     EXPECT_EQ(oAyuda.iEstado, 0);

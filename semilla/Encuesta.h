@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "semilla/Corrida.h"
+#include "semilla/Resumen.h"
+
+// Half of the seed space. The worlds of seeds S and S xor 2^31 are the same world, byte
+// for byte: the random source's state bit 31 only ever changes bit 31 of the next state
+// (carries run upwards and the multiplier is odd), and a draw returns bits 16 to 30.
+constexpr uint64_t kiMitadDeSemillas = uint64_t{1} << 31;
+
+// A run of keys from iDesde to iHasta, each standing for iVeces seeds with the same world:
+// the lowest of them is key + iDesplazamiento.
+struct STramo {
+    uint64_t iDesde;
+    uint64_t iHasta;
+    uint64_t iDesplazamiento;
+    uint32_t iVeces;
+};
+
+// The seeds of [iDesde, iHasta] as runs of keys below iMitad in which every seed whose
+// partner (seed xor iMitad) is also in the range appears once, counted twice under the
+// lower of the two: together the runs stand for every seed of the range exactly once.
+// iMitad is a power of two, and iHasta lies below twice it.
+std::vector<STramo> TramosDeRango(uint64_t iDesde, uint64_t iHasta,
+                                  uint64_t iMitad = kiMitadDeSemillas);
+
+// Surveys the worlds of the runs on iHilos threads: each key's world is computed once and
+// counted iVeces times. The result does not depend on the number of threads.
+// pfAvance(seeds counted) is called now and then.
+SResumen ResumirTramos(const std::vector<STramo>& aTramos, uint32_t iHilos,
+                       const std::function<void(uint64_t)>& pfAvance);
+
+// The per-seed table of --tabla: its header and one line of it.
+std::string CabeceraTabla();
+std::string LineaTabla(uint32_t iSemilla, const SMundoResumido& oMundo);
+
+// Surveys the worlds of [iDesde, iHasta] on iHilos threads; the result does not depend on
+// the number of threads. Without bTabla the symmetry above halves the work of a range
+// that holds both seeds of a pair. With bTabla, pfTabla receives the table lines of every
+// seed, in ascending order, a block at a time, and every seed is computed: holding the
+// lines of one half until the other came would take memory in proportion to the range.
+// pfTabla may return false (a failed write) to stop the survey at once; the result then
+// holds what was delivered. pfAvance(seeds done) is called now and then.
+SResumen ResumirRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos, bool bTabla,
+                      const std::function<bool(const std::string&)>& pfTabla,
+                      const std::function<void(uint64_t)>& pfAvance);
