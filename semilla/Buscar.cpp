@@ -144,13 +144,13 @@ size_t LongitudMaximaCopia() {
 
 SGuardado DeshacerConversion(const std::string& sLeido) {
     SGuardado oGuardado{sLeido, ""};
-    if (sLeido.find(kcO) != std::string::npos) {
-        return oGuardado;  // mundo's own byte: nothing was converted
-    }
     std::string& sTexto = oGuardado.sTexto;
     if (FinesCrLf(sTexto)) {
         sTexto.erase(std::remove(sTexto.begin(), sTexto.end(), '\r'), sTexto.end());
         Nombrar(oGuardado.sConversion, "CR LF line ends");
+    }
+    if (sTexto.find(kcO) != std::string::npos) {
+        return oGuardado;  // mundo's own byte: its characters were not converted
     }
     if (DeshacerForma(sTexto, kOUtf8)) {
         Nombrar(oGuardado.sConversion, "UTF-8");

@@ -29,9 +29,10 @@ struct SGuardado {
 
 // Recognises a copy that went through a UTF-8 terminal or iconv ("ó" as UTF-8, or as the
 // replacement character U+FFFD, where mundo writes the single byte 0xF3) or that has CR LF
-// line ends, and gives it back as mundo wrote it, naming the conversions it undid. A copy
-// that holds the byte 0xF3 or a bare LF is mundo's own and is left byte for byte. A copy
-// cut inside a converted character or line end loses that partial end.
+// line ends, and gives it back as mundo wrote it, naming the conversions it undid. Line
+// ends are taken back only when every one is CR LF, characters only when the byte 0xF3
+// is nowhere: a copy of mundo's own bytes is left byte for byte. A copy cut inside a
+// converted character or line end loses that partial end.
 SGuardado DeshacerConversion(const std::string& sLeido);
 
 // Tries every seed of [iDesde, iHasta] on iHilos threads and hands pfHallazgo, in
