@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -171,6 +172,15 @@ TEST(Resumen, RechazaLoQueNoEsUnResumenEntero) {
         {"without its seed count", Reemplazar(sViejo, "semillas\ttodas\t100\t0\n", ""),
          "line 2 comes where the semillas row must"},
         {"a row twice", Reemplazar(sViejo, sCambio, sCambio + sCambio), "out of place"},
+        {"the seed count twice",
+         Reemplazar(sViejo, "semillas\ttodas\t100\t0\n",
+                    "semillas\ttodas\t100\t0\n"
+                    "semillas\ttodas\t100\t0\n"),
+         "line 3 is out of place"},
+        {"the longest run twice",
+         Reemplazar(sViejo, "mas_larga\t51\t97\t0\n",
+                    "mas_larga\t51\t97\t0\nmas_larga\t51\t97\t0\n"),
+         "is out of place"},
         {"rows out of order",
          Reemplazar(Reemplazar(sViejo, sCambio, ""), "mas_larga", sCambio + "mas_larga"),
          "out of place"},
@@ -215,6 +225,14 @@ TEST(Resumen, RechazaLoQueNoEsUnResumenEntero) {
          }),
          "does not match the cambio -5 row"},
         {"a lowest seed no row has", Alterado([](SResumen& o) { o.oSemillas.iPrimeraSemilla = 1; }),
+         "names a lowest seed"},
+        {"a lowest seed no organism has", Alterado([](SResumen& o) {
+             for (auto* pHistograma : {&o.aCambios, &o.aMuertes}) {
+                 for (auto& [iValor, oCuenta] : *pHistograma) {
+                     oCuenta.iPrimeraSemilla = std::max(oCuenta.iPrimeraSemilla, 1u);
+                 }
+             }
+         }),
          "names a lowest seed"},
         {"the longest run", Reemplazar(sViejo, "mas_larga\t51\t97\t0", "mas_larga\t51\t97\t1"),
          "is not the longest run"},
