@@ -32,14 +32,23 @@ bool Contiene(const std::string& sTexto, const std::string& sQue) {
     return sTexto.find(sQue) != std::string::npos;
 }
 
-// A memory limit for a run that must not grow with its input. The sanitizers reserve far
-// more address space than any limit that would show a fault, so they run without it.
-std::string LimiteDeMemoria() {
+// AddressSanitizer reserves far more address space than any limit that would show a
+// fault: built with it, the programs run without one.
 #if defined(__SANITIZE_ADDRESS__)
-    return "";
+constexpr bool kbConAsan = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kbConAsan = true;
 #else
-    return "ulimit -v 400000; ";
+constexpr bool kbConAsan = false;
 #endif
+#else
+constexpr bool kbConAsan = false;
+#endif
+
+// A memory limit for a run that must not grow with its input.
+std::string LimiteDeMemoria() {
+    return kbConAsan ? "" : "ulimit -v 400000; ";
 }
 
 // Shards of a survey, written once for the tests below.
