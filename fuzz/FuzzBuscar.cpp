@@ -25,22 +25,35 @@ void Exigir(bool bCumple, const char* sQue) {
     }
 }
 
-// The outputs compared with, made once: a search compares with real outputs only.
+std::string Cambiar(const std::string& sTexto, char cQue, const char* sPor);
+
+// The outputs compared with, made once: a search compares with real outputs only. The
+// longest copy of each, every conversion made, must be read whole.
 const std::string& Salida(uint8_t iCual) {
     static const std::string aSalidas[] = {SalidaDeSemilla(0), SalidaDeSemilla(1766361600u),
                                            SalidaDeSemilla(4294967295u), SalidaDeSemilla(77)};
-    return aSalidas[iCual % 4];
+    static const bool bCaben = [] {
+        for (const std::string& sSalida : aSalidas) {
+            const std::string sCopia =
+                Cambiar(Cambiar(sSalida, '\xF3', "\xEF\xBF\xBD"), '\n', "\r\n");
+            Exigir(
+                sSalida.size() <= LongitudMaximaSalida() && sCopia.size() <= LongitudMaximaCopia(),
+                "the longest copy of a real output is read whole");
+        }
+        return true;
+    }();
+    return aSalidas[bCaben ? iCual % 4 : 0];
 }
 
 std::string Cambiar(const std::string& sTexto, char cQue, const char* sPor) {
     std::string sNuevo;
-    for (const char c : sTexto) {
-        if (c == cQue) {
-            sNuevo += sPor;
-        } else {
-            sNuevo += c;
-        }
+    sNuevo.reserve(sTexto.size() + sTexto.size() / 8);
+    size_t iDesde = 0;
+    for (size_t i; (i = sTexto.find(cQue, iDesde)) != std::string::npos; iDesde = i + 1) {
+        sNuevo.append(sTexto, iDesde, i - iDesde);
+        sNuevo += sPor;
     }
+    sNuevo.append(sTexto, iDesde, std::string::npos);
     return sNuevo;
 }
 
@@ -87,9 +100,6 @@ void ComoReceta(const uint8_t* pDatos, size_t iTamano) {
     if ((iConversiones & 1) != 0 && (iConversiones & 8) != 0 && !sCopia.empty()) {
         sCopia.pop_back();  // cut inside the last converted character or line end, maybe
     }
-    Exigir(Cambiar(Cambiar(sSalida, '\xF3', "\xEF\xBF\xBD"), '\n', "\r\n").size() <=
-               LongitudMaximaCopia(),
-           "the longest copy of a real output is read whole");
     const SGuardado oGuardado = DeshacerConversion(sCopia);
     const bool bPartida = (iConversiones & 9) == 9 && !sCortada.empty();
     if (!bPartida) {
