@@ -112,6 +112,25 @@ TEST(Resumen, NoCuentaDosVecesLasMismasSemillas) {
     }
 }
 
+TEST(Resumen, UnaUnionNoDejaMasRangosDeLosQueSeLeen) {
+    SResumen oMuchos;  // one seed in every other, as many ranges as a summary may have
+    for (uint32_t i = 0; i < kiMaxRangosResumen; ++i) {
+        oMuchos.aRangos.push_back({2 * i, 2 * i});
+    }
+    oMuchos.oSemillas = {kiMaxRangosResumen, 0};
+    SResumen oOtro;
+    oOtro.oSemillas = {1, 1};
+    std::string sError;
+    for (const auto& [iSemilla, bAceptada] : {std::pair{1u, true}, {UINT32_MAX, false}}) {
+        SCOPED_TRACE(iSemilla);
+        SResumen oTotal = oMuchos;
+        oOtro.aRangos = {{iSemilla, iSemilla}};  // fills a gap, or adds a range
+        EXPECT_EQ(AgregarResumen(oTotal, oOtro, sError), bAceptada) << sError;
+        EXPECT_EQ(oTotal.aRangos.size(), bAceptada ? kiMaxRangosResumen - 1 : kiMaxRangosResumen);
+    }
+    EXPECT_NE(sError.find("more than 65536 ranges"), std::string::npos) << sError;
+}
+
 TEST(Resumen, UnResumenSinCoberturaSeLeeYSeUneSinElla) {
     const std::string sViejo = SinCobertura(EscribirResumen(Resumir(0, 99)));
     SResumen oTotal;
