@@ -502,9 +502,16 @@ bool AgregarResumen(SResumen& oTotal, const SResumen& oNuevo, std::string& sErro
             return false;
         }
     }
-    oTotal.Unir(oNuevo);
-    oTotal.aRangos =
+    std::vector<SRango> aRangos =
         bCobertura ? UnirRangos(oTotal.aRangos, oNuevo.aRangos) : std::vector<SRango>{};
+    if (aRangos.size() > kiMaxRangosResumen) {
+        // The merge could not be read back.
+        sError = "with it the merged summary would have more than " +
+                 std::to_string(kiMaxRangosResumen) + " ranges";
+        return false;
+    }
+    oTotal.Unir(oNuevo);
+    oTotal.aRangos = std::move(aRangos);
     return true;
 }
 
