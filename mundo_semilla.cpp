@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "semilla/Avance.h"
 #include "semilla/Buscar.h"
 #include "semilla/Corrida.h"
 #include "semilla/Encuesta.h"
@@ -30,24 +31,33 @@ constexpr int kiEstadoNoEncontrado = 1;
 constexpr int kiEstadoError = 2;
 constexpr int64_t kiSegundosPorSemana = int64_t{7} * 24 * 60 * 60;
 
-// Every message is one line, whatever the arguments and file names it quotes hold.
-int Fallar(const std::string& sMensaje) {
+// Says one thing on standard error, on a line of its own whatever the arguments and file
+// names it quotes hold.
+void Decir(const std::string& sMensaje) {
+    CAvance::LimpiarActivo();
     std::fprintf(stderr, "mundo-semilla: %s\n", EnUnaLinea(sMensaje).c_str());
+}
+
+int Fallar(const std::string& sMensaje) {
+    Decir(sMensaje);
     return kiEstadoError;
 }
 
-// The whole file in sTexto, or false with the reason in sError.
-bool LeerFichero(const std::string& sRuta, std::string& sTexto, std::string& sError) {
+// Reads sRuta a block at a time into pfBloque, which may stop the reading by returning
+// false; false with the reason in sError when the file cannot be read.
+template <class FBloque>
+bool LeerPorBloques(const std::string& sRuta, std::string& sError, FBloque pfBloque) {
     FILE* pFichero = std::fopen(sRuta.c_str(), "rb");
     if (pFichero == nullptr) {
         sError = "cannot read " + sRuta + ": " + std::strerror(errno);
         return false;
     }
     char sBloque[1 << 16];
-    for (size_t n; (n = std::fread(sBloque, 1, sizeof sBloque, pFichero)) > 0;) {
-        sTexto.append(sBloque, n);
+    bool bSeguir = true;
+    for (size_t n; bSeguir && (n = std::fread(sBloque, 1, sizeof sBloque, pFichero)) > 0;) {
+        bSeguir = pfBloque(sBloque, n);
     }
-    const bool bFallo = std::ferror(pFichero) != 0;
+    const bool bFallo = bSeguir && std::ferror(pFichero) != 0;
     const int iError = errno;
     std::fclose(pFichero);
     if (bFallo) {
@@ -56,34 +66,23 @@ bool LeerFichero(const std::string& sRuta, std::string& sTexto, std::string& sEr
     return !bFallo;
 }
 
+// At most iMaximo + 1 bytes of sRuta in sTexto: enough to tell a file longer than iMaximo.
+bool LeerFichero(const std::string& sRuta, size_t iMaximo, std::string& sTexto,
+                 std::string& sError) {
+    return LeerPorBloques(sRuta, sError, [&](const char* pBloque, size_t n) {
+        sTexto.append(pBloque, std::min(n, iMaximo + 1 - sTexto.size()));
+        return sTexto.size() <= iMaximo;
+    });
+}
+
 uint32_t Hilos(uint32_t iPedidos) {
     return iPedidos != 0 ? iPedidos : std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Shows on standard error how far a long job has come, when somebody is watching.
-class CAvance {
-  public:
-    CAvance(uint64_t iTotal) : m_iTotal(iTotal), m_bVisible(isatty(STDERR_FILENO) == 1) {}
-    ~CAvance() {
-        if (m_bVisible && m_bMostrado) {
-            std::fputc('\n', stderr);
-        }
-    }
-    void operator()(uint64_t iHechas) {
-        if (m_bVisible) {
-            std::fprintf(stderr, "\r%llu / %llu seeds (%.1f %%)",
-                         static_cast<unsigned long long>(iHechas),
-                         static_cast<unsigned long long>(m_iTotal),
-                         100.0 * static_cast<double>(iHechas) / static_cast<double>(m_iTotal));
-            m_bMostrado = true;
-        }
-    }
-
-  private:
-    uint64_t m_iTotal;
-    bool m_bVisible;
-    bool m_bMostrado = false;
-};
+// Progress on standard error when somebody is watching it.
+bool AvanceVisible() {
+    return isatty(STDERR_FILENO) == 1;
+}
 
 // Standard output must have taken everything: a full disk is not a success.
 int Terminar(int iEstado) {
@@ -93,51 +92,94 @@ int Terminar(int iEstado) {
     return iEstado;
 }
 
+// The seeds of a cut-short file are named one by one on standard error up to this many;
+// beyond it, one line gives their number.
+constexpr uint64_t kiCortadasNombradas = 3;
+
+// The default range: the week of seconds up to the file's last change.
+bool RangoPorDefecto(SOrden& oOrden, std::string& sError) {
+    struct stat oEstado {};
+    if (stat(oOrden.sFichero.c_str(), &oEstado) != 0) {
+        sError = "cannot read " + oOrden.sFichero + ": " + std::strerror(errno);
+        return false;
+    }
+    const int64_t iCambio = std::clamp<int64_t>(oEstado.st_mtime, 0, UINT32_MAX);
+    if (!oOrden.bHasta) {
+        oOrden.iHasta = static_cast<uint32_t>(iCambio);
+    }
+    if (!oOrden.bDesde) {
+        oOrden.iDesde =
+            static_cast<uint32_t>(std::max<int64_t>(0, oOrden.iHasta - kiSegundosPorSemana));
+    }
+    if (oOrden.iDesde > oOrden.iHasta) {
+        sError = "the range starts at " + std::to_string(oOrden.iDesde) + ", past its end " +
+                 std::to_string(oOrden.iHasta);
+        return false;
+    }
+    return true;
+}
+
+void DecirNoEncontrada(const SOrden& oOrden, bool bPorDefecto) {
+    std::string sMensaje = "no seed from " + std::to_string(oOrden.iDesde) + " to " +
+                           std::to_string(oOrden.iHasta) + " gives the output in " +
+                           oOrden.sFichero;
+    if (bPorDefecto) {
+        sMensaje +=
+            " (the week before the file was last changed; a copy that did not keep "
+            "its time, as cp without -p or a download, needs "
+            "--desde 0 --hasta 4294967295 to search every seed)";
+    }
+    Decir(sMensaje);
+}
+
 int Buscar(SOrden oOrden) {
-    std::string sGuardado, sError;
-    if (!LeerFichero(oOrden.sFichero, sGuardado, sError)) {
+    std::string sLeido, sError;
+    if (!LeerFichero(oOrden.sFichero, LongitudMaximaCopia(), sLeido, sError)) {
         return Fallar(sError);
     }
-    if (sGuardado.empty()) {
+    const SGuardado oGuardado = DeshacerConversion(sLeido);
+    if (sLeido.size() > LongitudMaximaCopia() || oGuardado.sTexto.size() > LongitudMaximaSalida()) {
+        Decir(oOrden.sFichero + " is longer than any output of mundo: no seed gives it");
+        return Terminar(kiEstadoNoEncontrado);
+    }
+    if (oGuardado.sTexto.empty()) {
         return Fallar(oOrden.sFichero + " is empty: it begins the output of every seed");
     }
-    if (!oOrden.bHasta || !oOrden.bDesde) {
-        // By default: the week of seconds up to the file's last change.
-        struct stat oEstado {};
-        if (stat(oOrden.sFichero.c_str(), &oEstado) != 0) {
-            return Fallar("cannot read " + oOrden.sFichero + ": " + std::strerror(errno));
-        }
-        const int64_t iCambio = std::clamp<int64_t>(oEstado.st_mtime, 0, UINT32_MAX);
-        if (!oOrden.bHasta) {
-            oOrden.iHasta = static_cast<uint32_t>(iCambio);
-        }
-        if (!oOrden.bDesde) {
-            oOrden.iDesde =
-                static_cast<uint32_t>(std::max<int64_t>(0, oOrden.iHasta - kiSegundosPorSemana));
-        }
-        if (oOrden.iDesde > oOrden.iHasta) {
-            return Fallar("the range starts at " + std::to_string(oOrden.iDesde) +
-                          ", past its end " + std::to_string(oOrden.iHasta));
-        }
+    const bool bPorDefecto = !oOrden.bHasta || !oOrden.bDesde;
+    if (bPorDefecto && !RangoPorDefecto(oOrden, sError)) {
+        return Fallar(sError);
     }
-    std::vector<SHallazgo> aHallazgos;
+    if (!oGuardado.sConversion.empty()) {
+        Decir(oOrden.sFichero + " is a converted copy (" + oGuardado.sConversion +
+              "): it is compared as mundo wrote it");
+    }
+    uint64_t iHallados = 0, iCortados = 0;
+    std::vector<uint32_t> aCortados;  // the first few, to be named
     {
-        CAvance oAvance(uint64_t{oOrden.iHasta} - oOrden.iDesde + 1);
-        aHallazgos = BuscarSalida(sGuardado, oOrden.iDesde, oOrden.iHasta, Hilos(0),
-                                  [&](uint64_t iHechas) { oAvance(iHechas); });
+        CAvance oAvance(uint64_t{oOrden.iHasta} - oOrden.iDesde + 1, stderr, AvanceVisible());
+        BuscarSalida(
+            oGuardado.sTexto, oOrden.iDesde, oOrden.iHasta, Hilos(0),
+            [&](const SHallazgo& oHallazgo) {
+                oAvance.Limpiar();
+                std::printf("%u\n", oHallazgo.iSemilla);
+                ++iHallados;
+                if (!oHallazgo.bCompleto && ++iCortados <= kiCortadasNombradas) {
+                    aCortados.push_back(oHallazgo.iSemilla);
+                }
+            },
+            [&](uint64_t iHechas) { oAvance(iHechas); });
     }
-    for (const SHallazgo& oHallazgo : aHallazgos) {
-        std::printf("%u\n", oHallazgo.iSemilla);
-        if (!oHallazgo.bCompleto) {
-            std::fprintf(stderr,
-                         "mundo-semilla: %s is cut short: it is the beginning of the output "
-                         "of seed %u\n",
-                         oOrden.sFichero.c_str(), oHallazgo.iSemilla);
+    if (iCortados > kiCortadasNombradas) {
+        Decir(oOrden.sFichero + " is cut short: it is the beginning of the output of " +
+              std::to_string(iCortados) + " seeds");
+    } else {
+        for (uint32_t iSemilla : aCortados) {
+            Decir(oOrden.sFichero + " is cut short: it is the beginning of the output of seed " +
+                  std::to_string(iSemilla));
         }
     }
-    if (aHallazgos.empty()) {
-        std::fprintf(stderr, "mundo-semilla: no seed from %u to %u gives the output in %s\n",
-                     oOrden.iDesde, oOrden.iHasta, oOrden.sFichero.c_str());
+    if (iHallados == 0) {
+        DecirNoEncontrada(oOrden, bPorDefecto);
         return Terminar(kiEstadoNoEncontrado);
     }
     return Terminar(kiEstadoEncontrado);
@@ -160,7 +202,7 @@ int Resumir(const SOrden& oOrden) {
     int iErrorEscritura = 0;
     SResumen oResumen;
     {
-        CAvance oAvance(uint64_t{oOrden.iHasta} - oOrden.iDesde + 1);
+        CAvance oAvance(uint64_t{oOrden.iHasta} - oOrden.iDesde + 1, stderr, AvanceVisible());
         if (oOrden.bTabla && !EscribirYa(CabeceraTabla())) {
             return FallarEscritura(errno);
         }
@@ -179,24 +221,75 @@ int Resumir(const SOrden& oOrden) {
     if (bFallo) {
         return FallarEscritura(iErrorEscritura);
     }
+    oResumen.aRangos = {{oOrden.iDesde, oOrden.iHasta}};  // the summary says what it covers
     if (!oOrden.bTabla && !EscribirYa(EscribirResumen(oResumen))) {
         return FallarEscritura(errno);
     }
     return Terminar(0);
 }
 
-int Unir(const SOrden& oOrden) {
-    SResumen oResumen;
-    for (const std::string& sRuta : oOrden.aFicheros) {
-        std::string sTexto, sError;
-        if (!LeerFichero(sRuta, sTexto, sError)) {
-            return Fallar(sError);
-        }
-        if (!LeerResumen(sTexto, oResumen, sError)) {
-            return Fallar(sRuta + " is not a summary: " + sError);
+// Where a range that went into a merge came from.
+struct SOrigen {
+    SRango oRango;
+    const std::string* pRuta;
+    uint64_t iLinea;
+};
+
+std::string Rango(const SRango& oRango) {
+    return std::to_string(oRango.iDesde) + " to " + std::to_string(oRango.iHasta);
+}
+
+// The message for a summary that covers seeds an earlier one covers: both files and lines.
+std::string Solapamiento(const std::string& sRuta, const CLectorResumen& oLector, size_t iRango,
+                         const std::vector<SOrigen>& aOrigenes) {
+    const SRango& oRango = oLector.Resumen().aRangos[iRango];
+    std::string sMensaje = sRuta + " line " + std::to_string(oLector.LineaDeRango(iRango)) +
+                           " covers seeds " + Rango(oRango);
+    for (const SOrigen& oOrigen : aOrigenes) {
+        if (oOrigen.oRango.iDesde <= oRango.iHasta && oRango.iDesde <= oOrigen.oRango.iHasta) {
+            return sMensaje + ", and " + *oOrigen.pRuta + " line " +
+                   std::to_string(oOrigen.iLinea) + " covers seeds " + Rango(oOrigen.oRango) +
+                   ": a seed may be counted once only";
         }
     }
-    std::fputs(EscribirResumen(oResumen).c_str(), stdout);
+    return sMensaje + ", which are counted already";
+}
+
+int Unir(const SOrden& oOrden) {
+    SResumen oTotal;
+    std::vector<SOrigen> aOrigenes;
+    for (const std::string& sRuta : oOrden.aFicheros) {
+        CLectorResumen oLector;
+        std::string sError;
+        const bool bLeido = LeerPorBloques(
+            sRuta, sError, [&](const char* pBloque, size_t n) { return oLector.Leer(pBloque, n); });
+        if (!bLeido) {
+            return Fallar(sError);
+        }
+        if (!oLector.Terminar()) {
+            return Fallar(sRuta + " is not a summary: " + oLector.Error());
+        }
+        const SResumen& oResumen = oLector.Resumen();
+        if (oResumen.aRangos.empty()) {
+            Decir(sRuta +
+                  " does not say which seeds it covers (it was written by an earlier "
+                  "version, or merged with such a summary): whether it overlaps the "
+                  "others cannot be checked");
+        }
+        size_t iSolapado = SIZE_MAX;
+        if (!AgregarResumen(oTotal, oResumen, sError, &iSolapado)) {
+            return Fallar(iSolapado != SIZE_MAX ? Solapamiento(sRuta, oLector, iSolapado, aOrigenes)
+                                                : sRuta + ": " + sError);
+        }
+        for (size_t i = 0; i < oResumen.aRangos.size(); ++i) {
+            aOrigenes.push_back({oResumen.aRangos[i], &sRuta, oLector.LineaDeRango(i)});
+        }
+    }
+    for (const SRango& oHueco : Huecos(oTotal)) {
+        Decir("no summary covers seeds " + Rango(oHueco) +
+              ": the merged summary lists the ranges it covers");
+    }
+    std::fputs(EscribirResumen(oTotal).c_str(), stdout);
     return Terminar(0);
 }
 

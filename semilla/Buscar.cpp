@@ -1,13 +1,111 @@
 #include "semilla/Buscar.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "semilla/Corrida.h"
 #include "semilla/Recorrido.h"
+#include "simulation/CAmbiente.h"
+#include "simulation/CMaterial.h"
+#include "simulation/COrganismo.h"
 
 namespace {
+
+constexpr size_t kiCifrasInt = 11;  // "-2147483648"
+constexpr size_t kiLongitudTexto = kiLongitudExpresion - 1;
+constexpr size_t kiLineasPorAmbiente = 5;  // four lines and an empty one
+
+// The copies of mundo's bytes that a conversion leaves.
+const char kOUtf8[] = "\xC3\xB3";          // "ó" in UTF-8
+const char kReemplazo[] = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is not UTF-8
+constexpr char kcO = '\xF3';               // "ó" as mundo writes it, ISO-8859-1
+
+constexpr size_t Largo(const char* sTexto) {
+    return std::char_traits<char>::length(sTexto);
+}
+
+// The longest run: the latest generation of death of any change a generation.
+size_t GeneracionesMaximas() {
+    COrganismo oOrganismo;
+    oOrganismo.Inicializar();
+    uint32_t iMaxima = 0;
+    for (int32_t iCambio = -static_cast<int32_t>(kiMaterialesPorOrganismo);
+         iCambio <= static_cast<int32_t>(kiMaterialesPorOrganismo); iCambio += 2) {
+        iMaxima = std::max(iMaxima, oOrganismo.GeneracionDeMuerte(iCambio));
+    }
+    return iMaxima;
+}
+
+// One survivors line before every generation and one after the last.
+size_t LineasDeSobrevivientes() {
+    return GeneracionesMaximas() + 1;
+}
+
+size_t LineasMaximas() {
+    return kiMaxAmbientes * kiLineasPorAmbiente + kiMaxMateriales + LineasDeSobrevivientes() + 1;
+}
 
 bool EmpiezaIgual(const std::string& sUno, const std::string& sOtro) {
     const size_t iComun = std::min(sUno.size(), sOtro.size());
     return sUno.compare(0, iComun, sOtro, 0, iComun) == 0;
+}
+
+bool TerminaEn(const std::string& sTexto, const std::string& sFinal) {
+    return sTexto.size() >= sFinal.size() &&
+           sTexto.compare(sTexto.size() - sFinal.size(), sFinal.size(), sFinal) == 0;
+}
+
+size_t Contar(const std::string& sTexto, const std::string& sQue) {
+    size_t iVeces = 0;
+    for (size_t i = sTexto.find(sQue); i != std::string::npos; i = sTexto.find(sQue, i + 1)) {
+        ++iVeces;
+    }
+    return iVeces;
+}
+
+// Every LF after a CR and every CR before an LF, but one that ends a copy cut between them.
+bool FinesCrLf(const std::string& sTexto) {
+    const size_t iCrLf = Contar(sTexto, "\r\n");
+    const size_t iCr = Contar(sTexto, "\r");
+    const bool bCrFinal = TerminaEn(sTexto, "\r");
+    return (iCrLf > 0 || bCrFinal) && iCrLf == Contar(sTexto, "\n") &&
+           iCr == iCrLf + (bCrFinal ? 1 : 0);
+}
+
+void Reemplazar(std::string& sTexto, const std::string& sQue, char cPor) {
+    std::string sNuevo;
+    size_t iDesde = 0;
+    for (size_t i; (i = sTexto.find(sQue, iDesde)) != std::string::npos; iDesde = i + sQue.size()) {
+        sNuevo.append(sTexto, iDesde, i - iDesde);
+        sNuevo += cPor;
+    }
+    sNuevo.append(sTexto, iDesde, std::string::npos);
+    sTexto = std::move(sNuevo);
+}
+
+// Drops the start of a multi-byte form that the copy was cut inside of.
+bool QuitarFinalPartido(std::string& sTexto, const std::string& sForma) {
+    for (size_t iLargo = sForma.size() - 1; iLargo > 0; --iLargo) {
+        if (TerminaEn(sTexto, sForma.substr(0, iLargo))) {
+            sTexto.resize(sTexto.size() - iLargo);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Undoes one multi-byte form of "ó"; whether the copy had it.
+bool DeshacerForma(std::string& sTexto, const std::string& sForma) {
+    const bool bPartido = QuitarFinalPartido(sTexto, sForma);
+    const bool bEntera = sTexto.find(sForma) != std::string::npos;
+    Reemplazar(sTexto, sForma, kcO);
+    return bPartido || bEntera;
+}
+
+void Nombrar(std::string& sConversion, const char* sQue) {
+    sConversion += sConversion.empty() ? "" : ", ";
+    sConversion += sQue;
 }
 
 std::vector<SHallazgo> BuscarEnBloque(const std::string& sGuardado, SBloque oBloque) {
@@ -27,6 +125,40 @@ std::vector<SHallazgo> BuscarEnBloque(const std::string& sGuardado, SBloque oBlo
 
 }  // namespace
 
+size_t LongitudMaximaSalida() {
+    const size_t iAmbiente = Largo("Este es el ambiente []\n") + kiCifrasInt +
+                             2 * (Largo("m_iXini=[] m_iYini=[]\n") + 2 * kiCifrasInt) +
+                             Largo("Expresi\xF3n []\n\n") + kiLongitudTexto;
+    const size_t iMaterial = Largo("Material [] m_iPosX=[] m_iPosY=[] Comportamiento []\n") +
+                             3 * kiCifrasInt + kiLongitudTexto;
+    const size_t iSobrevivientes = Largo("\nSobreviven: ") + kiMaxOrganismos * Largo("9,");
+    return kiMaxAmbientes * iAmbiente + kiMaxMateriales * iMaterial +
+           LineasDeSobrevivientes() * iSobrevivientes + Largo("\n");
+}
+
+size_t LongitudMaximaCopia() {
+    return LongitudMaximaSalida() + kiMaxAmbientes * (Largo(kReemplazo) - 1) + LineasMaximas();
+}
+
+SGuardado DeshacerConversion(const std::string& sLeido) {
+    SGuardado oGuardado{sLeido, ""};
+    std::string& sTexto = oGuardado.sTexto;
+    if (FinesCrLf(sTexto)) {
+        sTexto.erase(std::remove(sTexto.begin(), sTexto.end(), '\r'), sTexto.end());
+        Nombrar(oGuardado.sConversion, "CR LF line ends");
+    }
+    if (sTexto.find(kcO) != std::string::npos) {
+        return oGuardado;  // mundo's own byte: its characters were not converted
+    }
+    if (DeshacerForma(sTexto, kOUtf8)) {
+        Nombrar(oGuardado.sConversion, "UTF-8");
+    }
+    if (DeshacerForma(sTexto, kReemplazo)) {
+        Nombrar(oGuardado.sConversion, "U+FFFD replacement characters");
+    }
+    return oGuardado;
+}
+
 int CompararSalida(const std::string& sCompleto, const std::string& sGuardado) {
     if (sCompleto == sGuardado) {
         return 1;
@@ -34,15 +166,15 @@ int CompararSalida(const std::string& sCompleto, const std::string& sGuardado) {
     return sGuardado.size() < sCompleto.size() && EmpiezaIgual(sCompleto, sGuardado) ? 0 : -1;
 }
 
-std::vector<SHallazgo> BuscarSalida(const std::string& sGuardado, uint32_t iDesde, uint32_t iHasta,
-                                    uint32_t iHilos,
-                                    const std::function<void(uint64_t)>& pfAvance) {
-    std::vector<SHallazgo> aTodos;
+void BuscarSalida(const std::string& sGuardado, uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
+                  const std::function<void(const SHallazgo&)>& pfHallazgo,
+                  const std::function<void(uint64_t)>& pfAvance) {
     RecorrerEnOrden<std::vector<SHallazgo>>(
         iDesde, iHasta, iHilos, [&](SBloque oBloque) { return BuscarEnBloque(sGuardado, oBloque); },
         [&](std::vector<SHallazgo>&& aBloque) {
-            aTodos.insert(aTodos.end(), aBloque.begin(), aBloque.end());
+            for (const SHallazgo& oHallazgo : aBloque) {
+                pfHallazgo(oHallazgo);
+            }
         },
         pfAvance);
-    return aTodos;
 }

@@ -30,6 +30,16 @@ void EscribirConFecha(const std::string& sRuta, const std::string& sTexto, int64
     ASSERT_EQ(utime(sRuta.c_str(), &oTiempos), 0);
 }
 
+// Every seed of [iDesde, iHasta] whose output is sGuardado or begins with it, in order.
+std::vector<SHallazgo> Hallazgos(const std::string& sGuardado, uint32_t iDesde, uint32_t iHasta,
+                                 uint32_t iHilos) {
+    std::vector<SHallazgo> aHallazgos;
+    BuscarSalida(
+        sGuardado, iDesde, iHasta, iHilos,
+        [&](const SHallazgo& oHallazgo) { aHallazgos.push_back(oHallazgo); }, [](uint64_t) {});
+    return aHallazgos;
+}
+
 std::vector<uint32_t> Semillas(const std::vector<SHallazgo>& aHallazgos) {
     std::vector<uint32_t> aSemillas;
     for (const SHallazgo& oHallazgo : aHallazgos) {
@@ -128,14 +138,14 @@ TEST(Busqueda, CadaSemillaDelRangoSePrueba) {
         const std::string sSalida = SalidaDeSemilla(oCaso.iSemilla);
         for (uint32_t iHilos : {1u, 3u}) {
             const std::vector<SHallazgo> aHallazgos =
-                BuscarSalida(sSalida, oCaso.iDesde, oCaso.iHasta, iHilos, [](uint64_t) {});
+                Hallazgos(sSalida, oCaso.iDesde, oCaso.iHasta, iHilos);
             EXPECT_EQ(Semillas(aHallazgos), std::vector<uint32_t>{oCaso.iSemilla});
             ASSERT_EQ(aHallazgos.size(), 1u);
             EXPECT_TRUE(aHallazgos[0].bCompleto);
         }
         // Cut short, it is still found.
         const std::vector<SHallazgo> aCortada =
-            BuscarSalida(sSalida.substr(0, 2000), oCaso.iDesde, oCaso.iHasta, 2, [](uint64_t) {});
+            Hallazgos(sSalida.substr(0, 2000), oCaso.iDesde, oCaso.iHasta, 2);
         ASSERT_EQ(Semillas(aCortada), std::vector<uint32_t>{oCaso.iSemilla});
         EXPECT_FALSE(aCortada[0].bCompleto);
     }

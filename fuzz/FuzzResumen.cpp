@@ -1,0 +1,93 @@
+// Fuzz target for the summary reader: any bytes, read whole and in two pieces cut where the
+// input says. Aborts unless both readings agree; unless a summary that is accepted is
+// exactly the text EscribirResumen writes for what was read (a summary without a closing
+// row lacks only that row); unless the text written is read back to the same summary; and
+// unless merging it with itself is refused when it says what it covers, and otherwise
+// doubles every count or is refused for counting more seeds than there are.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "semilla/Resumen.h"
+
+namespace {
+
+void Exigir(bool bCumple, const char* sQue) {
+    if (!bCumple) {
+        std::fprintf(stderr, "summary check failed: %s\n", sQue);
+        std::abort();
+    }
+}
+
+bool Leer(const std::string& sTexto, size_t iCorte, CLectorResumen& oLector) {
+    return oLector.Leer(sTexto.data(), iCorte) &&
+           oLector.Leer(sTexto.data() + iCorte, sTexto.size() - iCorte) && oLector.Terminar();
+}
+
+bool Duplicado(const std::map<int64_t, SCuenta>& aDoble, const std::map<int64_t, SCuenta>& aUno) {
+    if (aDoble.size() != aUno.size()) {
+        return false;
+    }
+    for (const auto& [iValor, oCuenta] : aUno) {
+        const auto it = aDoble.find(iValor);
+        if (it == aDoble.end() || it->second.iCantidad != 2 * oCuenta.iCantidad ||
+            it->second.iPrimeraSemilla != oCuenta.iPrimeraSemilla) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ComprobarAceptado(const std::string& sTexto, const SResumen& oResumen) {
+    const std::string sEscrito = EscribirResumen(oResumen);
+    const bool bConCierre = sTexto.find("\nfin\t") != std::string::npos;
+    const size_t iSinCierre = sEscrito.rfind('\n', sEscrito.size() - 2) + 1;
+    Exigir(bConCierre ? sEscrito == sTexto : sEscrito.compare(0, iSinCierre, sTexto) == 0,
+           "an accepted summary is the text written for it");
+
+    SResumen oRelectura;
+    std::string sError;
+    Exigir(LeerResumen(sEscrito, oRelectura, sError), "the text written is read back");
+    Exigir(oRelectura == oResumen, "the text written reads back to the same summary");
+
+    SResumen oDoble = oResumen;
+    const bool bUnido = AgregarResumen(oDoble, oResumen, sError);
+    if (!oResumen.aRangos.empty()) {
+        Exigir(!bUnido, "a summary that says its seeds is not merged with itself");
+        Exigir(oDoble == oResumen, "a refused merge leaves the total as it was");
+    } else if (bUnido) {
+        Exigir(oDoble.oSemillas.iCantidad == 2 * oResumen.oSemillas.iCantidad &&
+                   oDoble.oSemillas.iCantidad <= kiTodasLasSemillas &&
+                   Duplicado(oDoble.aGeneraciones, oResumen.aGeneraciones) &&
+                   Duplicado(oDoble.aCambios, oResumen.aCambios) &&
+                   Duplicado(oDoble.aMuertes, oResumen.aMuertes),
+               "a summary merged with itself doubles every count");
+    } else {
+        Exigir(2 * oResumen.oSemillas.iCantidad > kiTodasLasSemillas,
+               "a merge is refused only for counting more seeds than there are");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pDatos, size_t iTamano) {
+    const std::string sTexto(reinterpret_cast<const char*>(pDatos), iTamano);
+    CLectorResumen oEntero;
+    const bool bEntero = oEntero.Leer(sTexto.data(), sTexto.size()) && oEntero.Terminar();
+    CLectorResumen oPartido;
+    const size_t iCorte = iTamano == 0 ? 0 : pDatos[0] % (iTamano + 1);
+    const bool bPartido = Leer(sTexto, iCorte, oPartido);
+    Exigir(bEntero == bPartido, "read whole or in pieces, a text is accepted alike");
+    Exigir(oEntero.Error() == oPartido.Error(), "read whole or in pieces, the fault is the same");
+    if (bEntero) {
+        Exigir(oEntero.Resumen() == oPartido.Resumen(),
+               "read whole or in pieces, the same summary");
+        ComprobarAceptado(sTexto, oEntero.Resumen());
+    } else {
+        Exigir(!oEntero.Error().empty() && oEntero.Error().find('\n') == std::string::npos,
+               "a refused text gets a one-line reason");
+    }
+    return 0;
+}
