@@ -17,6 +17,7 @@
 #include "semilla/Corrida.h"
 #include "semilla/Opciones.h"
 #include "semilla/Resumen.h"
+#include "semilla/Vista.h"
 
 #ifndef MUNDO_VERSION
 #define MUNDO_VERSION "unknown"
@@ -182,7 +183,13 @@ int main(int iNumArgumentos, char** aArgumentos) {
     }
     switch (oOrden.eModo) {
         case EModo::Repetir:
-            CorrerSemilla(oOrden.iSemilla);
+            if (oOrden.bJson) {
+                std::fputs(JsonDeSemilla(oOrden.iSemilla).c_str(), stdout);
+            } else if (oOrden.bHtml) {
+                std::fputs(HtmlDeSemilla(oOrden.iSemilla).c_str(), stdout);
+            } else {
+                CorrerSemilla(oOrden.iSemilla);
+            }
             return Terminar(0);
         case EModo::Buscar:
             return Buscar(oOrden);

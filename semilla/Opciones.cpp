@@ -106,6 +106,48 @@ bool LeerResumen(const std::vector<std::string>& aArgumentos, SOrden& oOrden, st
     return ComprobarRango(oOrden, sError);
 }
 
+bool EsOpcion(const std::string& sTexto) {
+    return sTexto.size() > 1 && sTexto[0] == '-' &&
+           std::isdigit(static_cast<unsigned char>(sTexto[1])) == 0;
+}
+
+bool EsFormaDeVer(const std::string& sTexto) {
+    return sTexto == "--json" || sTexto == "--html";
+}
+
+// A seed and, before or after it, --json or --html: the replay in another form.
+bool LeerRepetir(const std::vector<std::string>& aArgumentos, SOrden& oOrden,
+                 std::string& sError) {
+    bool bSemilla = false;
+    for (const std::string& sArgumento : aArgumentos) {
+        if (sArgumento == "--json") {
+            oOrden.bJson = true;
+        } else if (sArgumento == "--html") {
+            oOrden.bHtml = true;
+        } else if (EsOpcion(sArgumento)) {
+            sError = "unknown option '" + sArgumento + "' (see --help)";
+            return false;
+        } else if (bSemilla) {
+            sError = "unexpected argument '" + sArgumento + "'";
+            return false;
+        } else if (!LeerSemilla(sArgumento, oOrden.iSemilla)) {
+            sError = "'" + sArgumento + "' is not a seed (a decimal number from 0 to 4294967295)";
+            return false;
+        } else {
+            bSemilla = true;
+        }
+    }
+    if (oOrden.bJson && oOrden.bHtml) {
+        sError = "--json and --html cannot be given together";
+        return false;
+    }
+    if (!bSemilla) {
+        sError = std::string(oOrden.bJson ? "--json" : "--html") + " needs a seed";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool LeerSemilla(const std::string& sTexto, uint32_t& iSemilla) {
@@ -136,17 +178,19 @@ bool LeerOrden(const std::vector<std::string>& aArgumentos, SOrden& oOrden, std:
             sError = "--unir needs at least one summary file";
             return false;
         }
+        for (const std::string& sFichero : oOrden.aFicheros) {
+            if (EsFormaDeVer(sFichero)) {
+                sError = sFichero + " only goes with a seed, not with --unir";
+                return false;
+            }
+        }
         return true;
-    } else if (sPrimero.size() > 1 && sPrimero[0] == '-' &&
-               std::isdigit(static_cast<unsigned char>(sPrimero[1])) == 0) {
+    } else if (EsOpcion(sPrimero) && !EsFormaDeVer(sPrimero)) {
         sError = "unknown option '" + sPrimero + "' (see --help)";
         return false;
     } else {
         oOrden.eModo = EModo::Repetir;
-        if (!LeerSemilla(sPrimero, oOrden.iSemilla)) {
-            sError = "'" + sPrimero + "' is not a seed (a decimal number from 0 to 4294967295)";
-            return false;
-        }
+        return LeerRepetir(aArgumentos, oOrden, sError);
     }
     if (aArgumentos.size() > 1) {
         sError = "unexpected argument '" + aArgumentos[1] + "'";
@@ -160,6 +204,14 @@ const char* TextoAyuda() {
            "  mundo-semilla SEMILLA\n"
            "      Print exactly what mundo prints when its world is seeded with SEMILLA\n"
            "      (0 to 4294967295).\n"
+           "  mundo-semilla SEMILLA --json\n"
+           "      Print the world of SEMILLA and its run as one JSON object: its zones,\n"
+           "      its materials with their stimuli and reactions, its organisms with their\n"
+           "      energies by generation, and the survivors of each generation.\n"
+           "  mundo-semilla SEMILLA --html\n"
+           "      Print one self-contained HTML page that shows the same: the field as a\n"
+           "      map with the zones and the materials, the energies by generation, a\n"
+           "      table of the organisms and a control that steps through the run.\n"
            "  mundo-semilla --buscar FICHERO [--desde S] [--hasta S]\n"
            "      Print every seed from S to S (both included; by default the seven days\n"
            "      of seconds before FICHERO was last changed) whose output is FICHERO, or\n"

@@ -23,6 +23,7 @@ struct SOrden {
     uint32_t iDesde = 0, iHasta = 0;
     uint32_t iHilos = 0;  // 0: one per core
     bool bTabla = false;
+    bool bJson = false, bHtml = false;  // the seed's world as JSON or as a page, not as text
 };
 
 // Reads a seed: decimal digits only, 0 to 4294967295.
