@@ -1,6 +1,8 @@
 #include "semilla/Vista.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -11,10 +13,8 @@
 
 namespace {
 
-// Keys in the order written; single-precision values stored as float, so that the
-// library writes each as the shortest decimal that reads back as the same float32.
-using JsonVista = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                       std::int64_t, std::uint64_t, float>;
+// Keys in the order written.
+using JsonVista = nlohmann::ordered_json;
 
 // The world of tSemilla right after set-up, its report's printing silenced.
 CMundo MundoCallado(TSegundos tSemilla) {
@@ -81,7 +81,11 @@ void VerCampo(SVista& oVista) {
     }
 }
 
-// JSON has no infinities or NaN: those are written as the strings "inf", "-inf", "nan".
+// A single-precision value as the shortest decimal that reads back as the same float32.
+// The library's own writer of float32 values does not always find the shortest one, so
+// the standard library's shortest conversion picks the digits, and the library writes the
+// double nearest to them, which prints as those digits. JSON has no infinities or NaN:
+// those are written as the strings "inf", "-inf" and "nan".
 JsonVista Numero(float f) {
     if (std::isnan(f)) {
         return "nan";
@@ -89,7 +93,11 @@ JsonVista Numero(float f) {
     if (std::isinf(f)) {
         return f > 0 ? "inf" : "-inf";
     }
-    return f;
+    char sCifras[32];
+    const std::to_chars_result oFin =
+        std::to_chars(sCifras, sCifras + sizeof sCifras - 1, f, std::chars_format::scientific);
+    *oFin.ptr = '\0';
+    return std::strtod(sCifras, nullptr);
 }
 
 JsonVista JsonAmbientes(const CMundo& oMundo) {
