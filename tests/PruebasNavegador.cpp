@@ -61,8 +61,8 @@ class Navegador : public ::testing::Test {
             sOrden += " --no-sandbox";  // the sandbox refuses to run as root
         }
         sOrden += " --virtual-time-budget=10000 " + sOpciones + " '" + sUrl + "'";
-        const SCorrida oCorrida = CorrerPrograma("/usr/bin/env", sOrden,
-                                                 m_sCarpeta + "/errores.txt");
+        const SCorrida oCorrida =
+            CorrerPrograma("/usr/bin/env", sOrden, m_sCarpeta + "/errores.txt");
         EXPECT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;
         return oCorrida.sSalida;
     }
@@ -104,8 +104,7 @@ TEST_F(Navegador, LaPaginaMuestraElMundoSinErrores) {
     EXPECT_EQ(Cuantas(Entre(sDom, "<tbody id=\"filas\">", "</tbody>"), "<tr"), 10u);
     // The field the script decoded holds every material's stimulus, bit for bit.
     EXPECT_NE(sDom.find("data-coinciden=\"100\""), std::string::npos);
-    EXPECT_EQ(Entre(sDom, "<pre id=\"sobreviven\">", "</pre>"),
-              "Sobreviven: 0,1,2,3,4,5,6,7,8,9,");
+    EXPECT_EQ(Entre(sDom, "<pre id=\"sobreviven\">", "</pre>"), "Sobreviven: 0,1,2,3,4,5,6,7,8,9,");
 
     // The embedded data is the program's --json.
     const std::string sJson = CorrerPrograma(MUNDO_SEMILLA, "0 --json").sSalida;
@@ -116,13 +115,29 @@ TEST_F(Navegador, LaPaginaMuestraElMundoSinErrores) {
 }
 
 TEST_F(Navegador, ElControlMuestraCadaGeneracion) {
-    // Seed 0 after 15 generations: 2, 4 and 6 have died; their marks and rows are faded.
-    const std::string sDom = Chromium("--dump-dom", Pagina(0) + "?generacion=15");
-    ASSERT_NE(sDom.find("data-listo=\"si\""), std::string::npos);
-    EXPECT_EQ(Entre(sDom, "<pre id=\"sobreviven\">", "</pre>"), "Sobreviven: 0,1,3,5,7,8,9,");
-    EXPECT_EQ(Entre(sDom, "<b id=\"cuantas\">", "</b>"), "15");
-    EXPECT_EQ(Cuantas(sDom, "<tr class=\"muerto\">"), 3u);
-    EXPECT_EQ(Cuantas(sDom, " muerto\""), 15u) << "the three dead organisms' materials";
+    // Seed 0: organism 6 dies in generation 11, 2 and 4 in generation 14; the survivors
+    // line changes between 13 and 14 generations run, so a step either way shows.
+    struct SCaso {
+        uint32_t iGeneracion;
+        const char* sSobreviven;
+        size_t iFilasMuertas;
+    };
+    const SCaso aCasos[] = {
+        {13, "Sobreviven: 0,1,2,3,4,5,7,8,9,", 1},
+        {14, "Sobreviven: 0,1,3,5,7,8,9,", 3},
+        {51, "Sobreviven: ", 10},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.iGeneracion);
+        const std::string sDom =
+            Chromium("--dump-dom", Pagina(0) + "?generacion=" + std::to_string(oCaso.iGeneracion));
+        ASSERT_NE(sDom.find("data-listo=\"si\""), std::string::npos);
+        EXPECT_EQ(Entre(sDom, "<pre id=\"sobreviven\">", "</pre>"), oCaso.sSobreviven);
+        EXPECT_EQ(Entre(sDom, "<b id=\"cuantas\">", "</b>"), std::to_string(oCaso.iGeneracion));
+        // A dead organism's row and its five materials' marks are faded.
+        EXPECT_EQ(Cuantas(sDom, "<tr class=\"muerto\">"), oCaso.iFilasMuertas);
+        EXPECT_EQ(Cuantas(sDom, " muerto\""), 5 * oCaso.iFilasMuertas);
+    }
 }
 
 // The distinct colours of an 8-bit RGB or RGBA PNG, or an empty set when it is not one.
@@ -172,16 +187,23 @@ std::set<uint32_t> ColoresDePng(const std::string& sPng, uint32_t& iAncho, uint3
                       c = i >= iCanales ? aAnterior[i - iCanales] : 0;
             int iPrediccion = 0;
             switch (p[0]) {
-                case 1: iPrediccion = a; break;
-                case 2: iPrediccion = b; break;
-                case 3: iPrediccion = (a + b) / 2; break;
+                case 1:
+                    iPrediccion = a;
+                    break;
+                case 2:
+                    iPrediccion = b;
+                    break;
+                case 3:
+                    iPrediccion = (a + b) / 2;
+                    break;
                 case 4: {
                     const int pa = std::abs(b - c), pb = std::abs(a - c),
                               pc = std::abs(a + b - 2 * c);
                     iPrediccion = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             aActual[i] = static_cast<unsigned char>(p[1 + i] + iPrediccion);
         }
