@@ -116,8 +116,7 @@ bool EsFormaDeVer(const std::string& sTexto) {
 }
 
 // A seed and, before or after it, --json or --html: the replay in another form.
-bool LeerRepetir(const std::vector<std::string>& aArgumentos, SOrden& oOrden,
-                 std::string& sError) {
+bool LeerRepetir(const std::vector<std::string>& aArgumentos, SOrden& oOrden, std::string& sError) {
     bool bSemilla = false;
     for (const std::string& sArgumento : aArgumentos) {
         if (sArgumento == "--json") {

@@ -119,7 +119,8 @@ JsonVista JsonMateriales(const SVista& oVista) {
     for (uint32_t i = 0; i < oVista.oMundo.m_iNumMateriales; ++i) {
         const CMaterial& oMaterial = oVista.oMundo.m_aMateriales[i];
         const SMaterialVisto& oVisto = oVista.aMateriales[i];
-        const JsonVista oOrganismo = oVisto.iOrganismo < 0 ? JsonVista() : JsonVista(oVisto.iOrganismo);
+        const JsonVista oOrganismo =
+            oVisto.iOrganismo < 0 ? JsonVista() : JsonVista(oVisto.iOrganismo);
         aMateriales.push_back({{"id", oMaterial.m_iId},
                                {"x", oMaterial.m_iPosX},
                                {"y", oMaterial.m_iPosY},

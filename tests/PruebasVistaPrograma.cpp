@@ -10,9 +10,9 @@
 namespace {
 
 SCorrida Correr(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos,
-                          ::testing::TempDir() + "mundo_vista_" + std::to_string(getpid()) +
-                              "_errores");
+    return CorrerPrograma(
+        MUNDO_SEMILLA, sArgumentos,
+        ::testing::TempDir() + "mundo_vista_" + std::to_string(getpid()) + "_errores");
 }
 
 TEST(MundoSemillaVista, JsonYHtmlDeUnaSemilla) {
@@ -36,9 +36,17 @@ TEST(MundoSemillaVista, JsonYHtmlDeUnaSemilla) {
 
 TEST(MundoSemillaVista, LasCombinacionesMalasSeRechazanConEstadoDos) {
     const char* aCasos[] = {
-        "--json --html 0", "0 --html --json", "--json",         "--html",
-        "--json 1 2",      "--json -5",       "0 --json --xml", "--buscar x --json",
-        "--json --buscar x", "--resumen 1 2 --json", "--unir a --html",
+        "--json --html 0",
+        "0 --html --json",
+        "--json",
+        "--html",
+        "--json 1 2",
+        "--json -5",
+        "0 --json --xml",
+        "--buscar x --json",
+        "--json --buscar x",
+        "--resumen 1 2 --json",
+        "--unir a --html",
     };
     for (const char* sArgumentos : aCasos) {
         SCOPED_TRACE(sArgumentos);
