@@ -40,13 +40,18 @@ class Navegador : public ::testing::Test {
         }
     }
 
-    // Writes the page of iSemilla, as the program prints it, and gives its file URL.
-    std::string Pagina(uint32_t iSemilla) {
+    // Writes the page of iSemilla, as the program prints it, and gives its file URL; a
+    // script of the test's own, when given, runs after the page's.
+    std::string Pagina(uint32_t iSemilla, const std::string& sGuionExtra = "") {
         const SCorrida oCorrida =
             CorrerPrograma(MUNDO_SEMILLA, std::to_string(iSemilla) + " --html");
         EXPECT_EQ(oCorrida.iEstado, 0);
+        std::string sPagina = oCorrida.sSalida;
+        if (!sGuionExtra.empty()) {
+            sPagina.insert(sPagina.rfind("</body>"), "<script>" + sGuionExtra + "</script>");
+        }
         const std::string sRuta = m_sCarpeta + "/mundo-" + std::to_string(iSemilla) + ".html";
-        std::ofstream(sRuta, std::ios::binary) << oCorrida.sSalida;
+        std::ofstream(sRuta, std::ios::binary) << sPagina;
         return "file://" + sRuta;
     }
 
@@ -138,6 +143,42 @@ TEST_F(Navegador, ElControlMuestraCadaGeneracion) {
         EXPECT_EQ(Cuantas(sDom, "<tr class=\"muerto\">"), oCaso.iFilasMuertas);
         EXPECT_EQ(Cuantas(sDom, " muerto\""), 5 * oCaso.iFilasMuertas);
     }
+}
+
+TEST_F(Navegador, LaAyudaMuestraElPuntoLasZonasYElMaterial) {
+    // The pointer over material 60's mark, then over the point (119, 160) of the map, on the edges
+    // of zones 0 and 8; the tooltip's texts are kept in <pre> elements of the test's own.
+    const std::string sGuion = R"(
+        function Mover(o, x, y) {
+          o.dispatchEvent(new MouseEvent("mousemove", {bubbles: true, clientX: x, clientY: y}));
+          var oCopia = document.createElement("pre");
+          oCopia.className = "copia-ayuda";
+          oCopia.textContent = document.getElementById("ayuda").textContent;
+          document.body.appendChild(oCopia);
+        }
+        var oMarca = document.querySelector('path.material[data-id="60"]');
+        var r = oMarca.getBoundingClientRect();
+        Mover(oMarca, r.left + r.width / 2, r.top + r.height / 2);
+        var oCapa = document.getElementById("capa"), c = oCapa.getBoundingClientRect();
+        Mover(oCapa, c.left + (119 + 0.5) * c.width / 200, c.top + (199 - 160 + 0.5) * c.height / 200);
+    )";
+    const std::string sDom = Chromium("--window-size=1320,1200 --dump-dom", Pagina(0, sGuion));
+    ASSERT_NE(sDom.find("data-listo=\"si\""), std::string::npos);
+    EXPECT_NE(sDom.find("<ul id=\"errores\"></ul>"), std::string::npos);
+    const std::string sMaterial = Entre(sDom, "<pre class=\"copia-ayuda\">", "</pre>");
+    EXPECT_EQ(sMaterial,
+              "material 60 at (189, 15)\nbehaviour  7-((((x)/x+x)))\nstimulus   0\n"
+              "value      0\nreaction   \u22121\norganism   0");
+    // Zones 0, 1 and 8 contain (119, 160): 1028 + 3.3e-7 + 155, 1183 in single precision.
+    const size_t iPrimera = sDom.find("<pre class=\"copia-ayuda\">");
+    ASSERT_NE(iPrimera, std::string::npos);
+    const std::string sPunto =
+        Entre(sDom.substr(iPrimera + 1), "<pre class=\"copia-ayuda\">", "</pre>");
+    EXPECT_EQ(sPunto,
+              "point (119, 160): field 1183\n"
+              "zone 0 [38, 55] to [119, 197]: 7*x+y-x-((((6-y))))\n"
+              "zone 1 [46, 40] to [190, 187]: x/x/y/(((x*y)))\n"
+              "zone 8 [65, 75] to [137, 160]: (1-6+((y-y+y)))");
 }
 
 // The distinct colours of an 8-bit RGB or RGBA PNG, or an empty set when it is not one.
