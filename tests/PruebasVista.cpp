@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -75,33 +74,48 @@ struct SRepeticion {
     std::vector<std::vector<uint32_t>> aSobreviven;
 };
 
+// The text between the first "[" after sPrefijo and the line's last "]".
+std::string Corchetes(const std::string& sLinea, const std::string& sPrefijo) {
+    const size_t iAbre = sLinea.find('[', sPrefijo.size());
+    return sLinea.substr(iAbre + 1, sLinea.rfind(']') - iAbre - 1);
+}
+
 SRepeticion LeerRepeticion(const std::string& sSalida) {
-    static const std::regex kZona(
-        "Este es el ambiente \\[(\\d+)\\]\nm_iXini=\\[(\\d+)\\] m_iYini=\\[(\\d+)\\]\n"
-        "m_iXfin=\\[(\\d+)\\] m_iYfin=\\[(\\d+)\\]\nExpresi\xF3n \\[([^\\]\n]*)\\]\n\n");
-    static const std::regex kMaterial(
-        "Material \\[(\\d+)\\] m_iPosX=\\[(\\d+)\\] m_iPosY=\\[(\\d+)\\] "
-        "Comportamiento \\[([^\\]\n]*)\\]\n");
-    static const std::regex kSobreviven("\nSobreviven: ((\\d+,)*)");
-    auto Numero = [](const std::ssub_match& o) { return static_cast<uint32_t>(std::stoul(o)); };
+    std::vector<std::string> aLineas;
+    std::istringstream oFlujo(sSalida);
+    for (std::string sLinea; std::getline(oFlujo, sLinea);) {
+        aLineas.push_back(sLinea);
+    }
     SRepeticion oRepeticion;
-    for (std::sregex_iterator it(sSalida.begin(), sSalida.end(), kZona), fin; it != fin; ++it) {
-        const std::smatch& m = *it;
-        oRepeticion.aZonas.push_back(
-            {Numero(m[1]), Numero(m[2]), Numero(m[3]), Numero(m[4]), Numero(m[5]), m[6]});
-    }
-    for (std::sregex_iterator it(sSalida.begin(), sSalida.end(), kMaterial), fin; it != fin; ++it) {
-        const std::smatch& m = *it;
-        oRepeticion.aMateriales.push_back({Numero(m[1]), Numero(m[2]), Numero(m[3]), m[4]});
-    }
-    for (std::sregex_iterator it(sSalida.begin(), sSalida.end(), kSobreviven), fin; it != fin;
-         ++it) {
-        std::vector<uint32_t> aVivos;
-        std::istringstream oLista((*it)[1].str());
-        for (std::string sNumero; std::getline(oLista, sNumero, ',');) {
-            aVivos.push_back(static_cast<uint32_t>(std::stoul(sNumero)));
+    for (size_t i = 0; i < aLineas.size(); ++i) {
+        const std::string& sLinea = aLineas[i];
+        SRepeticion::SZona z{};
+        SRepeticion::SMaterial m{};
+        if (std::sscanf(sLinea.c_str(), "Este es el ambiente [%u]", &z.iId) == 1 &&
+            i + 3 < aLineas.size()) {
+            EXPECT_EQ(std::sscanf(aLineas[i + 1].c_str(), "m_iXini=[%u] m_iYini=[%u]", &z.iXini,
+                                  &z.iYini),
+                      2);
+            EXPECT_EQ(std::sscanf(aLineas[i + 2].c_str(), "m_iXfin=[%u] m_iYfin=[%u]", &z.iXfin,
+                                  &z.iYfin),
+                      2);
+            EXPECT_EQ(aLineas[i + 3].rfind("Expresi\xF3n [", 0), 0u);
+            z.sExpresion = Corchetes(aLineas[i + 3], "Expresi\xF3n");
+            oRepeticion.aZonas.push_back(z);
+        } else if (std::sscanf(sLinea.c_str(), "Material [%u] m_iPosX=[%u] m_iPosY=[%u]", &m.iId,
+                               &m.iX, &m.iY) == 3) {
+            const size_t iComportamiento = sLinea.find(" Comportamiento [");
+            EXPECT_NE(iComportamiento, std::string::npos);
+            m.sComportamiento = Corchetes(sLinea, sLinea.substr(0, iComportamiento + 15));
+            oRepeticion.aMateriales.push_back(m);
+        } else if (sLinea.rfind("Sobreviven: ", 0) == 0) {
+            std::vector<uint32_t> aVivos;
+            std::istringstream oLista(sLinea.substr(12));
+            for (std::string sNumero; std::getline(oLista, sNumero, ',');) {
+                aVivos.push_back(static_cast<uint32_t>(std::stoul(sNumero)));
+            }
+            oRepeticion.aSobreviven.push_back(aVivos);
         }
-        oRepeticion.aSobreviven.push_back(aVivos);
     }
     return oRepeticion;
 }
@@ -228,7 +242,6 @@ std::string Cifras(const std::string& sNumero) {
 }
 
 TEST(Vista, CadaValorSimpleEsElDecimalMasCortoQueLoDevuelve) {
-    static const std::regex kValor("\"(estimulo|respuesta)\":([^,}]+)");
     for (const SSemillaVista& oCaso : kaSemillas) {
         SCOPED_TRACE("seed " + std::to_string(oCaso.iSemilla));
         const SVista oVista = VerSemilla(oCaso.iSemilla);
@@ -238,11 +251,22 @@ TEST(Vista, CadaValorSimpleEsElDecimalMasCortoQueLoDevuelve) {
             aEsperados.push_back(oMaterial.fEstimulo);
             aEsperados.push_back(oMaterial.fRespuesta);
         }
-        size_t i = 0;
-        for (std::sregex_iterator it(sJson.begin(), sJson.end(), kValor), fin; it != fin;
-             ++it, ++i) {
-            ASSERT_LT(i, aEsperados.size());
-            const std::string sTexto = (*it)[2];
+        // Every value's text, in the order written: each material's stimulus, then value.
+        std::vector<std::string> aTextos;
+        for (size_t p = 0;;) {
+            const size_t iEstimulo = sJson.find("\"estimulo\":", p);
+            const size_t iRespuesta = sJson.find("\"respuesta\":", p);
+            const size_t iClave = std::min(iEstimulo, iRespuesta);
+            if (iClave == std::string::npos) {
+                break;
+            }
+            const size_t iValor = sJson.find(':', iClave) + 1;
+            p = sJson.find_first_of(",}", iValor);
+            aTextos.push_back(sJson.substr(iValor, p - iValor));
+        }
+        ASSERT_EQ(aTextos.size(), aEsperados.size());
+        for (size_t i = 0; i < aTextos.size(); ++i) {
+            const std::string& sTexto = aTextos[i];
             const float fEsperado = aEsperados[i];
             SCOPED_TRACE(sTexto);
             if (!std::isfinite(fEsperado)) {
@@ -257,7 +281,6 @@ TEST(Vista, CadaValorSimpleEsElDecimalMasCortoQueLoDevuelve) {
                                             std::chars_format::scientific);
             EXPECT_EQ(Cifras(sTexto), Cifras(std::string(sCorto, oFin.ptr)));
         }
-        EXPECT_EQ(i, aEsperados.size());
     }
 }
 
