@@ -34,6 +34,15 @@ TEST(MundoSemillaVista, JsonYHtmlDeUnaSemilla) {
     }
 }
 
+TEST(MundoSemillaVista, UnaEscrituraFallidaSeDice) {
+    for (const char* sArgumentos : {"0 --json >/dev/full", "0 --html >/dev/full"}) {
+        SCOPED_TRACE(sArgumentos);
+        const SCorrida oCorrida = Correr(sArgumentos);
+        EXPECT_EQ(oCorrida.iEstado, 2);
+        EXPECT_NE(oCorrida.sErrores.find("cannot write"), std::string::npos) << oCorrida.sErrores;
+    }
+}
+
 TEST(MundoSemillaVista, LasCombinacionesMalasSeRechazanConEstadoDos) {
     const char* aCasos[] = {
         "--json --html 0",
