@@ -226,21 +226,6 @@ TEST(Vista, ElJsonEsElDeLaRepeticionEnTexto) {
     }
 }
 
-// The significant digits of a decimal number's text, without sign, point, exponent and
-// the zeros that only place the point.
-std::string Cifras(const std::string& sNumero) {
-    std::string sCifras;
-    for (char c : sNumero.substr(0, sNumero.find_first_of("eE"))) {
-        if (c >= '0' && c <= '9' && !(c == '0' && sCifras.empty())) {
-            sCifras += c;
-        }
-    }
-    while (!sCifras.empty() && sCifras.back() == '0') {
-        sCifras.pop_back();
-    }
-    return sCifras.empty() ? "0" : sCifras;
-}
-
 TEST(Vista, CadaValorSimpleEsElDecimalMasCortoQueLoDevuelve) {
     for (const SSemillaVista& oCaso : kaSemillas) {
         SCOPED_TRACE("seed " + std::to_string(oCaso.iSemilla));
@@ -276,10 +261,10 @@ TEST(Vista, CadaValorSimpleEsElDecimalMasCortoQueLoDevuelve) {
                 continue;
             }
             EXPECT_EQ(Bits(std::strtof(sTexto.c_str(), nullptr)), Bits(fEsperado));
+            // The standard's shortest form: fewest characters that read back as the value.
             char sCorto[64];
-            const auto oFin = std::to_chars(sCorto, sCorto + sizeof sCorto, fEsperado,
-                                            std::chars_format::scientific);
-            EXPECT_EQ(Cifras(sTexto), Cifras(std::string(sCorto, oFin.ptr)));
+            const auto oFin = std::to_chars(sCorto, sCorto + sizeof sCorto, fEsperado);
+            EXPECT_EQ(sTexto, std::string(sCorto, oFin.ptr));
         }
     }
 }
