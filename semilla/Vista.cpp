@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -82,10 +81,14 @@ void VerCampo(SVista& oVista) {
 }
 
 // A single-precision value as the shortest decimal that reads back as the same float32.
-// The library's own writer of float32 values does not always find the shortest one, so
-// the standard library's shortest conversion picks the digits, and the library writes the
-// double nearest to them, which prints as those digits. JSON has no infinities or NaN:
-// those are written as the strings "inf", "-inf" and "nan".
+// The library's writer does not always find the shortest one (it writes a float32 or a
+// double by an algorithm that may give more digits than needed), so the standard
+// library's shortest conversion writes the number, and the library carries its text as a
+// string between two kcMarca bytes, which SoltarNumeros turns back into the bare number.
+// JSON has no infinities or NaN: those are the strings "inf", "-inf" and "nan".
+constexpr char kcMarca = '\x01';  // no generated text holds it: their symbols are printable
+constexpr char ksMarcaEscrita[] = "\\u0001";  // how the library writes kcMarca in a string
+
 JsonVista Numero(float f) {
     if (std::isnan(f)) {
         return "nan";
@@ -94,10 +97,25 @@ JsonVista Numero(float f) {
         return f > 0 ? "inf" : "-inf";
     }
     char sCifras[32];
-    const std::to_chars_result oFin =
-        std::to_chars(sCifras, sCifras + sizeof sCifras - 1, f, std::chars_format::scientific);
-    *oFin.ptr = '\0';
-    return std::strtod(sCifras, nullptr);
+    const std::to_chars_result oFin = std::to_chars(sCifras, sCifras + sizeof sCifras, f);
+    return kcMarca + std::string(sCifras, oFin.ptr) + kcMarca;
+}
+
+// Every "\u0001...\u0001" string of the library's output becomes the number it holds.
+std::string SoltarNumeros(const std::string& sJson) {
+    const std::string sAbre = std::string("\"") + ksMarcaEscrita;
+    const std::string sCierra = ksMarcaEscrita + std::string("\"");
+    std::string sTexto;
+    size_t iDesde = 0;
+    for (size_t iAbre; (iAbre = sJson.find(sAbre, iDesde)) != std::string::npos;) {
+        const size_t iCifras = iAbre + sAbre.size();
+        const size_t iCierra = sJson.find(sCierra, iCifras);
+        sTexto.append(sJson, iDesde, iAbre - iDesde);
+        sTexto.append(sJson, iCifras, iCierra - iCifras);
+        iDesde = iCierra + sCierra.size();
+    }
+    sTexto.append(sJson, iDesde, std::string::npos);
+    return sTexto;
 }
 
 JsonVista JsonAmbientes(const CMundo& oMundo) {
@@ -155,7 +173,7 @@ std::string TextoJson(const SVista& oVista) {
                             {"materiales", JsonMateriales(oVista)},
                             {"organismos", JsonOrganismos(oVista)},
                             {"sobreviven", oVista.aSobreviven}};
-    return oDocumento.dump(-1, ' ', false, JsonVista::error_handler_t::replace);
+    return SoltarNumeros(oDocumento.dump(-1, ' ', false, JsonVista::error_handler_t::replace));
 }
 
 // The template with every mark replaced by its value, scanning left to right: a value
