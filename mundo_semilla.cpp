@@ -19,6 +19,7 @@
 #include "semilla/Encuesta.h"
 #include "semilla/Opciones.h"
 #include "semilla/Resumen.h"
+#include "semilla/Vista.h"
 
 #ifndef MUNDO_VERSION
 #define MUNDO_VERSION "unknown"
@@ -293,13 +294,6 @@ int Unir(const SOrden& oOrden) {
     return Terminar(0);
 }
 
-// ---- The world of a seed as JSON (--json) or as an HTML page (--html). ----
-// Not built yet: this is the place where those views are printed; until they are, both
-// options are refused as bad input.
-int MostrarVista(const SOrden& oOrden) {
-    return Fallar(std::string(oOrden.bJson ? "--json" : "--html") + " is not built yet");
-}
-
 }  // namespace
 
 int main(int iNumArgumentos, char** aArgumentos) {
@@ -311,10 +305,13 @@ int main(int iNumArgumentos, char** aArgumentos) {
     }
     switch (oOrden.eModo) {
         case EModo::Repetir:
-            if (oOrden.bJson || oOrden.bHtml) {
-                return MostrarVista(oOrden);
+            if (oOrden.bJson) {
+                std::fputs(JsonDeSemilla(oOrden.iSemilla).c_str(), stdout);
+            } else if (oOrden.bHtml) {
+                std::fputs(HtmlDeSemilla(oOrden.iSemilla).c_str(), stdout);
+            } else {
+                CorrerSemilla(oOrden.iSemilla);
             }
-            CorrerSemilla(oOrden.iSemilla);
             return Terminar(0);
         case EModo::Buscar:
             return Buscar(oOrden);

@@ -349,11 +349,13 @@ std::string EnUnaLinea(const std::string& sTexto) {
 
 const char* TextoAyuda() {
     return "Usage:\n"
-           "  mundo-semilla SEMILLA [--json | --html]\n"
+           "  mundo-semilla SEMILLA\n"
            "      Print exactly what mundo prints when its world is seeded with SEMILLA\n"
            "      (0 to 4294967295).\n"
-           "      --json  Print the world of SEMILLA as one JSON object.\n"
-           "      --html  Print the world of SEMILLA as a self-contained HTML page.\n"
+           "  mundo-semilla SEMILLA --json\n"
+           "      Print the world of SEMILLA as one JSON object.\n"
+           "  mundo-semilla SEMILLA --html\n"
+           "      Print the world of SEMILLA as a self-contained HTML page.\n"
            "  mundo-semilla --buscar FICHERO [--desde DESDE] [--hasta HASTA]\n"
            "      Print every seed from DESDE to HASTA (both included; by default the\n"
            "      seven days of seconds before FICHERO was last changed) whose output is\n"

@@ -1,0 +1,11 @@
+# Turns the page template into a C++ header holding it as one raw string literal, so that
+# the program carries its page with it: cmake -DENTRADA=Vista.html -DSALIDA=VistaPlantilla.h
+# -P Incrustar.cmake
+file(READ "${ENTRADA}" sTexto)
+string(FIND "${sTexto}" ")plantilla\"" iCierre)
+if(NOT iCierre EQUAL -1)
+  message(FATAL_ERROR "${ENTRADA} holds the raw string's closing sequence )plantilla\"")
+endif()
+file(WRITE "${SALIDA}"
+     "#pragma once\n// Made at build time from ${ENTRADA}; edit that file instead.\n"
+     "inline constexpr const char* ksPlantillaVista = R\"plantilla(${sTexto})plantilla\";\n")
