@@ -198,7 +198,24 @@ int FallarEscritura(int iError) {
     return Fallar(std::string("cannot write the output: ") + std::strerror(iError));
 }
 
+// --resumen --parejas: the lower half's seeds of the range, each counted with its partner.
+int ResumirConParejas(const SOrden& oOrden) {
+    SResumen oResumen;
+    {
+        CAvance oAvance(2 * (uint64_t{oOrden.iHasta} - oOrden.iDesde + 1), stderr, AvanceVisible());
+        oResumen = ResumirParejas(oOrden.iDesde, oOrden.iHasta, Hilos(oOrden.iHilos),
+                                  [&](uint64_t iHechas) { oAvance(iHechas); });
+    }
+    if (!EscribirYa(EscribirResumen(oResumen))) {
+        return FallarEscritura(errno);
+    }
+    return Terminar(0);
+}
+
 int Resumir(const SOrden& oOrden) {
+    if (oOrden.bParejas) {
+        return ResumirConParejas(oOrden);
+    }
     bool bFallo = false;
     int iErrorEscritura = 0;
     SResumen oResumen;

@@ -218,6 +218,14 @@ std::string LineaTabla(uint32_t iSemilla, const SMundoResumido& oMundo) {
     return sTexto;
 }
 
+SResumen ResumirParejas(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
+                        const std::function<void(uint64_t)>& pfAvance) {
+    SResumen oResumen = ResumirTramos({{iDesde, iHasta, 0, 2}}, iHilos, pfAvance);
+    const auto iMitad = static_cast<uint32_t>(kiMitadDeSemillas);
+    oResumen.aRangos = {{iDesde, iHasta}, {iDesde + iMitad, iHasta + iMitad}};
+    return oResumen;
+}
+
 SResumen ResumirRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos, bool bTabla,
                       const std::function<bool(const std::string&)>& pfTabla,
                       const std::function<void(uint64_t)>& pfAvance) {

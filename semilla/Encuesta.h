@@ -35,6 +35,12 @@ std::vector<STramo> TramosDeRango(uint64_t iDesde, uint64_t iHasta,
 SResumen ResumirTramos(const std::vector<STramo>& aTramos, uint32_t iHilos,
                        const std::function<void(uint64_t)>& pfAvance);
 
+// Surveys the seeds of [iDesde, iHasta], which lies below kiMitadDeSemillas, together
+// with their partners of [iDesde + kiMitadDeSemillas, iHasta + kiMitadDeSemillas]: each
+// world is computed once and counted for both seeds. The result covers both ranges.
+SResumen ResumirParejas(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
+                        const std::function<void(uint64_t)>& pfAvance);
+
 // The per-seed table of --tabla: its header and one line of it.
 std::string CabeceraTabla();
 std::string LineaTabla(uint32_t iSemilla, const SMundoResumido& oMundo);

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr uint32_t kiMaxHilos = 1024;
+constexpr uint32_t kiUltimaSemillaBaja = 2147483647;  // the lower half: 0 to 2^31 - 1
 
 // The values getopt_long returns for the long options; 'h' is also -h.
 enum EOpcion : int {
@@ -22,6 +23,7 @@ enum EOpcion : int {
     kiOpcionHasta,
     kiOpcionHilos,
     kiOpcionTabla,
+    kiOpcionParejas,
     kiOpcionJson,
     kiOpcionHtml,
 };
@@ -36,6 +38,7 @@ constexpr option kaOpciones[] = {
     {"hasta", required_argument, nullptr, kiOpcionHasta},
     {"hilos", required_argument, nullptr, kiOpcionHilos},
     {"tabla", no_argument, nullptr, kiOpcionTabla},
+    {"parejas", no_argument, nullptr, kiOpcionParejas},
     {"json", no_argument, nullptr, kiOpcionJson},
     {"html", no_argument, nullptr, kiOpcionHtml},
     {nullptr, 0, nullptr, 0},
@@ -167,6 +170,9 @@ bool TomarOpcion(int iOpcion, const std::string& sArgumento, SLectura& oLectura,
         case kiOpcionTabla:
             oOrden.bTabla = true;
             return true;
+        case kiOpcionParejas:
+            oOrden.bParejas = true;
+            return true;
         case kiOpcionJson:
             oOrden.bJson = true;
             return true;
@@ -224,6 +230,7 @@ bool OpcionDeModo(int iOpcion, EModo eModo, const char*& sPara) {
             return eModo == EModo::Buscar;
         case kiOpcionHilos:
         case kiOpcionTabla:
+        case kiOpcionParejas:
             sPara = "--resumen";
             return eModo == EModo::Resumen;
         case kiOpcionJson:
@@ -233,6 +240,25 @@ bool OpcionDeModo(int iOpcion, EModo eModo, const char*& sPara) {
         default:
             return true;  // the options that choose the mode
     }
+}
+
+// --parejas counts each seed of the range for its partner in the upper half too: the range
+// must lie in the lower half, and a table, which has a line per seed in order, cannot be
+// made that way.
+bool ComprobarParejas(const SOrden& oOrden, std::string& sError) {
+    if (!oOrden.bParejas) {
+        return true;
+    }
+    if (oOrden.bTabla) {
+        sError = "--parejas and --tabla cannot be used together";
+        return false;
+    }
+    if (oOrden.iHasta > kiUltimaSemillaBaja) {
+        sError = "--parejas needs a range within 0 to " + std::to_string(kiUltimaSemillaBaja) +
+                 ", the lower half of the seeds";
+        return false;
+    }
+    return true;
 }
 
 bool ComprobarOpciones(const SLectura& oLectura, const SOrden& oOrden, std::string& sError) {
@@ -252,7 +278,7 @@ bool ComprobarOpciones(const SLectura& oLectura, const SOrden& oOrden, std::stri
                  std::to_string(oOrden.iHasta);
         return false;
     }
-    return true;
+    return ComprobarParejas(oOrden, sError);
 }
 
 // The operands the mode takes: a seed, a file, a range, or one or more files.
@@ -362,12 +388,15 @@ const char* TextoAyuda() {
            "      FICHERO, or begins with it when FICHERO was cut short. A copy that went\n"
            "      through a UTF-8 terminal, iconv or CR LF line ends is compared as\n"
            "      converted back. Exit status 1 when none is.\n"
-           "  mundo-semilla --resumen DESDE HASTA [--hilos N] [--tabla]\n"
+           "  mundo-semilla --resumen DESDE HASTA [--hilos N] [--tabla | --parejas]\n"
            "      Survey the worlds of the seeds DESDE to HASTA: counts of run lengths,\n"
            "      of each organism's energy change per generation and of its generation\n"
            "      of death, as tab-separated lines. --tabla prints one line per seed\n"
            "      instead. N threads (by default one per core). A summary lists the\n"
-           "      seeds it covers and ends with a row that closes it.\n"
+           "      seeds it covers and ends with a row that closes it. --parejas (with\n"
+           "      HASTA at most 2147483647) counts each world for its seed S and for\n"
+           "      S + 2147483648 too, which has the same world: shards of the lower half\n"
+           "      merge into the survey of every seed.\n"
            "  mundo-semilla --unir FICHERO...\n"
            "      Merge surveys of separate ranges into the survey of all of them. A file\n"
            "      cut short, whose totals do not add up, or covering seeds another covers\n"

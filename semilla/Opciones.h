@@ -23,6 +23,7 @@ struct SOrden {
     uint32_t iDesde = 0, iHasta = 0;
     uint32_t iHilos = 0;  // 0: one per core
     bool bTabla = false;
+    bool bParejas = false;              // --parejas: each world also counted for its seed + 2^31
     bool bJson = false, bHtml = false;  // a seed's world as JSON or as an HTML page
 };
 

@@ -186,16 +186,15 @@ TEST(Simetria, LaEncuestaDeLasParejasEsLaDeLasDosMitades) {
         const SResumen oPares = ResumirTramos({{kiDesde, kiHasta, 0, 2}}, iHilos,
                                               [&](uint64_t iHechas) { iAvance = iHechas; });
         EXPECT_EQ(EscribirResumen(oPares), EscribirResumen(oAmbas));
-        // The summary of the lower range, merged twice, is that of both halves: the recipe
-        // for a survey of every seed in shards of the lower half.
-        const std::string sAbajo = EscribirResumen(
-            ResumirRango(kiDesde, kiHasta, iHilos, false, nullptr, [](uint64_t) {}));
-        SResumen oDosVeces;
-        std::string sError;
-        ASSERT_TRUE(LeerResumen(sAbajo, oDosVeces, sError) &&
-                    LeerResumen(sAbajo, oDosVeces, sError));
-        EXPECT_EQ(EscribirResumen(oDosVeces), EscribirResumen(oAmbas));
         EXPECT_EQ(iAvance, 2 * (kiHasta - kiDesde + 1));
+        // --parejas: the same counts, and a summary that says it covers both ranges.
+        SResumen oParejas = ResumirParejas(kiDesde, kiHasta, iHilos, [](uint64_t) {});
+        const std::vector<SRango> aEsperados = {
+            {static_cast<uint32_t>(kiDesde), static_cast<uint32_t>(kiHasta)},
+            {static_cast<uint32_t>(kiDesde + kiMitad), static_cast<uint32_t>(kiHasta + kiMitad)}};
+        EXPECT_EQ(oParejas.aRangos, aEsperados);
+        oParejas.aRangos.clear();
+        EXPECT_EQ(EscribirResumen(oParejas), EscribirResumen(oAmbas));
         const SResumen oSoloArriba =
             ResumirTramos({{kiDesde, kiHasta, kiMitad, 1}}, iHilos, [](uint64_t) {});
         EXPECT_EQ(EscribirResumen(oSoloArriba), EscribirResumen(oArriba));

@@ -19,6 +19,7 @@ std::string Describir(const SOrden& o) {
     s += " desde " + std::to_string(o.bDesde) + ":" + std::to_string(o.iDesde);
     s += " hasta " + std::to_string(o.bHasta) + ":" + std::to_string(o.iHasta);
     s += " hilos " + std::to_string(o.iHilos) + " tabla " + std::to_string(o.bTabla);
+    s += " parejas " + std::to_string(o.bParejas);
     return s + " json " + std::to_string(o.bJson) + " html " + std::to_string(o.bHtml);
 }
 
@@ -53,6 +54,12 @@ SOrden Encuesta(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos, bool bTabla) 
     o.iHasta = iHasta;
     o.iHilos = iHilos;
     o.bTabla = bTabla;
+    return o;
+}
+
+SOrden Parejas(uint32_t iDesde, uint32_t iHasta) {
+    SOrden o = Encuesta(iDesde, iHasta, 0, false);
+    o.bParejas = true;
     return o;
 }
 
@@ -93,6 +100,8 @@ TEST(Opciones, LeerOrdenAceptaCadaForma) {
         {{"1", "--tabla", "2", "--res"}, Encuesta(1, 2, 0, true)},
         {{"--resumen", "0", "4294967295", "--hilos", "1024"},
          Encuesta(0, 4294967295u, 1024, false)},
+        {{"--resumen", "0", "2147483647", "--parejas"}, Parejas(0, 2147483647u)},
+        {{"--par", "--resumen", "7", "9"}, Parejas(7, 9)},
         {{"--unir", "a", "b"}, Union({"a", "b"})},
         {{"a", "--unir", "--", "-b", "--tabla"}, Union({"a", "-b", "--tabla"})},
         {{"--help"}, Orden(EModo::Ayuda)},
@@ -142,6 +151,11 @@ TEST(Opciones, LeerOrdenRechazaConUnMensaje) {
         {{"--resumen", "1", "2", "--hilos=1025"}, "'1025' is not a thread count (1 to 1024)"},
         {{"--resumen", "1", "2", "--hilos", "x"}, "'x' is not a thread count (1 to 1024)"},
         {{"--resumen", "1", "2", "--desde", "0"}, "option --desde is only for --buscar"},
+        {{"--resumen", "0", "2147483648", "--parejas"},
+         "--parejas needs a range within 0 to 2147483647, the lower half of the seeds"},
+        {{"--resumen", "1", "2", "--parejas", "--tabla"},
+         "--parejas and --tabla cannot be used together"},
+        {{"--buscar", "x", "--parejas"}, "option --parejas is only for --resumen"},
         {{"--resumen", "1", "2", "--buscar"}, "--resumen and --buscar cannot be used together"},
         {{"--unir"}, "--unir needs at least one summary file"},
         {{"--unir", "a", "--hilos", "2"}, "option --hilos is only for --resumen"},
