@@ -296,8 +296,10 @@ int Unir(const SOrden& oOrden) {
         }
         size_t iSolapado = SIZE_MAX;
         if (!AgregarResumen(oTotal, oResumen, sError, &iSolapado)) {
-            return Fallar(iSolapado != SIZE_MAX ? Solapamiento(sRuta, oLector, iSolapado, aOrigenes)
-                                                : sRuta + ": " + sError);
+            if (iSolapado != SIZE_MAX) {
+                return Fallar(Solapamiento(sRuta, oLector, iSolapado, aOrigenes));
+            }
+            return Fallar(std::string(sRuta).append(": ").append(sError));
         }
         for (size_t i = 0; i < oResumen.aRangos.size(); ++i) {
             aOrigenes.push_back({oResumen.aRangos[i], &sRuta, oLector.LineaDeRango(i)});

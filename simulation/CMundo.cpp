@@ -2,6 +2,9 @@
 
 #include "common/Azar.h"
 
+// The zones, materials and organisms hold nothing defined until Poblar sets each of them
+// up, as a world is made: clearing them here would be work that Poblar undoes.
+// cppcheck-suppress uninitMemberVar
 CMundo::CMundo()
     : m_iNumAmbientes(kiMaxAmbientes),
       m_iNumMateriales(kiMaxMateriales),
