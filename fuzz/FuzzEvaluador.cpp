@@ -47,6 +47,15 @@ uint32_t Bits(float f) {
     return i;
 }
 
+// The same value: the same bits, or both not a number. Where both operands of an addition
+// or a product are not numbers, which one the result carries on depends on the order in
+// which the compiler puts the operands, which it may swap; the two forms are compiled
+// separately and may differ there, and only there.
+bool MismoValor(uint32_t iUno, uint32_t iOtro) {
+    const auto EsNaN = [](uint32_t i) { return (i & 0x7FFFFFFFu) > 0x7F800000u; };
+    return iUno == iOtro || (EsNaN(iUno) && EsNaN(iOtro));
+}
+
 // The text up to its first NUL, lower-cased and cleaned by the rule itself: keep 0x1F and
 // 0x21 to 0x7F, change 'A' to 'Z' into 'a' to 'z'.
 std::vector<char> Limpio(const std::vector<char>& aTexto) {
@@ -122,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pDatos, size_t iTamano) {
         CEvaluador oPorPasos;
         std::memset(&oPorPasos, p % 2 == 0 ? iRelleno ^ 0xFF : iRelleno, sizeof oPorPasos);
         std::vector<char> aPorPasos;
-        Exigir(Bits(EvaluarPorPasos(oPorPasos, aOriginal, oPunto, aPorPasos)) == iValor,
+        Exigir(MismoValor(Bits(EvaluarPorPasos(oPorPasos, aOriginal, oPunto, aPorPasos)), iValor),
                "Evaluar gives the bits of Preparar, Tokenizar and Calcular");
         Exigir(aPorPasos == aTexto, "Evaluar rewrites the buffer as Preparar does");
         ExigirEstado(oPorPasos);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,14 @@ uint32_t Bits(float f) {
     return i;
 }
 
+// The same value: the same bits, or both not a number. Where both operands of an addition
+// or a product are not numbers, which one the result carries on (its sign and payload)
+// depends on the order in which the compiler puts the operands, which it may swap; the two
+// forms are compiled separately and may differ there, and only there.
+bool MismoValor(float fUno, float fOtro) {
+    return Bits(fUno) == Bits(fOtro) || (std::isnan(fUno) && std::isnan(fOtro));
+}
+
 // Evaluar against the three operations and the error rule, on two objects whose storage
 // starts out filled with the same byte. The buffers hold bytes behind the terminator too,
 // which cleaning may rewrite.
@@ -58,7 +67,8 @@ void Comparar(const std::string& sTexto, float fX, float fY, int iRelleno) {
         oOtro.m_bError = 0;
         fOtro = 0.0f;
     }
-    ASSERT_EQ(Bits(fUno), Bits(fOtro)) << "at (" << fX << ", " << fY << ")";
+    ASSERT_TRUE(MismoValor(fUno, fOtro)) << std::hex << Bits(fUno) << " and " << Bits(fOtro)
+                                         << std::dec << " at (" << fX << ", " << fY << ")";
     ASSERT_EQ(aUno, aOtro) << "the caller's text, at (" << fX << ", " << fY << ")";
     ASSERT_EQ(oUno.m_bError, 0) << "at (" << fX << ", " << fY << "), filled with " << iRelleno;
 }
