@@ -12,7 +12,7 @@ namespace {
 // What a byte can be where the walk expects an operand: its value is that of
 // ValorOperando in a slot that refers to none before it.
 enum EClase : uint8_t {
-    kNumero,  // a character whose value is ValorNumerico's: a digit, ".", a stray one
+    kNumero,  // a digit, ".", a stray character: its value is the same at every point
     kX,       // the variable x
     kY,       // the variable y
     kAbre,    // "(": a group
@@ -38,7 +38,7 @@ constexpr STablaClases TablaClases() {
         const auto c = static_cast<char>(static_cast<uint8_t>(i));
         oTabla.aClase[i] = ClaseDe(c);
         oTabla.aOperador[i] = EsOperador(c);
-        oTabla.aNumero[i] = CEvaluador::ValorNumerico(c);
+        oTabla.aNumero[i] = ValorOperando(c, 0, 0.0f, 0.0f, nullptr);
     }
     return oTabla;
 }

@@ -37,8 +37,9 @@ inline bool EsDivisorNulo(float fDivisor) {
 // The value of an operand whose first character is c, read in slot k: "x" and "y" the
 // variables, the letter of a slot before k that slot's value in pValores, a digit or "."
 // its number, anything else 0 (a letter of k or above, a stray character, the empty
-// operand). The walk reads no references and passes k = 0.
-inline float ValorOperando(char c, int32_t k, float fX, float fY, const float* pValores) {
+// operand). The walk, whose texts hold no references, takes its table of values from here
+// with k = 0.
+constexpr float ValorOperando(char c, int32_t k, float fX, float fY, const float* pValores) {
     if (c == 'x') {
         return fX;
     }
