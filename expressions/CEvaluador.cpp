@@ -95,20 +95,14 @@ float SLectorTexto::Rendirse() {
     return 0.0f;
 }
 
-// Recorrer, inlined into Evaluar.
-[[gnu::always_inline]] inline bool RecorrerTexto(const char* sTexto, float fX, float fY,
-                                                 float& fValor, bool& bCero) {
+}  // namespace
+
+bool Recorrer(const char* sTexto, float fX, float fY, float& fValor, bool& bCero) {
     SLectorTexto oLector{sTexto, sTexto, {0.0f, fX, fY}, false, false};
     fValor = oLector.Slot();
     bCero = oLector.bCero;
     // The whole text read: no ')' without its '(' left, and within the walk's length.
     return !oLector.bFallo && *oLector.pc == '\0' && oLector.pc - sTexto <= kiMaxTextoRecorrido;
-}
-
-}  // namespace
-
-bool Recorrer(const char* sTexto, float fX, float fY, float& fValor, bool& bCero) {
-    return RecorrerTexto(sTexto, fX, fY, fValor, bCero);
 }
 
 }  // namespace evaluador
@@ -118,7 +112,7 @@ float CEvaluador::Evaluar(char* sTexto, float fX, float fY) {
     // cleaned text as it is), and any other goes through the three operations.
     float fValor;
     bool bCero;
-    if (!evaluador::RecorrerTexto(sTexto, fX, fY, fValor, bCero)) {
+    if (!evaluador::Recorrer(sTexto, fX, fY, fValor, bCero)) {
         fValor = EvaluarLimpio(sTexto, fX, fY);
         bCero = m_bError == 1;
     }

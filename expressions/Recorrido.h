@@ -17,8 +17,8 @@
 namespace evaluador {
 
 // The value of sTexto at (fX, fY) into fValor, and true when the walk takes the text;
-// false, with fValor unset, for any other text. bCero is set when a divisor is zero of
-// either sign or not a number, and fValor then means nothing.
+// false for any other text, and fValor and bCero then mean nothing. bCero is set when a
+// divisor is zero of either sign or not a number, and fValor then means nothing.
 bool Recorrer(const char* sTexto, float fX, float fY, float& fValor, bool& bCero);
 
 }  // namespace evaluador
