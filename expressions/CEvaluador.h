@@ -77,9 +77,11 @@ class CEvaluador {
     // The value of sTexto at (fX, fY); 0 after a division by zero or when the text is
     // beyond the capacities. Rewrites sTexto in place, lower-cased and cleaned, exactly as
     // Preparar does. m_bError is 0 on return. The result depends only on the text, fX and
-    // fY, never on an earlier evaluation. The value is that of Preparar, Tokenizar,
-    // Calcular and the error rule, bit for bit; the slots, rows and stored values those
-    // leave are not promised after Evaluar, which for most texts writes none of them.
+    // fY, never on an earlier evaluation. It is the value of Preparar, Tokenizar, Calcular
+    // and the error rule, bit for bit (save which of two not-a-number operands an
+    // operation carries on, which follows the operand order the compiler picks). The
+    // slots, rows and stored values those leave are not promised after Evaluar, which for
+    // most texts writes none of them.
     float Evaluar(char* sTexto, float fX, float fY);
 
     // Preparation. Resets m_cUltima, m_bDesborde and the first character of every slot,

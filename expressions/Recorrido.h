@@ -7,8 +7,8 @@
 //             the bytes that cleaning changes
 // in at most kiMaxTextoRecorrido characters: those reach no capacity, so Desanidar pairs
 // every '(' with the ')' that balances it and the tokeniser gives operand g and operator g
-// of a slot in the order of the text. The walk reads them in the same order and feeds the
-// same CSuma, so its value is the reference form's, bit for bit.
+// of a slot in the order of the text. The walk reads them in the same order and runs the
+// same steps on them (Suma, expressions/Reglas.h), so its value is the reference form's.
 //
 // The walk checks the text as it reads it, and gives up at the first character that
 // breaks the rules above. Whether it takes a text depends on the text alone, never on the
