@@ -135,9 +135,9 @@ class CEvaluador {
     // division by zero in any slot or when the text is beyond the capacities.
     float Calcular(float fX, float fY);
 
-    // The value of slot k, in double precision, from its rows: the slot's arithmetic of
-    // expressions/Aritmetica.h, fed its operators and operands in turn. A divisor that is
-    // zero of either sign or not a number sets m_bError and gives 0.
+    // The value of slot k, in double precision, from its rows: Suma of
+    // expressions/Reglas.h on its operands and operators in turn. A divisor that is zero
+    // of either sign or not a number sets m_bError and gives 0.
     double CalcularSubexpresion(int8_t k, float fX, float fY);
 
     // The value of a numeric operand, a digit or ".": the digit's own value, and 0 for a
