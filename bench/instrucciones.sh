@@ -8,7 +8,7 @@
 #   - for the whole world of seed 0, from set-up to the last survivors line, printing
 #     discarded, counting inside CorrerSemilla alone (process start-up is left out).
 # Builds the bench preset first. With --comprobar, fails when the evaluator takes more
-# than 1000 instructions per Evaluar or the world more than 10 million; --sin-muparser
+# than 400 instructions per Evaluar or the world more than 1.5 million; --sin-muparser
 # skips muparser, the slowest part under callgrind.
 #
 #   bash bench/instrucciones.sh [--comprobar] [--sin-muparser] [PASADAS]
@@ -71,10 +71,13 @@ fi
 ir_mundo=$(contar mundo 'CorrerSemilla(*' mundo)
 echo "world of seed 0, set-up to end, printing discarded: $ir_mundo instructions"
 
+tope_evaluar=400
+tope_mundo=1500000
 if [ "$comprobar" -eq 1 ]; then
-  if awk -v p="$por_evaluar" -v m="$ir_mundo" 'BEGIN { exit !(p > 1000 || m > 10000000) }'; then
-    echo "== over budget: at most 1000 instructions per Evaluar and 10000000 per world"
+  if awk -v p="$por_evaluar" -v m="$ir_mundo" -v te="$tope_evaluar" -v tm="$tope_mundo" \
+    'BEGIN { exit !(p > te || m > tm) }'; then
+    echo "== over budget: at most $tope_evaluar instructions per Evaluar and $tope_mundo per world"
     exit 1
   fi
-  echo "== within budget: at most 1000 instructions per Evaluar and 10000000 per world"
+  echo "== within budget: at most $tope_evaluar instructions per Evaluar and $tope_mundo per world"
 fi

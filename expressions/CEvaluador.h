@@ -3,23 +3,24 @@
 #include <cstddef>
 #include <cstdint>
 
-// Computes an expression text at a point (x, y). Preparar lower-cases and cleans the
-// caller's text in place, then cuts every parenthesised group out into a slot of its own,
-// named by a letter, and leaves in the group's place a reference: "@" and that letter.
-// Tokenizar splits every slot into one-character operands and operators; Calcular computes
-// the slots in ascending order, each with divisions first, then multiplications, then
-// additions and subtractions, so that every reference reads a slot computed before it.
+// Computes an expression text at a point (x, y). The rules, in the order of the reference
+// form: Preparar lower-cases and cleans the caller's text in place, then cuts every
+// parenthesised group out into a slot of its own, named by a letter, and leaves in the
+// group's place a reference: "@" and that letter. Tokenizar splits every slot into
+// one-character operands and operators; Calcular computes the slots in ascending order,
+// each with divisions first, then multiplications, then additions and subtractions, so
+// that every reference reads a slot computed before it.
+//
+// Evaluar gives the value those three operations give, and the same rewritten text, but
+// for nearly every text in one walk over the cleaned text that keeps no table (see
+// expressions/Recorrido.h); the others go through the three operations.
 //
 // Capacities. Every table of the object and every buffer of an evaluation is sized by one
 // of the names below, and the step that fills it checks the name before it writes. A text
 // beyond any of them is not computed at all: Desbordar marks it, and the whole expression
 // evaluates to 0, exactly as after a division by zero (Calcular returns 0 with m_bError
 // set; Evaluar clears m_bError and returns 0). The caller's text is cleaned all the same.
-//
-// No operation takes heap memory: every temporary buffer is an automatic array sized by
-// the capacities. Evaluar leaves the object, byte for byte, as Preparar, Tokenizar and
-// Calcular called in turn leave it, and returns the same value; for most texts it does the
-// three in fewer passes (see Evaluar).
+// No operation takes heap memory: every temporary buffer is an automatic array.
 
 // Characters of the cleaned text: the working copy holds the marker, the text and a
 // terminator, and its positions must fit a signed 8-bit value.
@@ -51,17 +52,19 @@ constexpr int32_t kiLongitudOperando = 10;
 constexpr int32_t kiMaxOperadores = 19;
 constexpr int32_t kiLongitudFilaOperadores = 27;
 
-// A cleaned text of at most this many characters reaches no capacity at all. Its slot
-// texts have at most as many characters, the top-level one with its marker fits a slot,
-// and it cannot hold more pairs than there are letters. A slot text of n characters
-// holds at most n operators and n operands, and the "0" put in front of a leading "-"
-// adds an operand where the "-" is none; the row also takes the terminator's operand.
-constexpr int32_t kiMaxTextoCorto = kiMaxOperadores;
+// A cleaned text of at most this many characters in which operands and operators
+// alternate reaches no capacity, so the walk needs to check none. A slot text of n
+// characters then holds at most n / 2 operators and n / 2 + 1 operands, counting the "0"
+// put in front of a leading "-" (each group counts once, in at least three characters of
+// the text and two of the slot); the top-level text with its marker fits a slot, and the
+// text cannot hold more pairs than there are letters.
+constexpr int32_t kiMaxTextoRecorrido = 37;
 
-static_assert(kiMaxTextoCorto <= kiMaxOperadores, "operators of a slot text");
-static_assert(kiMaxTextoCorto + 1 <= kiEntradasOperandos, "its operands and the terminator's");
-static_assert(kiMaxTextoCorto + 1 <= kiMaxTextoSlot, "a top-level text and its marker");
-static_assert(kiMaxTextoCorto / 2 <= kiMaxPares, "one letter per pair");
+static_assert(kiMaxTextoRecorrido / 2 + 1 <= kiMaxOperandos, "operands of a slot text");
+static_assert(kiMaxTextoRecorrido / 2 <= kiMaxOperadores, "operators of a slot text");
+static_assert(kiMaxTextoRecorrido + 1 <= kiMaxTextoSlot, "a top-level text and its marker");
+static_assert(kiMaxTextoRecorrido / 2 <= kiMaxPares, "one letter per pair");
+static_assert(kiMaxTextoRecorrido <= kiMaxTexto, "the cleaned text");
 static_assert(kiLongitudCopia - 1 <= INT8_MAX, "positions of the working copy fit 8 bits");
 static_assert('A' + kiMaxPares - 1 == 'Z', "one capital letter per referenced slot");
 static_assert(kiNumFilas <= kiNumSlots, "every table row has its slot");
@@ -72,10 +75,13 @@ static_assert(kiMaxOperadores < kiEntradasOperandos,
 class CEvaluador {
   public:
     // The value of sTexto at (fX, fY); 0 after a division by zero or when the text is
-    // beyond the capacities. Rewrites sTexto in place (lower-cased and cleaned). The
-    // result depends only on the text, fX and fY, never on an earlier evaluation.
-    // Preparar, Tokenizar, Calcular and the error rule, in effect: in two walks over the
-    // text when EvaluarCorto takes it, otherwise through the three operations.
+    // beyond the capacities. Rewrites sTexto in place, lower-cased and cleaned, exactly as
+    // Preparar does. m_bError is 0 on return. The result depends only on the text, fX and
+    // fY, never on an earlier evaluation. It is the value of Preparar, Tokenizar, Calcular
+    // and the error rule, bit for bit (save which of two not-a-number operands an
+    // operation carries on, which follows the operand order the compiler picks). The
+    // slots, rows and stored values those leave are not promised after Evaluar, which for
+    // most texts writes none of them.
     float Evaluar(char* sTexto, float fX, float fY);
 
     // Preparation. Resets m_cUltima, m_bDesborde and the first character of every slot,
@@ -120,8 +126,8 @@ class CEvaluador {
     // itself, which reads 0, nothing is skipped, and the terminator is visited as usual.
     // Then the end mark 'F' follows the last operator. When the text has fewer operands
     // than its operators pair with, the missing ones are written as empty operands, so
-    // every operand that Calcular reads was written by this scan. k is a row, 0 to
-    // kiNumFilas - 1.
+    // every operand that Calcular reads was written by this scan. A text beyond the
+    // capacities of the rows is marked by Desbordar. k is a row, 0 to kiNumFilas - 1.
     void TokenizarSubexpresion(const char* sTexto, int8_t k);
 
     // Computes slots 0 to m_cUltima in ascending order into m_fResultados, also after a
@@ -129,11 +135,9 @@ class CEvaluador {
     // division by zero in any slot or when the text is beyond the capacities.
     float Calcular(float fX, float fY);
 
-    // The value of slot k, in double precision: every division of the row first, left to
-    // right, then every multiplication, each rounded to single precision as formed; then
-    // the additions and subtractions in double precision, starting from the first value.
-    // "^" is filed as an operator but no step applies it: the value behind it drops out.
-    // A divisor that is zero of either sign or not a number sets m_bError and gives 0.
+    // The value of slot k, in double precision, from its rows: Suma of
+    // expressions/Reglas.h on its operands and operators in turn. A divisor that is zero
+    // of either sign or not a number sets m_bError and gives 0.
     double CalcularSubexpresion(int8_t k, float fX, float fY);
 
     // The value of a numeric operand, a digit or ".": the digit's own value, and 0 for a
@@ -151,20 +155,17 @@ class CEvaluador {
     uint8_t m_bDesborde;  // 1 when the current text is beyond a capacity
 
   private:
-    // Marks the text as beyond a capacity and leaves an empty expression: m_cUltima 0 and
-    // the slots written so far emptied again.
-    void Desbordar();
-
-    // The reset of Preparar: m_cUltima, m_bDesborde and the first character of every slot.
-    void Reiniciar();
-
-    // Preparar after its reset and Normalizar: the capacity of the text, Desanidar on the
-    // marker followed by the text (through Aplanar, without a copy), then Completar.
-    void PrepararNormalizado(const char* sTexto, size_t iLongitud);
+    // Evaluar for a text that the walk does not take as it stands: cleaned, then walked
+    // again or, failing that, through Preparar, Tokenizar and Calcular.
+    float EvaluarLimpio(char* sTexto, float fX, float fY);
 
     // PasarMinusculas and Limpiar in one pass: every byte that Limpiar keeps, lower-cased,
     // moved down over the removed ones. Returns the cleaned length.
     static size_t Normalizar(char* sTexto);
+
+    // Marks the text as beyond a capacity and leaves an empty expression: m_cUltima 0 and
+    // the slots written so far emptied again.
+    void Desbordar();
 
     // Desanidar on a working copy made of the marker cMarca followed by the iLongitud
     // characters of sTexto, which is only read. The text is scanned once, from right to
@@ -176,44 +177,10 @@ class CEvaluador {
     // when the slot has no room for them.
     bool GuardarSlot(int32_t k, const char* sTexto, int32_t iLongitud);
 
-    // After the reset: cleans the text, and when it has at most kiMaxTextoCorto
-    // characters, balanced parentheses, no "@" of its own (which reads the character
-    // behind it in its slot, a reference or the slot's end) and, in every slot, operands
-    // and operators that alternate from an operand to an operand, leaves the slots, rows
-    // and values of Preparar, Tokenizar and Calcular, each slot tokenised and computed as
-    // it is written, with fResultado what Calcular returns. False for any other text:
-    // whatever it has written by then, Preparar, Tokenizar and Calcular write again, the
-    // same.
-    bool EvaluarCorto(char* sTexto, float fX, float fY, float& fResultado);
-
-    // Where EvaluarCorto stands in the text: the next character and the slot of the next
-    // '('; and the values an operand can take: its digit's, put in first, x and y.
-    struct SLectura {
-        const char* pc;
-        int32_t iSiguiente;
-        float aFuentes[3];
-        char cDescarte;  // where the stores that a character does not need go
-    };
-
-    // Fills slot k from oLectura.pc on, up to its ')' (a group) or the end of the text
-    // (the top-level slot), and computes it into fValor and m_fResultados[k], each group
-    // in it by a call of its own. False as soon as operands and operators do not
-    // alternate: the text then goes the long way.
-    bool LlenarSlot(int32_t k, SLectura& oLectura, float& fValor);
-
     // Copies sTexto from 1-based position iPos to its terminator over the start of the
     // same slot: the slot's text without its first iPos - 1 characters.
     static void CopiarResto(char (&sTexto)[kiLongitudSlot], int32_t iPos);
 
     // Puts "0" in front of the text of slot k.
     void AnteponerCero(int32_t k);
-
-    // What TokenizarSubexpresion does, but without Desbordar: false when the text is
-    // beyond a capacity of the rows, the entries before that point written.
-    bool TokenizarFila(const char* sTexto, int8_t k);
-
-    // What CalcularSubexpresion computes, in one walk over operand row k and operator
-    // row k: the divisions of a quotient chain, the products of a term's chains, then the
-    // term added to or subtracted from the sum.
-    double CalcularFila(int8_t k, float fX, float fY);
 };

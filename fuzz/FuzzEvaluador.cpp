@@ -1,9 +1,11 @@
 // Fuzz target for CEvaluador::Evaluar: any bytes, as a NUL-terminated text, at points with
-// large, zero, negative and non-finite coordinates. Aborts unless, for every input and
-// point: the text is rewritten into its lower-cased, cleaned form; m_bError is 0 after
-// Evaluar; the object is left in a consistent state; evaluating the rewritten text again
-// gives the same bits; and an object reused by every input of the process gives the bits
-// of a fresh one whose storage was filled with arbitrary bytes.
+// large, zero, negative, subnormal and non-finite coordinates. Aborts unless, for every
+// input and point: Evaluar gives the bits and the rewritten buffer of the reference form
+// (Preparar, Tokenizar, Calcular and the error rule); the text is rewritten into its
+// lower-cased, cleaned form; m_bError is 0 after Evaluar; the reference form leaves its
+// object in a consistent state; evaluating the rewritten text again gives the same bits;
+// and an object reused by every input of the process gives the bits of a fresh one whose
+// storage was filled with arbitrary bytes.
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +23,7 @@ constexpr float kfInf = std::numeric_limits<float>::infinity();
 constexpr float kfNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kfMaximo = std::numeric_limits<float>::max();
 constexpr float kfSubnormal = std::numeric_limits<float>::denorm_min();
+constexpr float kfNaNSenal = std::numeric_limits<float>::signaling_NaN();
 
 struct SPunto {
     float fX, fY;
@@ -28,7 +31,7 @@ struct SPunto {
 constexpr SPunto kaPuntos[] = {
     {0.0f, 0.0f},    {5.0f, 4.0f},    {-0.0f, -7.5f},
     {199.0f, 1e-3f}, {1e30f, -1e30f}, {kfMaximo, kfSubnormal},
-    {kfInf, -kfInf}, {kfNaN, 3.0f},
+    {kfInf, -kfInf}, {kfNaN, 3.0f},   {-kfSubnormal, kfNaNSenal},
 };
 
 void Exigir(bool bCumple, const char* sQue) {
@@ -42,6 +45,15 @@ uint32_t Bits(float f) {
     uint32_t i;
     std::memcpy(&i, &f, sizeof i);
     return i;
+}
+
+// The same value: the same bits, or both not a number. Where both operands of an addition
+// or a product are not numbers, which one the result carries on depends on the order in
+// which the compiler puts the operands, which it may swap; the two forms are compiled
+// separately and may differ there, and only there.
+bool MismoValor(uint32_t iUno, uint32_t iOtro) {
+    const auto EsNaN = [](uint32_t i) { return (i & 0x7FFFFFFFu) > 0x7F800000u; };
+    return iUno == iOtro || (EsNaN(iUno) && EsNaN(iOtro));
 }
 
 // The text up to its first NUL, lower-cased and cleaned by the rule itself: keep 0x1F and
@@ -59,6 +71,16 @@ std::vector<char> Limpio(const std::vector<char>& aTexto) {
     }
     aLimpio.push_back('\0');
     return aLimpio;
+}
+
+// The reference form on a copy of the original text, with the error rule of Evaluar.
+float EvaluarPorPasos(CEvaluador& oEvaluador, const std::vector<char>& aOriginal,
+                      const SPunto& oPunto, std::vector<char>& aTexto) {
+    aTexto = aOriginal;
+    oEvaluador.Preparar(aTexto.data());
+    oEvaluador.Tokenizar();
+    const float fValor = oEvaluador.Calcular(oPunto.fX, oPunto.fY);
+    return oEvaluador.m_bError == 1 ? 0.0f : fValor;
 }
 
 // What Preparar leaves in every case: the top-level slot within the tables, every used
@@ -103,9 +125,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pDatos, size_t iTamano) {
         CEvaluador oNuevo;
         std::memset(&oNuevo, p % 2 == 0 ? iRelleno : iRelleno ^ 0xFF, sizeof oNuevo);
         const uint32_t iValor = Bits(Evaluar(oNuevo, aOriginal, oPunto, aTexto));
-        ExigirEstado(oNuevo);
         Exigir(std::strcmp(aTexto.data(), aLimpio.data()) == 0,
                "the text is lower-cased and cleaned in place");
+
+        CEvaluador oPorPasos;
+        std::memset(&oPorPasos, p % 2 == 0 ? iRelleno ^ 0xFF : iRelleno, sizeof oPorPasos);
+        std::vector<char> aPorPasos;
+        Exigir(MismoValor(Bits(EvaluarPorPasos(oPorPasos, aOriginal, oPunto, aPorPasos)), iValor),
+               "Evaluar gives the bits of Preparar, Tokenizar and Calcular");
+        Exigir(aPorPasos == aTexto, "Evaluar rewrites the buffer as Preparar does");
+        ExigirEstado(oPorPasos);
 
         // The same object again, on the text as it was rewritten.
         Exigir(Bits(oNuevo.Evaluar(aTexto.data(), oPunto.fX, oPunto.fY)) == iValor,

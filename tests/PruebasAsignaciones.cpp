@@ -100,6 +100,9 @@ std::vector<std::string> TextosRaros() {
         "1" + std::string(20, '+'),
         "-" + std::string(48, '1'),
         "(" + std::string(49, '1') + ")",
+        // At and one past the length of Evaluar's own walk.
+        std::string(18, '(') + "x" + std::string(18, ')'),
+        std::string(19, '(') + "x" + std::string(19, ')'),
     };
 }
 

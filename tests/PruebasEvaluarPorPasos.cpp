@@ -1,11 +1,13 @@
-// Evaluar takes most texts in two walks of its own and the others through Preparar,
-// Tokenizar and Calcular; either way it must leave the object, byte for byte, and the
-// caller's text as those three operations called in turn leave them, and return the same
-// value. The texts: those of real worlds, the fuzz corpus, and a large set of texts made
-// at random from the characters that matter to the evaluator, malformed ones included.
+// Evaluar takes most texts in one walk of its own and the others through Preparar,
+// Tokenizar and Calcular; either way it must return the value of those three operations
+// and the error rule, bit for bit, leave the caller's text (every byte of the buffer) as
+// they leave it, and m_bError at 0. The texts: those of real worlds and of the generator,
+// the fuzz corpus, texts at and one past every capacity, malformed ones, and a large set
+// made at random from the characters that matter to the evaluator.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -15,13 +17,20 @@
 #include <string>
 #include <vector>
 
+#include "common/Azar.h"
 #include "expressions/CEvaluador.h"
+#include "expressions/CGenerador.h"
+#include "expressions/Recorrido.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
 
 constexpr float kfInf = std::numeric_limits<float>::infinity();
 constexpr float kfNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kfNaNSenal = std::numeric_limits<float>::signaling_NaN();
+constexpr float kfMaximo = std::numeric_limits<float>::max();
+constexpr float kfSubnormal = std::numeric_limits<float>::denorm_min();
+constexpr float kfMinimo = std::numeric_limits<float>::min();
 
 uint32_t Bits(float f) {
     uint32_t i;
@@ -29,23 +38,21 @@ uint32_t Bits(float f) {
     return i;
 }
 
-// The first byte at which two evaluators differ, or -1.
-long PrimeraDiferencia(const CEvaluador& oUno, const CEvaluador& oOtro) {
-    const auto* pUno = reinterpret_cast<const unsigned char*>(&oUno);
-    const auto* pOtro = reinterpret_cast<const unsigned char*>(&oOtro);
-    for (size_t i = 0; i < sizeof(CEvaluador); ++i) {
-        if (pUno[i] != pOtro[i]) {
-            return static_cast<long>(i);
-        }
-    }
-    return -1;
+// The same value: the same bits, or both not a number. Where both operands of an addition
+// or a product are not numbers, which one the result carries on (its sign and payload)
+// depends on the order in which the compiler puts the operands, which it may swap; the two
+// forms are compiled separately and may differ there, and only there.
+bool MismoValor(float fUno, float fOtro) {
+    return Bits(fUno) == Bits(fOtro) || (std::isnan(fUno) && std::isnan(fOtro));
 }
 
 // Evaluar against the three operations and the error rule, on two objects whose storage
-// starts out filled with the same byte.
+// starts out filled with the same byte. The buffers hold bytes behind the terminator too,
+// which cleaning may rewrite.
 void Comparar(const std::string& sTexto, float fX, float fY, int iRelleno) {
     std::vector<char> aUno(sTexto.begin(), sTexto.end());
     aUno.push_back('\0');
+    aUno.insert(aUno.end(), {'Q', 'x', '\0'});
     std::vector<char> aOtro = aUno;
     CEvaluador oUno;
     CEvaluador oOtro;
@@ -60,19 +67,30 @@ void Comparar(const std::string& sTexto, float fX, float fY, int iRelleno) {
         oOtro.m_bError = 0;
         fOtro = 0.0f;
     }
-    ASSERT_EQ(Bits(fUno), Bits(fOtro)) << "at (" << fX << ", " << fY << ")";
+    ASSERT_TRUE(MismoValor(fUno, fOtro)) << std::hex << Bits(fUno) << " and " << Bits(fOtro)
+                                         << std::dec << " at (" << fX << ", " << fY << ")";
     ASSERT_EQ(aUno, aOtro) << "the caller's text, at (" << fX << ", " << fY << ")";
-    ASSERT_EQ(PrimeraDiferencia(oUno, oOtro), -1)
-        << "first differing byte of the object, at (" << fX << ", " << fY << "), filled with "
-        << iRelleno;
+    ASSERT_EQ(oUno.m_bError, 0) << "at (" << fX << ", " << fY << "), filled with " << iRelleno;
 }
 
 struct SPunto {
     float fX, fY;
 };
-const SPunto kaPuntos[] = {{0, 0},          {5, 4},     {199, 37},      {-0.0f, 2.5f},
-                           {1e30f, -1e30f}, {kfInf, 3}, {kfNaN, kfInf}, {3e38f, 1e-45f},
-                           {-kfInf, kfNaN}, {1, -0.0f}};
+const SPunto kaPuntos[] = {{0, 0},
+                           {5, 4},
+                           {199, 37},
+                           {-0.0f, 2.5f},
+                           {1e30f, -1e30f},
+                           {kfInf, 3},
+                           {kfNaN, kfInf},
+                           {3e38f, 1e-45f},
+                           {-kfInf, kfNaN},
+                           {1, -0.0f},
+                           {kfMaximo, -kfMaximo},
+                           {kfSubnormal, -kfSubnormal},
+                           {kfMinimo, 0.5f},
+                           {kfNaNSenal, -2},
+                           {-7, kfNaNSenal}};
 
 void CompararEnTodosLosPuntos(const std::string& sTexto) {
     SCOPED_TRACE(sTexto);
@@ -86,7 +104,24 @@ void CompararEnTodosLosPuntos(const std::string& sTexto) {
     }
 }
 
-TEST(EvaluarPorPasos, LosTextosDeMundosReales) {
+std::vector<std::string> TextosGenerados(uint32_t iCuantos) {
+    std::vector<std::string> aTextos;
+    for (uint32_t iSemilla = 0; iSemilla < iCuantos; ++iSemilla) {
+        SembrarAzar(iSemilla);
+        CGenerador oGenerador;
+        if (iSemilla % 2 == 0) {
+            oGenerador.PrepararSimbolos(25, 25, 25, 25);  // a zone's pool
+            oGenerador.Generar(25, 25, 25, 25, 10);
+        } else {
+            oGenerador.PrepararSimbolos(33, 33, 0, 34);  // a material's pool
+            oGenerador.Generar(33, 33, 0, 34, 10);
+        }
+        aTextos.push_back(oGenerador.m_sSalida);
+    }
+    return aTextos;
+}
+
+TEST(EvaluarPorPasos, LosTextosDeMundosRealesYDelGenerador) {
     for (TSegundos tSemilla = 0; tSemilla < 30; ++tSemilla) {
         const CMundo oMundo = MundoDeSemilla(tSemilla);
         for (const CAmbiente& oZona : oMundo.m_aAmbientes) {
@@ -97,6 +132,10 @@ TEST(EvaluarPorPasos, LosTextosDeMundosReales) {
             CompararEnTodosLosPuntos(oMaterial.m_sComportamiento);
             ASSERT_FALSE(HasFatalFailure());
         }
+    }
+    for (const std::string& sTexto : TextosGenerados(3000)) {
+        CompararEnTodosLosPuntos(sTexto);
+        ASSERT_FALSE(HasFatalFailure());
     }
 }
 
@@ -114,10 +153,80 @@ TEST(EvaluarPorPasos, ElCorpusDelFuzzer) {
     EXPECT_GT(iTextos, 0u);
 }
 
+std::string Repetir(const std::string& sPieza, int iVeces, const std::string& sSeparador) {
+    std::string sTexto;
+    for (int i = 0; i < iVeces; ++i) {
+        sTexto += (i == 0 ? "" : sSeparador) + sPieza;
+    }
+    return sTexto;
+}
+
+// Texts at and one past every capacity, and at and one past the walk's length, in the
+// shape that the walk takes and in shapes that it does not.
+TEST(EvaluarPorPasos, EnYMasAllaDeCadaCapacidad) {
+    auto Mezcla = [](int iGrupos, int iUnos) {
+        return Repetir("(1)", iGrupos, "+") + "+" + Repetir("1", iUnos, "+");
+    };
+    const std::string sUnos126 = Repetir("1", 63, "+") + "+";  // 126 characters, one dangling
+    const std::vector<std::string> aTextos = {
+        Repetir("x", 19, "+"),                              // 37: the walk's length
+        Repetir("x", 19, "+") + "*2",                       // 39
+        "-" + Repetir("x", 18, "*"),                        // 36, with the "0"
+        "-" + Repetir("x", 18, "*") + "/y",                 // 38
+        "(" + Repetir("y", 18, "/") + ")",                  // 37 in a group
+        "(" + Repetir("y", 18, "/") + "-1)",                // 39 in a group
+        std::string(18, '(') + "x" + std::string(18, ')'),  // 37
+        std::string(19, '(') + "x" + std::string(19, ')'),  // 39
+        std::string(26, '(') + "x" + std::string(26, ')'),  // 26 pairs
+        std::string(27, '(') + "x" + std::string(27, ')'),  // 27 pairs
+        Repetir("1", 19, "+"),
+        Repetir("1", 20, "+"),  // 19 and 20 operands
+        "1" + std::string(19, '+'),
+        "1" + std::string(20, '+'),  // 19 and 20 operators
+        std::string(19, '7'),
+        std::string(20, '7'),
+        "(" + Mezcla(14, 4) + ")",
+        "(" + Mezcla(15, 3) + ")",  // slot of 49 and 51
+        Mezcla(15, 2),
+        Mezcla(16, 1),                             // top-level 48 and 50
+        "(1)+(-" + Repetir("(1)", 16, "+") + ")",  // room for the "0"
+        "(1)+(-" + Mezcla(15, 2) + ")",
+        sUnos126 + "1",
+        sUnos126 + "11",  // 127 and 128
+        sUnos126.substr(1),
+        sUnos126,  // 125 and 126
+        std::string(300, 'X'),
+    };
+    for (const std::string& sTexto : aTextos) {
+        CompararEnTodosLosPuntos(sTexto);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+TEST(EvaluarPorPasos, TextosMalFormados) {
+    std::string sTodos;
+    for (int i = 1; i < 256; ++i) {
+        sTodos += static_cast<char>(i);
+    }
+    const std::vector<std::string> aTextos = {
+        "",        "-",           "+",       "x+",    "+x",    "x++y",   "--x",  "-(-x)",
+        "(-)",     "()",          "(())",    "x()",   "()x",   "(x)(y)", "x(y)", "(x)y",
+        "xy",      "12+3",        "3.5",     "(",     ")",     "(x",     "x)",   ")x(",
+        "(x))(",   "((x)",        "x))(((",  "@",     "@a",    "1+@",    "x/@",  "@@@@",
+        "@x",      "(@A)",        "<x",      "x+<",   "2^3+1", "^",      "x^",   "2*3^4*5",
+        "X+Y",     " x + y ",     "x\x01+y", "\x80x", "x\x1F", "\x1F+x", "q*2",  "x/(y-y)",
+        "(x/0)+y", "1/(0*(0-1))", "0/0",     "2^1/0", "(1/0",  "1/0)",   sTodos,
+    };
+    for (const std::string& sTexto : aTextos) {
+        CompararEnTodosLosPuntos(sTexto);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
 // Texts of up to 40 characters drawn from what the evaluator tells apart: operands of
 // every kind, the operators, parentheses, "@", the marks it writes itself, capitals,
-// spaces and bytes that cleaning removes. Short ones take Evaluar's own walks unless they
-// are malformed, long ones the three operations.
+// spaces and bytes that cleaning removes. Half of them alternate operands and operators,
+// as generated texts do, and mostly take the walk; the others mostly do not.
 TEST(EvaluarPorPasos, TextosAlAzar) {
     const std::string sAlfabeto = "xy0123456789.+-*/^()((()))@<Fq XY\x01\x1F\xE9";
     uint32_t iEstado = 12345;
@@ -128,7 +237,6 @@ TEST(EvaluarPorPasos, TextosAlAzar) {
     for (int i = 0; i < 20000; ++i) {
         std::string sTexto;
         const uint32_t iLongitud = Sacar(41);
-        // Half of them alternate operands and operators, as generated texts do.
         const bool bAlternado = i % 2 == 0;
         for (uint32_t j = 0; j < iLongitud; ++j) {
             if (bAlternado && Sacar(4) != 0) {
@@ -140,6 +248,67 @@ TEST(EvaluarPorPasos, TextosAlAzar) {
         }
         CompararEnTodosLosPuntos(sTexto);
         ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// Which texts the walk takes: every generated text within its length, and no text that
+// breaks its shape, holds an "@" or a byte to clean, or is longer.
+bool LoToma(const std::string& sTexto) {
+    float fValor = 0.0f;
+    bool bCero = false;
+    return evaluador::Recorrer(sTexto.c_str(), 1.0f, 2.0f, fValor, bCero);
+}
+
+TEST(Recorrido, TomaLosTextosGeneradosDentroDeSuLongitud) {
+    size_t iTomados = 0;
+    for (const std::string& sTexto : TextosGenerados(3000)) {
+        SCOPED_TRACE(sTexto);
+        const bool bCabe = sTexto.size() <= static_cast<size_t>(kiMaxTextoRecorrido);
+        EXPECT_EQ(LoToma(sTexto), bCabe);
+        iTomados += bCabe ? 1 : 0;
+    }
+    EXPECT_GT(iTomados, 0u);
+}
+
+TEST(Recorrido, TomaSoloLaFormaQueCalcula) {
+    struct SCaso {
+        std::string sTexto;
+        bool bToma;
+    };
+    const std::vector<SCaso> aCasos = {
+        {"x", true},
+        {"-x", true},
+        {"(-x)*-y", false},  // a "-" opens only a slot
+        {"((x))", true},
+        {"7*x+y-x-((((6-y))))", true},
+        {"q+.", true},  // stray characters and "." read 0, as in the reference form
+        {"2^3+1", true},
+        {"x/(y-y)", true},
+        {Repetir("x", 19, "+"), true},
+        {Repetir("x", 19, "+") + "*", false},
+        {Repetir("x", 19, "+") + "*x", false},
+        {std::string(18, '(') + "x" + std::string(18, ')'), true},
+        {std::string(19, '(') + "x" + std::string(19, ')'), false},
+        {"", false},
+        {"--x", false},
+        {"()", false},
+        {"x(y)", false},
+        {"(x)y", false},
+        {"xy", false},
+        {"x+", false},
+        {"(x", false},
+        {"x)", false},
+        {"(x))(", false},
+        {"@A", false},
+        {"x+@", false},
+        {"X", false},
+        {"x +y", false},
+        {"x\x80", false},
+        {"x+\x1F", true},  // cleaning keeps 0x1F: a stray character
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sTexto);
+        EXPECT_EQ(LoToma(oCaso.sTexto), oCaso.bToma);
     }
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+// The walk: the value of a cleaned text computed in one recursive pass over its
+// characters, with no slot, row or stored value. It takes the texts whose every slot is
+//   slot    = ["-"] operand {operator operand}
+//   operand = "(" slot ")" | any character but an operator, "(", ")", "@", the end and
+//             the bytes that cleaning changes
+// in at most kiMaxTextoRecorrido characters: those reach no capacity, so Desanidar pairs
+// every '(' with the ')' that balances it and the tokeniser gives operand g and operator g
+// of a slot in the order of the text. The walk reads them in the same order and runs the
+// same steps on them (Suma, expressions/Reglas.h), so its value is the reference form's.
+//
+// The walk checks the text as it reads it, and gives up at the first character that
+// breaks the rules above. Whether it takes a text depends on the text alone, never on the
+// point: a text checked once, by one walk, can then be computed at any number of points.
+
+namespace evaluador {
+
+// The value of sTexto at (fX, fY) into fValor, and true when the walk takes the text;
+// false for any other text, and fValor and bCero then mean nothing. bCero is set when a
+// divisor is zero of either sign or not a number, and fValor then means nothing.
+bool Recorrer(const char* sTexto, float fX, float fY, float& fValor, bool& bCero);
+
+}  // namespace evaluador
