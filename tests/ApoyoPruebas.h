@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "common/Azar.h"
 #include "common/Plataforma.h"
+#include "expressions/CGenerador.h"
 #include "semilla/Corrida.h"
 #include "simulation/CMundo.h"
 
@@ -19,4 +23,36 @@ inline CMundo MundoDeSemilla(TSegundos tSemilla, std::string* pInforme = nullptr
     oMundo.Poblar();
     *pInforme = oSalida.m_sTexto;
     return oMundo;
+}
+
+// iCuantos texts of the generator, seeded 0, 1, 2, ...: a zone's pool for even seeds, a
+// material's for odd ones, with the world's length bound.
+inline std::vector<std::string> TextosGenerados(uint32_t iCuantos) {
+    std::vector<std::string> aTextos;
+    for (uint32_t iSemilla = 0; iSemilla < iCuantos; ++iSemilla) {
+        SembrarAzar(iSemilla);
+        CGenerador oGenerador;
+        if (iSemilla % 2 == 0) {
+            oGenerador.PrepararSimbolos(25, 25, 25, 25);  // a zone's pool
+            oGenerador.Generar(25, 25, 25, 25, 10);
+        } else {
+            oGenerador.PrepararSimbolos(33, 33, 0, 34);  // a material's pool
+            oGenerador.Generar(33, 33, 0, 34, 10);
+        }
+        aTextos.push_back(oGenerador.m_sSalida);
+    }
+    return aTextos;
+}
+
+// Puts a zone with the given rectangle and text after the zones oMundo has in use.
+inline CAmbiente& PonerZona(CMundo& oMundo, uint32_t iXini, uint32_t iYini, uint32_t iXfin,
+                            uint32_t iYfin, const char* sExpresion) {
+    CAmbiente& oZona = oMundo.m_aAmbientes[oMundo.m_iNumAmbientes];
+    oZona.m_iId = oMundo.m_iNumAmbientes++;
+    oZona.m_iXini = iXini;
+    oZona.m_iYini = iYini;
+    oZona.m_iXfin = iXfin;
+    oZona.m_iYfin = iYfin;
+    std::strcpy(oZona.m_sExpresion, sExpresion);
+    return oZona;
 }

@@ -14,14 +14,7 @@ class CCampoHecho : public ::testing::Test {
 
     CAmbiente& PonerZona(uint32_t iXini, uint32_t iYini, uint32_t iXfin, uint32_t iYfin,
                          const char* sExpresion) {
-        CAmbiente& oZona = m_oMundo.m_aAmbientes[m_oMundo.m_iNumAmbientes];
-        oZona.m_iId = m_oMundo.m_iNumAmbientes++;
-        oZona.m_iXini = iXini;
-        oZona.m_iYini = iYini;
-        oZona.m_iXfin = iXfin;
-        oZona.m_iYfin = iYfin;
-        std::strcpy(oZona.m_sExpresion, sExpresion);
-        return oZona;
+        return ::PonerZona(m_oMundo, iXini, iYini, iXfin, iYfin, sExpresion);
     }
 
     CRelojDeSemilla m_oReloj;

@@ -12,6 +12,7 @@
 #include "common/Azar.h"
 #include "expressions/CEvaluador.h"
 #include "expressions/CGenerador.h"
+#include "tests/ApoyoPruebas.h"
 
 namespace {
 
@@ -530,25 +531,8 @@ const SPunto kaPuntos[] = {{0, 0},     {5, 4},         {199, 0},
                            {37, 161},  {-2.5f, 1e-3f}, {1e30f, -1e30f},
                            {kfInf, 3}, {-0.0f, kfNaN}, {3e38f, 1e-45f}};
 
-std::vector<std::string> TextosGenerados() {
-    std::vector<std::string> aTextos;
-    for (uint32_t iSemilla = 0; iSemilla < 1500; ++iSemilla) {
-        SembrarAzar(iSemilla);
-        CGenerador oGenerador;
-        if (iSemilla % 2 == 0) {
-            oGenerador.PrepararSimbolos(25, 25, 25, 25);  // a zone's pool
-            oGenerador.Generar(25, 25, 25, 25, 10);
-        } else {
-            oGenerador.PrepararSimbolos(33, 33, 0, 34);  // a material's pool
-            oGenerador.Generar(33, 33, 0, 34, 10);
-        }
-        aTextos.push_back(oGenerador.m_sSalida);
-    }
-    return aTextos;
-}
-
 TEST(Evaluar, LosTextosGeneradosDanLoQueDanLasTresPasadas) {
-    for (const std::string& sTexto : TextosGenerados()) {
+    for (const std::string& sTexto : TextosGenerados(1500)) {
         SCOPED_TRACE(sTexto);
         for (const SPunto& oPunto : kaPuntos) {
             CReferencia oReferencia(oPunto.fX, oPunto.fY);
@@ -559,7 +543,7 @@ TEST(Evaluar, LosTextosGeneradosDanLoQueDanLasTresPasadas) {
 }
 
 TEST(Evaluar, UnEvaluadorReutilizadoDaLoMismoQueUnoNuevo) {
-    std::vector<std::string> aTextos = TextosGenerados();
+    std::vector<std::string> aTextos = TextosGenerados(1500);
     const char* aOtros[] = {"x/(y-y)", "(x/0)+y", "1+@",   "@5",    "((x))", "2^3+1",
                             "12+3",    "--x",     "x)+1(", "(x))(", "x*.",   "@@",
                             "()",      "2*+",     "-",     "x/@",   "2*q",   "\x1F\x7F~"};

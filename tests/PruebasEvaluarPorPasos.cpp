@@ -104,23 +104,6 @@ void CompararEnTodosLosPuntos(const std::string& sTexto) {
     }
 }
 
-std::vector<std::string> TextosGenerados(uint32_t iCuantos) {
-    std::vector<std::string> aTextos;
-    for (uint32_t iSemilla = 0; iSemilla < iCuantos; ++iSemilla) {
-        SembrarAzar(iSemilla);
-        CGenerador oGenerador;
-        if (iSemilla % 2 == 0) {
-            oGenerador.PrepararSimbolos(25, 25, 25, 25);  // a zone's pool
-            oGenerador.Generar(25, 25, 25, 25, 10);
-        } else {
-            oGenerador.PrepararSimbolos(33, 33, 0, 34);  // a material's pool
-            oGenerador.Generar(33, 33, 0, 34, 10);
-        }
-        aTextos.push_back(oGenerador.m_sSalida);
-    }
-    return aTextos;
-}
-
 TEST(EvaluarPorPasos, LosTextosDeMundosRealesYDelGenerador) {
     for (TSegundos tSemilla = 0; tSemilla < 30; ++tSemilla) {
         const CMundo oMundo = MundoDeSemilla(tSemilla);

@@ -18,17 +18,6 @@ void VaciarMundo(CMundo& oMundo) {
     oMundo.m_iNumOrganismos = 0;
 }
 
-void PonerZona(CMundo& oMundo, uint32_t iXini, uint32_t iYini, uint32_t iXfin, uint32_t iYfin,
-               const char* sExpresion) {
-    CAmbiente& oZona = oMundo.m_aAmbientes[oMundo.m_iNumAmbientes];
-    oZona.m_iId = oMundo.m_iNumAmbientes++;
-    oZona.m_iXini = iXini;
-    oZona.m_iYini = iYini;
-    oZona.m_iXfin = iXfin;
-    oZona.m_iYfin = iYfin;
-    std::strcpy(oZona.m_sExpresion, sExpresion);
-}
-
 uint32_t PonerMaterial(CMundo& oMundo, uint32_t iPosX, uint32_t iPosY, const char* sConducta) {
     CMaterial& oMaterial = oMundo.m_aMateriales[oMundo.m_iNumMateriales];
     oMaterial.m_iId = oMundo.m_iNumMateriales++;
