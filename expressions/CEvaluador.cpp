@@ -9,6 +9,42 @@ namespace evaluador {
 
 namespace {
 
+// What a byte can be where the walk expects an operand: its value is that of
+// ValorOperando in a slot that refers to none before it.
+enum EClase : uint8_t {
+    kNumero,  // a digit, ".", a stray character: its value is the same at every point
+    kX,       // the variable x
+    kY,       // the variable y
+    kAbre,    // "(": a group
+    kAjena    // anything the walk does not take there
+};
+
+constexpr EClase ClaseDe(char c) {
+    if (c == '\0' || Limpio(c) != c || EsOperador(c) || c == ')' || c == kcMarca) {
+        return kAjena;
+    }
+    return c == '(' ? kAbre : c == 'x' ? kX : c == 'y' ? kY : kNumero;
+}
+
+struct STablaClases {
+    EClase aClase[256];
+    bool aOperador[256];
+    float aNumero[256];
+};
+
+constexpr STablaClases TablaClases() {
+    STablaClases oTabla{};
+    for (int i = 0; i < 256; ++i) {
+        const auto c = static_cast<char>(static_cast<uint8_t>(i));
+        oTabla.aClase[i] = ClaseDe(c);
+        oTabla.aOperador[i] = EsOperador(c);
+        oTabla.aNumero[i] = ValorOperando(c, 0, 0.0f, 0.0f, nullptr);
+    }
+    return oTabla;
+}
+
+constexpr STablaClases kaClases = TablaClases();
+
 constexpr char kcNada = '\0';  // where a walk that gives up reads on: the end
 
 // The operands and operators of the text, a group's value read as one operand: the

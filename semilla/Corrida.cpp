@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/Azar.h"
-#include "simulation/CCampoCompilado.h"
 
 int32_t CorrerSemilla(TSegundos tSemilla) {
     CRelojDeSemilla oReloj(tSemilla);
@@ -36,13 +35,13 @@ std::string InicioDeSemilla(TSegundos tSemilla) {
 
 SMundoResumido ResumirSemilla(TSegundos tSemilla) {
     CMundo oMundo = MundoEnSilencio(tSemilla);
-    // Each stimulus is the field at a material's point. A zone holds some five of them:
-    // its text is compiled once and computed at each.
-    CCampoCompilado oCampo(oMundo);
     SMundoResumido oResumen;
     for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
         const COrganismo& oOrganismo = oMundo.m_aOrganismos[i];
-        oResumen.aCambio[i] = oCampo.CambioPorGeneracion(oOrganismo);
+        // Each stimulus is the field at a material's point: every zone text containing it
+        // is evaluated there afresh. A zone text prepared once per world and computed at
+        // each point would take its place here.
+        oResumen.aCambio[i] = oMundo.CambioPorGeneracion(oOrganismo);
         oResumen.aMuerte[i] = oOrganismo.GeneracionDeMuerte(oResumen.aCambio[i]);
         oResumen.iGeneraciones = std::max(oResumen.iGeneraciones, oResumen.aMuerte[i]);
     }

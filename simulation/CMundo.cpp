@@ -86,3 +86,20 @@ void CMundo::VivirGeneracion(COrganismo& oOrganismo) {
         oOrganismo.m_bVivo = 0;
     }
 }
+
+int32_t CMundo::CambioPorGeneracion(const COrganismo& oOrganismo) {
+    int32_t iCambio = 0;
+    for (uint32_t iNumero : oOrganismo.m_iMateriales) {
+        CMaterial& oMaterial = m_aMateriales[iNumero];
+        iCambio += oMaterial.Reaccion(Campo(oMaterial.m_iPosX, oMaterial.m_iPosY));
+    }
+    return iCambio;
+}
+
+float CMundo::Campo(uint32_t x, uint32_t y) {
+    float fSuma = +0.0f;
+    for (uint32_t k = 0; k < m_iNumAmbientes; ++k) {
+        fSuma = m_aAmbientes[k].Valor(x, y) + fSuma;
+    }
+    return fSuma;
+}

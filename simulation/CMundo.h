@@ -36,39 +36,12 @@ class CMundo {
     void Generacion();
 
     // The field at (x, y): the single-precision sum of every zone's value, in zone order.
-    float Campo(uint32_t x, uint32_t y) {
-        return CampoCon(x, y, [this, x, y](uint32_t k) { return m_aAmbientes[k].Valor(x, y); });
-    }
-
-    // The field at (x, y) with pfDentro(k) the value of zone k's expression there, asked
-    // only of the zones that contain the point; +0.0 for each of the others.
-    template <class FDentro>
-    float CampoCon(uint32_t x, uint32_t y, FDentro&& pfDentro) const {
-        float fSuma = +0.0f;
-        for (uint32_t k = 0; k < m_iNumAmbientes; ++k) {
-            const float fValor = m_aAmbientes[k].Contiene(x, y) == 1 ? pfDentro(k) : +0.0f;
-            fSuma = fValor + fSuma;
-        }
-        return fSuma;
-    }
+    float Campo(uint32_t x, uint32_t y);
 
     // The energy an organism gains or loses in each generation it lives: the sum of its
     // five materials' reactions to the field at their points, which never change after
     // set-up. Five odd terms: never 0.
-    int32_t CambioPorGeneracion(const COrganismo& oOrganismo) {
-        return CambioCon(oOrganismo, [this](uint32_t x, uint32_t y) { return Campo(x, y); });
-    }
-
-    // CambioPorGeneracion with pfCampo(x, y) the field at (x, y).
-    template <class FCampo>
-    int32_t CambioCon(const COrganismo& oOrganismo, FCampo&& pfCampo) {
-        int32_t iCambio = 0;
-        for (uint32_t iNumero : oOrganismo.m_iMateriales) {
-            CMaterial& oMaterial = m_aMateriales[iNumero];
-            iCambio += oMaterial.Reaccion(pfCampo(oMaterial.m_iPosX, oMaterial.m_iPosY));
-        }
-        return iCambio;
-    }
+    int32_t CambioPorGeneracion(const COrganismo& oOrganismo);
 
     uint32_t m_iNumAmbientes;
     CAmbiente m_aAmbientes[kiMaxAmbientes];
