@@ -16,10 +16,14 @@ class CAmbiente {
     void Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
 
     // 1 when (x, y) lies in the rectangle, edges and corners included; otherwise 0.
-    // Inline, as Valor: the field asks every zone at every point.
+    // Inline, as Valor: the field asks every zone at every point. The four comparisons
+    // are all made and combined without a jump: which of them fails follows no pattern
+    // from one zone to the next, so jumping on each would mostly go the wrong way.
     int32_t Contiene(uint32_t x, uint32_t y) const {
-        const bool bDentro = m_iXini <= x && x <= m_iXfin && m_iYini <= y && y <= m_iYfin;
-        return bDentro ? 1 : 0;
+        const auto iDentro =
+            static_cast<int32_t>(m_iXini <= x) & static_cast<int32_t>(x <= m_iXfin) &
+            static_cast<int32_t>(m_iYini <= y) & static_cast<int32_t>(y <= m_iYfin);
+        return iDentro;
     }
 
     // The expression at (x, y) inside the rectangle; +0.0 outside, without evaluating.
