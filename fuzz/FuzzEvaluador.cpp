@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "expressions/CEvaluador.h"
+#include "tests/ApoyoFlotantes.h"
 
 namespace {
 
@@ -39,21 +40,6 @@ void Exigir(bool bCumple, const char* sQue) {
         std::fprintf(stderr, "evaluator check failed: %s\n", sQue);
         std::abort();
     }
-}
-
-uint32_t Bits(float f) {
-    uint32_t i;
-    std::memcpy(&i, &f, sizeof i);
-    return i;
-}
-
-// The same value: the same bits, or both not a number. Where both operands of an addition
-// or a product are not numbers, which one the result carries on depends on the order in
-// which the compiler puts the operands, which it may swap; the two forms are compiled
-// separately and may differ there, and only there.
-bool MismoValor(uint32_t iUno, uint32_t iOtro) {
-    const auto EsNaN = [](uint32_t i) { return (i & 0x7FFFFFFFu) > 0x7F800000u; };
-    return iUno == iOtro || (EsNaN(iUno) && EsNaN(iOtro));
 }
 
 // The text up to its first NUL, lower-cased and cleaned by the rule itself: keep 0x1F and
@@ -124,14 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pDatos, size_t iTamano) {
         const SPunto& oPunto = kaPuntos[p];
         CEvaluador oNuevo;
         std::memset(&oNuevo, p % 2 == 0 ? iRelleno : iRelleno ^ 0xFF, sizeof oNuevo);
-        const uint32_t iValor = Bits(Evaluar(oNuevo, aOriginal, oPunto, aTexto));
+        const float fValor = Evaluar(oNuevo, aOriginal, oPunto, aTexto);
+        const uint32_t iValor = Bits(fValor);
         Exigir(std::strcmp(aTexto.data(), aLimpio.data()) == 0,
                "the text is lower-cased and cleaned in place");
 
         CEvaluador oPorPasos;
         std::memset(&oPorPasos, p % 2 == 0 ? iRelleno ^ 0xFF : iRelleno, sizeof oPorPasos);
         std::vector<char> aPorPasos;
-        Exigir(MismoValor(Bits(EvaluarPorPasos(oPorPasos, aOriginal, oPunto, aPorPasos)), iValor),
+        Exigir(MismoValor(EvaluarPorPasos(oPorPasos, aOriginal, oPunto, aPorPasos), fValor),
                "Evaluar gives the bits of Preparar, Tokenizar and Calcular");
         Exigir(aPorPasos == aTexto, "Evaluar rewrites the buffer as Preparar does");
         ExigirEstado(oPorPasos);

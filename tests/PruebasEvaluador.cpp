@@ -12,18 +12,13 @@
 #include "common/Azar.h"
 #include "expressions/CEvaluador.h"
 #include "expressions/CGenerador.h"
+#include "tests/ApoyoFlotantes.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
 
 constexpr float kfInf = std::numeric_limits<float>::infinity();
 constexpr float kfNaN = std::numeric_limits<float>::quiet_NaN();
-
-uint32_t Bits(float f) {
-    uint32_t i;
-    std::memcpy(&i, &f, sizeof i);
-    return i;
-}
 
 // A modifiable, NUL-terminated copy of a text, which the evaluator rewrites in place.
 std::vector<char> Modificable(const std::string& sTexto) {

@@ -21,6 +21,7 @@
 #include "expressions/CEvaluador.h"
 #include "expressions/CGenerador.h"
 #include "expressions/Recorrido.h"
+#include "tests/ApoyoFlotantes.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
@@ -31,20 +32,6 @@ constexpr float kfNaNSenal = std::numeric_limits<float>::signaling_NaN();
 constexpr float kfMaximo = std::numeric_limits<float>::max();
 constexpr float kfSubnormal = std::numeric_limits<float>::denorm_min();
 constexpr float kfMinimo = std::numeric_limits<float>::min();
-
-uint32_t Bits(float f) {
-    uint32_t i;
-    std::memcpy(&i, &f, sizeof i);
-    return i;
-}
-
-// The same value: the same bits, or both not a number. Where both operands of an addition
-// or a product are not numbers, which one the result carries on (its sign and payload)
-// depends on the order in which the compiler puts the operands, which it may swap; the two
-// forms are compiled separately and may differ there, and only there.
-bool MismoValor(float fUno, float fOtro) {
-    return Bits(fUno) == Bits(fOtro) || (std::isnan(fUno) && std::isnan(fOtro));
-}
 
 // Evaluar against the three operations and the error rule, on two objects whose storage
 // starts out filled with the same byte. The buffers hold bytes behind the terminator too,

@@ -12,6 +12,7 @@
 
 #include "semilla/Corrida.h"
 #include "semilla/Vista.h"
+#include "tests/ApoyoFlotantes.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
@@ -31,12 +32,6 @@ struct SSemillaVista {
 };
 constexpr SSemillaVista kaSemillas[] = {
     {0, -1, ""}, {653, 72, "inf"}, {9263, 65, "-inf"}, {5652404, 11, "nan"}, {4294967295u, -1, ""}};
-
-uint32_t Bits(float f) {
-    uint32_t i;
-    std::memcpy(&i, &f, sizeof i);
-    return i;
-}
 
 // A single-precision value as the document writes it: a number, or a string for the
 // values JSON has no number for.
