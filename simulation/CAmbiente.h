@@ -34,14 +34,14 @@ class CAmbiente {
         return EvaluarEn(x, y);
     }
 
+    // The expression at (x, y), on a fresh evaluator: Valor for a point the caller has
+    // already found inside.
+    float EvaluarEn(uint32_t x, uint32_t y);
+
     uint32_t m_iId;
-    uint32_t m_iXini;
+    uint32_t m_iXini;  // the four bounds follow one another: the field reads them at once
     uint32_t m_iYini;
     uint32_t m_iXfin;
     uint32_t m_iYfin;
     char m_sExpresion[kiLongitudExpresion];
-
-  private:
-    // The expression at (x, y), on a fresh evaluator.
-    float EvaluarEn(uint32_t x, uint32_t y);
 };
