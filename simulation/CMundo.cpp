@@ -40,41 +40,42 @@ __m128i Fuera(const uint32_t* pLimites, __m128i vPunto) {
     return _mm_cmpgt_epi32(_mm_xor_si128(vLimites, Volteo()), vPunto);
 }
 
-// Bit i is 1 when no lane of the i-th vector is set: each lane narrows to a byte, and
-// each zone's four bytes then make up one 32-bit lane.
-uint32_t Dentro(__m128i vA, __m128i vB, __m128i vC, __m128i vD) {
-    const __m128i vBytes = _mm_packs_epi16(_mm_packs_epi32(vA, vB), _mm_packs_epi32(vC, vD));
+// Two zones' lanes narrowed to 16 bits each, side by side.
+__m128i Palabras(__m128i vA, __m128i vB) {
+    return _mm_packs_epi32(vA, vB);
+}
+
+// Bit i is 1 when no lane of the i-th zone of the two narrowed pairs is set: each lane
+// narrows once more, to a byte, and each zone's four bytes then make up one 32-bit lane.
+uint32_t Dentro(__m128i vPalabrasAB, __m128i vPalabrasCD) {
+    const __m128i vBytes = _mm_packs_epi16(vPalabrasAB, vPalabrasCD);
     const __m128i vVacias = _mm_cmpeq_epi32(vBytes, _mm_setzero_si128());
     return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(vVacias)));
 }
 
-// The mask of all kiMaxAmbientes zones, the bounds of zone k at pLimites(k).
+// The mask of all kiMaxAmbientes zones, the bounds of zone k at pLimites(k). The two places
+// past the last zone are filled as outside.
 template <typename FLimites>
-uint32_t MascaraDeZonas(FLimites pLimites, uint32_t x, uint32_t y) {
+__attribute__((always_inline)) inline uint32_t MascaraDeZonas(FLimites pLimites, uint32_t x,
+                                                              uint32_t y) {
     static_assert(kiMaxAmbientes == 10, "three groups of four zones, the last of two");
-    const __m128i vPunto = _mm_xor_si128(
-        _mm_set_epi32(static_cast<int32_t>(y), static_cast<int32_t>(x), static_cast<int32_t>(y),
-                      static_cast<int32_t>(x)),
-        Volteo());
-    const __m128i vNada = _mm_setzero_si128();
-    const uint32_t iPrimeras = Dentro(Fuera(pLimites(0), vPunto), Fuera(pLimites(1), vPunto),
-                                      Fuera(pLimites(2), vPunto), Fuera(pLimites(3), vPunto));
-    const uint32_t iMedias = Dentro(Fuera(pLimites(4), vPunto), Fuera(pLimites(5), vPunto),
-                                    Fuera(pLimites(6), vPunto), Fuera(pLimites(7), vPunto));
-    const uint32_t iUltimas =
-        Dentro(Fuera(pLimites(8), vPunto), Fuera(pLimites(9), vPunto), vNada, vNada);
-    return (iPrimeras | iMedias << 4 | iUltimas << 8) & ((1u << kiMaxAmbientes) - 1);
+    const __m128i vPunto =
+        _mm_xor_si128(_mm_set_epi32(static_cast<int32_t>(y), static_cast<int32_t>(x),
+                                    static_cast<int32_t>(y), static_cast<int32_t>(x)),
+                      Volteo());
+    const auto fFuera = [&pLimites, vPunto](uint32_t k) { return Fuera(pLimites(k), vPunto); };
+    const uint32_t iPrimeras =
+        Dentro(Palabras(fFuera(0), fFuera(1)), Palabras(fFuera(2), fFuera(3)));
+    const uint32_t iMedias = Dentro(Palabras(fFuera(4), fFuera(5)), Palabras(fFuera(6), fFuera(7)));
+    const uint32_t iUltimas = Dentro(Palabras(fFuera(8), fFuera(9)), _mm_set1_epi32(-1));
+    return iPrimeras | iMedias << 4 | iUltimas << 8;
 }
 
-}  // namespace
-
-uint32_t ZonasConPuntoSSE2(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
-                           uint32_t x, uint32_t y) {
-    if (iNumZonas == kiMaxAmbientes) {  // every world that Poblar sets up
-        return MascaraDeZonas([&aZonas](uint32_t k) { return &aZonas[k].m_iXini; }, x, y);
-    }
-    // Zones past iNumZonas hold nothing defined: their bounds are not read, and copies of
-    // the others, with zeros after them, go through the same compares.
+// A world with fewer zones, as the tests make: zones past iNumZonas hold nothing defined,
+// so their bounds are not read; copies of the others, with zeros after them, go through
+// the same compares. Kept out of line, off the survey's path.
+__attribute__((noinline)) uint32_t MascaraDeMenosZonas(const CAmbiente (&aZonas)[kiMaxAmbientes],
+                                                       uint32_t iNumZonas, uint32_t x, uint32_t y) {
     uint32_t aCopia[kiMaxAmbientes][4] = {};
     for (uint32_t k = 0; k < iNumZonas; ++k) {
         aCopia[k][0] = aZonas[k].m_iXini;
@@ -82,9 +83,24 @@ uint32_t ZonasConPuntoSSE2(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t i
         aCopia[k][2] = aZonas[k].m_iXfin;
         aCopia[k][3] = aZonas[k].m_iYfin;
     }
-    const uint32_t iTodas =
-        MascaraDeZonas([&aCopia](uint32_t k) { return &aCopia[k][0]; }, x, y);
+    const uint32_t iTodas = MascaraDeZonas([&aCopia](uint32_t k) { return &aCopia[k][0]; }, x, y);
     return iTodas & ((1u << iNumZonas) - 1);
+}
+
+}  // namespace
+
+// Inline here, so that the field's own call needs no call of its own.
+inline uint32_t ZonasConPuntoEnLinea(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
+                                     uint32_t x, uint32_t y) {
+    if (iNumZonas == kiMaxAmbientes) {  // every world that Poblar sets up
+        return MascaraDeZonas([&aZonas](uint32_t k) { return &aZonas[k].m_iXini; }, x, y);
+    }
+    return MascaraDeMenosZonas(aZonas, iNumZonas, x, y);
+}
+
+uint32_t ZonasConPuntoSSE2(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
+                           uint32_t x, uint32_t y) {
+    return ZonasConPuntoEnLinea(aZonas, iNumZonas, x, y);
 }
 
 #endif  // __SSE2__
@@ -189,7 +205,7 @@ int32_t CMundo::CambioPorGeneracion(const COrganismo& oOrganismo) {
 // must stay: it turns a first value of -0.0 into +0.0.
 float CMundo::Campo(uint32_t x, uint32_t y) {
 #ifdef __SSE2__
-    uint32_t iMascara = ZonasConPuntoSSE2(m_aAmbientes, m_iNumAmbientes, x, y);
+    uint32_t iMascara = ZonasConPuntoEnLinea(m_aAmbientes, m_iNumAmbientes, x, y);
 #else
     uint32_t iMascara = ZonasConPuntoLlano(m_aAmbientes, m_iNumAmbientes, x, y);
 #endif
