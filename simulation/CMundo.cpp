@@ -87,16 +87,17 @@ __attribute__((noinline)) uint32_t MascaraDeMenosZonas(const CAmbiente (&aZonas)
     return iTodas & ((1u << iNumZonas) - 1);
 }
 
-}  // namespace
-
-// Inline here, so that the field's own call needs no call of its own.
-inline uint32_t ZonasConPuntoEnLinea(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
-                                     uint32_t x, uint32_t y) {
+// The mask for the field: a world's ten zones straight from their records, inline in
+// Campo; fewer zones through the copy.
+__attribute__((always_inline)) inline uint32_t ZonasConPuntoEnLinea(
+    const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas, uint32_t x, uint32_t y) {
     if (iNumZonas == kiMaxAmbientes) {  // every world that Poblar sets up
         return MascaraDeZonas([&aZonas](uint32_t k) { return &aZonas[k].m_iXini; }, x, y);
     }
     return MascaraDeMenosZonas(aZonas, iNumZonas, x, y);
 }
+
+}  // namespace
 
 uint32_t ZonasConPuntoSSE2(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
                            uint32_t x, uint32_t y) {
@@ -104,6 +105,32 @@ uint32_t ZonasConPuntoSSE2(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t i
 }
 
 #endif  // __SSE2__
+
+namespace {
+
+// The field at (x, y) of the first iNumZonas zones; inline both in Campo and in the
+// survey's loop over an organism's materials, which would otherwise pay a call per point.
+// The zones that leave the point out are skipped instead of adding their +0.0: adding
+// +0.0 changes nothing but a sum of -0.0, and a sum that starts at +0.0 never is -0.0 (in
+// rounding to nearest a sum is -0.0 only when both terms are). The start at +0.0 is what
+// must stay: it turns a first value of -0.0 into +0.0.
+__attribute__((always_inline)) inline float CampoDeZonas(CAmbiente (&aZonas)[kiMaxAmbientes],
+                                                         uint32_t iNumZonas, uint32_t x,
+                                                         uint32_t y) {
+#ifdef __SSE2__
+    uint32_t iMascara = ZonasConPuntoEnLinea(aZonas, iNumZonas, x, y);
+#else
+    uint32_t iMascara = ZonasConPuntoLlano(aZonas, iNumZonas, x, y);
+#endif
+    float fSuma = +0.0f;
+    for (; iMascara != 0; iMascara &= iMascara - 1) {  // lowest bit first: zone order
+        const auto k = static_cast<uint32_t>(__builtin_ctz(iMascara));
+        fSuma = aZonas[k].EvaluarEn(x, y) + fSuma;
+    }
+    return fSuma;
+}
+
+}  // namespace
 
 // The zones, materials and organisms hold nothing defined until Poblar sets each of them
 // up, as a world is made: clearing them here would be work that Poblar undoes.
@@ -194,25 +221,12 @@ int32_t CMundo::CambioPorGeneracion(const COrganismo& oOrganismo) {
     int32_t iCambio = 0;
     for (uint32_t iNumero : oOrganismo.m_iMateriales) {
         CMaterial& oMaterial = m_aMateriales[iNumero];
-        iCambio += oMaterial.Reaccion(Campo(oMaterial.m_iPosX, oMaterial.m_iPosY));
+        iCambio += oMaterial.Reaccion(
+            CampoDeZonas(m_aAmbientes, m_iNumAmbientes, oMaterial.m_iPosX, oMaterial.m_iPosY));
     }
     return iCambio;
 }
 
-// The zones that leave the point out are skipped instead of adding their +0.0: adding
-// +0.0 changes nothing but a sum of -0.0, and a sum that starts at +0.0 never is -0.0 (in
-// rounding to nearest a sum is -0.0 only when both terms are). The start at +0.0 is what
-// must stay: it turns a first value of -0.0 into +0.0.
 float CMundo::Campo(uint32_t x, uint32_t y) {
-#ifdef __SSE2__
-    uint32_t iMascara = ZonasConPuntoEnLinea(m_aAmbientes, m_iNumAmbientes, x, y);
-#else
-    uint32_t iMascara = ZonasConPuntoLlano(m_aAmbientes, m_iNumAmbientes, x, y);
-#endif
-    float fSuma = +0.0f;
-    for (; iMascara != 0; iMascara &= iMascara - 1) {  // lowest bit first: zone order
-        const auto k = static_cast<uint32_t>(__builtin_ctz(iMascara));
-        fSuma = m_aAmbientes[k].EvaluarEn(x, y) + fSuma;
-    }
-    return fSuma;
+    return CampoDeZonas(m_aAmbientes, m_iNumAmbientes, x, y);
 }
