@@ -15,6 +15,16 @@ constexpr uint32_t kiLadoCampo = 200;  // the field's points run from 0 to 199 i
 static_assert(kiMaterialesPorOrganismo * kiMaxOrganismos <= kiMaxMateriales,
               "every organism needs materials of its own");
 
+// Which of the first iNumZonas zones contain (x, y): bit k is 1 when zone k's Contiene
+// gives 1. Every zone is tested, without a jump on any; the two forms give the same mask,
+// and the field uses the SSE2 one wherever the compiler targets SSE2.
+uint32_t ZonasConPuntoLlano(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
+                            uint32_t x, uint32_t y);
+#ifdef __SSE2__
+uint32_t ZonasConPuntoSSE2(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
+                           uint32_t x, uint32_t y);
+#endif
+
 // The world: its zones, materials and organisms, the field's bounds and the clock second
 // that seeds its random source.
 class CMundo {
