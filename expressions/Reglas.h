@@ -113,4 +113,77 @@ double Suma(TLector& oLector, bool bCeroDelante) {
     }
 }
 
+// The same three steps on kiCarriles points at once, for the walk of EvaluarEnPuntos: a
+// value is one float per lane and the zero flag one per lane, and every operation is the
+// scalar one above, lane by lane, in loops over the whole array that the compiler turns
+// into vector instructions. Lanes that carry no point compute too; nobody reads them.
+struct SCarriles {
+    float af[kiCarriles];
+};
+
+struct SCarrilesDobles {
+    double ad[kiCarriles];
+};
+
+// What Cadena does, in every lane: a divisor that is no divisor leaves the lane's quotient
+// as it was and sets the lane's flag in TLector::aiCero.
+template <class TLector>
+[[gnu::always_inline]] inline SCarriles CadenaEnCarriles(TLector& oLector) {
+    SCarriles oCociente = oLector.Operando();
+    while (oLector.Operador() == '/') {
+        oLector.Tomar();
+        const SCarriles oDivisor = oLector.Operando();
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            const float fDivisor = oDivisor.af[c];
+            const bool bNulo = EsDivisorNulo(fDivisor);
+            oLector.aiCero[c] |= bNulo ? 1u : 0u;
+            oCociente.af[c] = bNulo ? oCociente.af[c] : oCociente.af[c] / fDivisor;
+        }
+    }
+    return oCociente;
+}
+
+// What Termino does, in every lane.
+template <class TLector>
+[[gnu::always_inline]] inline SCarriles TerminoEnCarriles(TLector& oLector) {
+    SCarriles oProducto = CadenaEnCarriles(oLector);
+    while (oLector.Operador() == '*') {
+        oLector.Tomar();
+        const SCarriles oFactor = CadenaEnCarriles(oLector);
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oProducto.af[c] = oProducto.af[c] * oFactor.af[c];
+        }
+    }
+    return oProducto;
+}
+
+// What Suma does, in every lane.
+template <class TLector>
+SCarrilesDobles SumaEnCarriles(TLector& oLector, bool bCeroDelante) {
+    SCarrilesDobles oSuma{};
+    if (!bCeroDelante) {
+        const SCarriles oPrimero = TerminoEnCarriles(oLector);
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oSuma.ad[c] = oPrimero.af[c];
+        }
+    }
+    for (;;) {
+        const char cOperador = oLector.Operador();
+        if (cOperador != '+' && cOperador != '-' && cOperador != '^') {
+            return oSuma;
+        }
+        oLector.Tomar();
+        const SCarriles oTermino = TerminoEnCarriles(oLector);
+        if (cOperador == '+') {
+            for (uint32_t c = 0; c < kiCarriles; ++c) {
+                oSuma.ad[c] += oTermino.af[c];
+            }
+        } else if (cOperador == '-') {
+            for (uint32_t c = 0; c < kiCarriles; ++c) {
+                oSuma.ad[c] -= oTermino.af[c];
+            }
+        }
+    }
+}
+
 }  // namespace evaluador
