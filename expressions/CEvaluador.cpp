@@ -205,6 +205,10 @@ float CEvaluador::Evaluar(char* sTexto, float fX, float fY) {
 void CEvaluador::EvaluarEnPuntos(char* sTexto, const float* afX, const float* afY,
                                  uint32_t iNumPuntos, float* afValores) {
     m_bError = 0;  // as Evaluar leaves it, also where no Evaluar runs
+    if (iNumPuntos == 1) {
+        afValores[0] = Evaluar(sTexto, afX[0], afY[0]);  // one lane would cost all of them
+        return;
+    }
     if (iNumPuntos == 0 || evaluador::RecorrerEnPuntos(sTexto, afX, afY, iNumPuntos, afValores)) {
         return;
     }

@@ -126,18 +126,29 @@ struct SCarrilesDobles {
 };
 
 // What Cadena does, in every lane: a divisor that is no divisor leaves the lane's quotient
-// as it was and sets the lane's flag in TLector::aiCero.
+// as it was and sets the lane's flag in TLector::aiCero. EsDivisorNulo, the quotients and
+// the choice are each a loop of their own, without a jump, which the compiler makes into
+// vector instructions (one loop of them all it leaves lane by lane, with jumps).
 template <class TLector>
 [[gnu::always_inline]] inline SCarriles CadenaEnCarriles(TLector& oLector) {
     SCarriles oCociente = oLector.Operando();
     while (oLector.Operador() == '/') {
         oLector.Tomar();
         const SCarriles oDivisor = oLector.Operando();
+        uint32_t aiDivide[kiCarriles];  // 1 where the divisor is one, as !EsDivisorNulo
         for (uint32_t c = 0; c < kiCarriles; ++c) {
-            const float fDivisor = oDivisor.af[c];
-            const bool bNulo = EsDivisorNulo(fDivisor);
-            oLector.aiCero[c] |= bNulo ? 1u : 0u;
-            oCociente.af[c] = bNulo ? oCociente.af[c] : oCociente.af[c] / fDivisor;
+            aiDivide[c] = static_cast<uint32_t>(oDivisor.af[c] < 0.0f) |
+                          static_cast<uint32_t>(oDivisor.af[c] > 0.0f);
+        }
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oLector.aiCero[c] |= aiDivide[c] ^ 1u;
+        }
+        SCarriles oDividido;
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oDividido.af[c] = oCociente.af[c] / oDivisor.af[c];
+        }
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oCociente.af[c] = aiDivide[c] != 0 ? oDividido.af[c] : oCociente.af[c];
         }
     }
     return oCociente;
