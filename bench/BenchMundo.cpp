@@ -105,7 +105,7 @@ void BM_ZonasEnPuntos(benchmark::State& oEstado) {
     oEstado.SetLabel(bEnCarriles ? "en carriles" : "punto a punto");
 }
 BENCHMARK(BM_ZonasEnPuntos)
-    ->ArgsProduct({{0, 1, 2, 4, 8}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 4, 6, 8}, {0, 1}})
     ->ComputeStatistics("min", Minimo);
 
 #ifdef MUNDO_MUPARSER
