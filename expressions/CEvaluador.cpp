@@ -205,11 +205,13 @@ float CEvaluador::Evaluar(char* sTexto, float fX, float fY) {
 void CEvaluador::EvaluarEnPuntos(char* sTexto, const float* afX, const float* afY,
                                  uint32_t iNumPuntos, float* afValores) {
     m_bError = 0;  // as Evaluar leaves it, also where no Evaluar runs
-    if (iNumPuntos == 1) {
-        afValores[0] = Evaluar(sTexto, afX[0], afY[0]);  // one lane would cost all of them
+    if (iNumPuntos < kiMinPuntosEnCarriles) {
+        for (uint32_t i = 0; i < iNumPuntos; ++i) {
+            afValores[i] = Evaluar(sTexto, afX[i], afY[i]);
+        }
         return;
     }
-    if (iNumPuntos == 0 || evaluador::RecorrerEnPuntos(sTexto, afX, afY, iNumPuntos, afValores)) {
+    if (evaluador::RecorrerEnPuntos(sTexto, afX, afY, iNumPuntos, afValores)) {
         return;
     }
     // Not as it stands: the first point through Evaluar, which cleans the text, and the

@@ -76,6 +76,9 @@ static_assert(kiMaxOperadores < kiEntradasOperandos,
 // than a zone text is evaluated at in a world. More points are taken in groups of this
 // many, each group one walk.
 constexpr uint32_t kiCarriles = 8;
+// Fewer points than this go through Evaluar at each: a walk computes all its lanes, which
+// costs more than one or two evaluations.
+constexpr uint32_t kiMinPuntosEnCarriles = 3;
 
 class CEvaluador {
   public:
@@ -91,9 +94,9 @@ class CEvaluador {
 
     // Evaluar at iNumPuntos points in turn: afValores[i] is, bit for bit, what
     // Evaluar(sTexto, afX[i], afY[i]) gives there, and sTexto is left as those calls leave
-    // it (untouched when there are no points); m_bError is 0 on return. A text that the walk takes
-    // is walked once for every kiCarriles points, with the points' values in lanes; any other goes
-    // through Evaluar at each point.
+    // it (untouched when there are no points); m_bError is 0 on return. From kiMinPuntosEnCarriles
+    // points on, a text that the walk takes is walked once for every kiCarriles points, with the
+    // points' values in lanes; any other goes through Evaluar at each point.
     void EvaluarEnPuntos(char* sTexto, const float* afX, const float* afY, uint32_t iNumPuntos,
                          float* afValores);
 

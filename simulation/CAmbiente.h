@@ -39,6 +39,10 @@ class CAmbiente {
     // already found inside.
     float EvaluarEn(uint32_t x, uint32_t y);
 
+    // EvaluarEn at iNumPuntos points (afX[i], afY[i]), all inside, the text walked once
+    // for all of them: afValores[i] bit for bit what EvaluarEn gives at point i.
+    void EvaluarEnPuntos(const float* afX, const float* afY, uint32_t iNumPuntos, float* afValores);
+
     uint32_t m_iId;
     uint32_t m_iXini;  // the four bounds follow one another: the field reads them at once
     uint32_t m_iYini;

@@ -1,6 +1,8 @@
 #include "simulation/CMundo.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -108,6 +110,16 @@ uint32_t ZonasConPuntoSSE2(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t i
 
 namespace {
 
+// The mask of the zones that contain (x, y), in the form the target allows.
+__attribute__((always_inline)) inline uint32_t ZonasConPunto(
+    const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas, uint32_t x, uint32_t y) {
+#ifdef __SSE2__
+    return ZonasConPuntoEnLinea(aZonas, iNumZonas, x, y);
+#else
+    return ZonasConPuntoLlano(aZonas, iNumZonas, x, y);
+#endif
+}
+
 // The field at (x, y) of the first iNumZonas zones; inline both in Campo and in the
 // survey's loop over an organism's materials, which would otherwise pay a call per point.
 // The zones that leave the point out are skipped instead of adding their +0.0: adding
@@ -117,11 +129,7 @@ namespace {
 __attribute__((always_inline)) inline float CampoDeZonas(CAmbiente (&aZonas)[kiMaxAmbientes],
                                                          uint32_t iNumZonas, uint32_t x,
                                                          uint32_t y) {
-#ifdef __SSE2__
-    uint32_t iMascara = ZonasConPuntoEnLinea(aZonas, iNumZonas, x, y);
-#else
-    uint32_t iMascara = ZonasConPuntoLlano(aZonas, iNumZonas, x, y);
-#endif
+    uint32_t iMascara = ZonasConPunto(aZonas, iNumZonas, x, y);
     float fSuma = +0.0f;
     for (; iMascara != 0; iMascara &= iMascara - 1) {  // lowest bit first: zone order
         const auto k = static_cast<uint32_t>(__builtin_ctz(iMascara));
@@ -218,15 +226,102 @@ void CMundo::VivirGeneracion(COrganismo& oOrganismo) {
 }
 
 int32_t CMundo::CambioPorGeneracion(const COrganismo& oOrganismo) {
+    float afEstimulos[kiMaterialesPorOrganismo];
+    for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
+        const CMaterial& oMaterial = m_aMateriales[oOrganismo.m_iMateriales[j]];
+        afEstimulos[j] =
+            CampoDeZonas(m_aAmbientes, m_iNumAmbientes, oMaterial.m_iPosX, oMaterial.m_iPosY);
+    }
+    return SumaDeReacciones(oOrganismo, afEstimulos);
+}
+
+int32_t CMundo::SumaDeReacciones(const COrganismo& oOrganismo,
+                                 const float (&afEstimulos)[kiMaterialesPorOrganismo]) {
     int32_t iCambio = 0;
-    for (uint32_t iNumero : oOrganismo.m_iMateriales) {
-        CMaterial& oMaterial = m_aMateriales[iNumero];
-        iCambio += oMaterial.Reaccion(
-            CampoDeZonas(m_aAmbientes, m_iNumAmbientes, oMaterial.m_iPosX, oMaterial.m_iPosY));
+    for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
+        iCambio += m_aMateriales[oOrganismo.m_iMateriales[j]].Reaccion(afEstimulos[j]);
     }
     return iCambio;
 }
 
+void CMundo::CambiosPorGeneracion(int32_t (&aiCambios)[kiMaxOrganismos]) {
+    constexpr uint32_t kiNumPuntos = kiMaxOrganismos * kiMaterialesPorOrganismo;
+    uint32_t aiX[kiNumPuntos];
+    uint32_t aiY[kiNumPuntos];
+    uint32_t iNumPuntos = 0;
+    for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
+        for (uint32_t iNumero : m_aOrganismos[i].m_iMateriales) {
+            aiX[iNumPuntos] = m_aMateriales[iNumero].m_iPosX;
+            aiY[iNumPuntos] = m_aMateriales[iNumero].m_iPosY;
+            ++iNumPuntos;
+        }
+    }
+    float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
+    CampoEnPuntos(aiX, aiY, iNumPuntos, &afCampo[0][0]);
+    for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
+        aiCambios[i] = SumaDeReacciones(m_aOrganismos[i], afCampo[i]);
+    }
+}
+
 float CMundo::Campo(uint32_t x, uint32_t y) {
     return CampoDeZonas(m_aAmbientes, m_iNumAmbientes, x, y);
+}
+
+namespace {
+
+// The points of one call of CampoEnTanda: those of a world's organisms' materials.
+constexpr uint32_t kiPuntosPorTanda = kiMaxOrganismos * kiMaterialesPorOrganismo;
+
+// The points each zone contains, in the order asked, and where each point's value stands
+// in its zone's list.
+struct SPuntosDeZonas {
+    float afX[kiMaxAmbientes][kiPuntosPorTanda];
+    float afY[kiMaxAmbientes][kiPuntosPorTanda];
+    uint32_t aiNum[kiMaxAmbientes];
+    uint8_t aiLugar[kiPuntosPorTanda][kiMaxAmbientes];
+    uint32_t aiMascara[kiPuntosPorTanda];
+};
+
+}  // namespace
+
+void CMundo::CampoEnPuntos(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
+                           float* afCampo) {
+    for (uint32_t i = 0; i < iNumPuntos; i += kiPuntosPorTanda) {
+        CampoEnTanda(aiX + i, aiY + i, std::min(iNumPuntos - i, kiPuntosPorTanda), afCampo + i);
+    }
+}
+
+// CampoEnPuntos for at most kiPuntosPorTanda points: which zones contain each point, then
+// each zone's text at all its points in one walk, then each point's sum in zone order from
+// +0.0, as CampoDeZonas adds them.
+void CMundo::CampoEnTanda(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
+                          float* afCampo) {
+    SPuntosDeZonas oPuntos;
+    std::fill(std::begin(oPuntos.aiNum), std::end(oPuntos.aiNum), 0u);
+    for (uint32_t i = 0; i < iNumPuntos; ++i) {
+        const uint32_t iMascara = ZonasConPunto(m_aAmbientes, m_iNumAmbientes, aiX[i], aiY[i]);
+        oPuntos.aiMascara[i] = iMascara;
+        for (uint32_t m = iMascara; m != 0; m &= m - 1) {
+            const auto k = static_cast<uint32_t>(__builtin_ctz(m));
+            const uint32_t iLugar = oPuntos.aiNum[k]++;
+            oPuntos.aiLugar[i][k] = static_cast<uint8_t>(iLugar);
+            oPuntos.afX[k][iLugar] = static_cast<float>(aiX[i]);
+            oPuntos.afY[k][iLugar] = static_cast<float>(aiY[i]);
+        }
+    }
+    float afValores[kiMaxAmbientes][kiPuntosPorTanda];
+    for (uint32_t k = 0; k < m_iNumAmbientes; ++k) {
+        if (oPuntos.aiNum[k] > 0) {
+            m_aAmbientes[k].EvaluarEnPuntos(oPuntos.afX[k], oPuntos.afY[k], oPuntos.aiNum[k],
+                                            afValores[k]);
+        }
+    }
+    for (uint32_t i = 0; i < iNumPuntos; ++i) {
+        float fSuma = +0.0f;
+        for (uint32_t m = oPuntos.aiMascara[i]; m != 0; m &= m - 1) {
+            const auto k = static_cast<uint32_t>(__builtin_ctz(m));
+            fSuma = afValores[k][oPuntos.aiLugar[i][k]] + fSuma;
+        }
+        afCampo[i] = fSuma;
+    }
 }

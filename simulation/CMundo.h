@@ -48,10 +48,20 @@ class CMundo {
     // The field at (x, y): the single-precision sum of every zone's value, in zone order.
     float Campo(uint32_t x, uint32_t y);
 
+    // The field at iNumPuntos points: afCampo[i] is, bit for bit, Campo(aiX[i], aiY[i]).
+    // Each zone's text is walked once for all the points inside it (EvaluarEnPuntos)
+    // instead of once per point, which pays where many points are asked at once.
+    void CampoEnPuntos(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
+                       float* afCampo);
+
     // The energy an organism gains or loses in each generation it lives: the sum of its
     // five materials' reactions to the field at their points, which never change after
     // set-up. Five odd terms: never 0.
     int32_t CambioPorGeneracion(const COrganismo& oOrganismo);
+
+    // CambioPorGeneracion of every organism, the field at all their materials' points
+    // computed together by CampoEnPuntos.
+    void CambiosPorGeneracion(int32_t (&aiCambios)[kiMaxOrganismos]);
 
     uint32_t m_iNumAmbientes;
     CAmbiente m_aAmbientes[kiMaxAmbientes];
@@ -72,4 +82,10 @@ class CMundo {
     void AsignarMateriales(COrganismo& oOrganismo);
     bool ImprimirSobrevivientes() const;
     void VivirGeneracion(COrganismo& oOrganismo);
+    // The change of an organism whose materials meet the field afEstimulos[j] at their
+    // points, material j in the organism's order.
+    void CampoEnTanda(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
+                      float* afCampo);
+    int32_t SumaDeReacciones(const COrganismo& oOrganismo,
+                             const float (&afEstimulos)[kiMaterialesPorOrganismo]);
 };

@@ -19,6 +19,19 @@ float CampoZonaPorZona(CMundo& oMundo, uint32_t x, uint32_t y) {
     return fSuma;
 }
 
+// CampoEnPuntos at iVeces copies of (x, y), asked together so that the zones' texts are
+// walked in lanes: every copy must be the same value.
+float CampoEnCopias(CMundo& oMundo, uint32_t x, uint32_t y, uint32_t iVeces) {
+    const std::vector<uint32_t> aiX(iVeces, x);
+    const std::vector<uint32_t> aiY(iVeces, y);
+    std::vector<float> afCampo(iVeces);
+    oMundo.CampoEnPuntos(aiX.data(), aiY.data(), iVeces, afCampo.data());
+    for (float fCampo : afCampo) {
+        EXPECT_EQ(Bits(fCampo), Bits(afCampo[0]));
+    }
+    return afCampo[0];
+}
+
 // A world with only the zones a test puts in.
 class CCampoHecho : public ::testing::Test {
   protected:
@@ -74,6 +87,7 @@ TEST_F(CCampoHecho, LasZonasSeSumanEnSuOrden) {
     ASSERT_EQ(m_oMundo.m_aAmbientes[0].Valor(100, 7), 1e8f);
     ASSERT_EQ(m_oMundo.m_aAmbientes[1].Valor(100, 7), -1e8f);
     EXPECT_EQ(m_oMundo.Campo(100, 7), 1.0f);
+    EXPECT_EQ(CampoEnCopias(m_oMundo, 100, 7, 5), 1.0f);
 
     // The small value first: it is lost in the large one.
     m_oMundo.m_iNumAmbientes = 0;
@@ -81,6 +95,7 @@ TEST_F(CCampoHecho, LasZonasSeSumanEnSuOrden) {
     PonerZona(0, 0, 199, 199, "x*x*x*x");
     PonerZona(0, 0, 199, 199, "0-x*x*x*x");
     EXPECT_EQ(m_oMundo.Campo(100, 7), 0.0f);
+    EXPECT_EQ(CampoEnCopias(m_oMundo, 100, 7, 5), 0.0f);
 }
 
 // A zone whose text gives -0.0 at the point, alone or among zones that leave the point out
@@ -122,6 +137,9 @@ TEST_F(CCampoHecho, UnCeroNegativoDeZonaDaCeroPositivo) {
             }
         }
         EXPECT_EQ(Bits(m_oMundo.Campo(0, 5)), Bits(oCaso.fCampo));
+        for (uint32_t iVeces : {1u, 2u, 3u, 8u, 9u}) {
+            EXPECT_EQ(Bits(CampoEnCopias(m_oMundo, 0, 5, iVeces)), Bits(oCaso.fCampo)) << iVeces;
+        }
         EXPECT_EQ(Bits(CampoZonaPorZona(m_oMundo, 0, 5)), Bits(oCaso.fCampo));
     }
 }
@@ -135,6 +153,9 @@ TEST(CampoDeMundos, DaLaSumaDeTodasLasZonasEnOrden) {
         SCOPED_TRACE(tSemilla);
         CMundo oMundo = MundoDeSemilla(tSemilla);
         ASSERT_EQ(oMundo.m_iNumAmbientes, kiMaxAmbientes);
+        // Every point, and every point again in one call of CampoEnPuntos.
+        std::vector<uint32_t> aiX;
+        std::vector<uint32_t> aiY;
         for (uint32_t y = 0; y < kiLadoCampo; ++y) {
             for (uint32_t x = 0; x < kiLadoCampo; ++x) {
                 const float fCampo = oMundo.Campo(x, y);
@@ -142,7 +163,18 @@ TEST(CampoDeMundos, DaLaSumaDeTodasLasZonasEnOrden) {
                 ASSERT_TRUE(MismoValor(fCampo, fEsperado))
                     << x << "," << y << ": " << std::hex << Bits(fCampo) << " and "
                     << Bits(fEsperado);
+                aiX.push_back(x);
+                aiY.push_back(y);
             }
+        }
+        std::vector<float> afCampo(aiX.size());
+        oMundo.CampoEnPuntos(aiX.data(), aiY.data(), static_cast<uint32_t>(aiX.size()),
+                             afCampo.data());
+        for (size_t i = 0; i < aiX.size(); ++i) {
+            const float fEsperado = CampoZonaPorZona(oMundo, aiX[i], aiY[i]);
+            ASSERT_TRUE(MismoValor(afCampo[i], fEsperado))
+                << "CampoEnPuntos at " << aiX[i] << "," << aiY[i] << ": " << std::hex
+                << Bits(afCampo[i]) << " and " << Bits(fEsperado);
         }
     }
     for (TSegundos tSemilla = 100; tSemilla < 400; ++tSemilla) {
@@ -153,6 +185,21 @@ TEST(CampoDeMundos, DaLaSumaDeTodasLasZonasEnOrden) {
             const float fCampo = oMundo.Campo(oMaterial.m_iPosX, oMaterial.m_iPosY);
             const float fEsperado = CampoZonaPorZona(oMundo, oMaterial.m_iPosX, oMaterial.m_iPosY);
             ASSERT_TRUE(MismoValor(fCampo, fEsperado)) << "material " << i;
+        }
+    }
+}
+
+// The survey's changes, with the field at all fifty material points of a world asked at
+// once, are each organism's CambioPorGeneracion.
+TEST(CampoDeMundos, LosCambiosJuntosSonLosDeCadaOrganismo) {
+    for (TSegundos tSemilla = 0; tSemilla < 600; ++tSemilla) {
+        SCOPED_TRACE(tSemilla);
+        CMundo oMundo = MundoDeSemilla(tSemilla);
+        int32_t aiCambios[kiMaxOrganismos];
+        oMundo.CambiosPorGeneracion(aiCambios);
+        for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
+            ASSERT_EQ(aiCambios[i], oMundo.CambioPorGeneracion(oMundo.m_aOrganismos[i]))
+                << "organism " << i;
         }
     }
 }
