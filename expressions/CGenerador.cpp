@@ -21,8 +21,32 @@ constexpr char kCicloParentesis[] =
 static_assert(sizeof kCicloDigitos > kiNumSimbolos && sizeof kCicloParentesis > kiNumSimbolos,
               "a block may fill the whole pool");
 
-bool EsParentesis(char cSimbolo) {
+constexpr bool EsParentesis(char cSimbolo) {
     return cSimbolo == '(' || cSimbolo == ')';
+}
+
+// Fills sSimbolos by the rule of PrepararSimbolos for counts that add up to 100. Position k
+// holds "x" below iNumX, else "y" below iNumX + iNumY, else a digit below iNumX + iNumY +
+// iNumDigitos, else a parenthesis (sums taken modulo 2^32, as the counts are). A block at a
+// time, and usable at compile time, so that the world's fixed pools are tables built in.
+constexpr void LlenarSimbolos(const SMezcla& oMezcla, char (&sSimbolos)[kiNumSimbolos + 1]) {
+    const uint32_t iFinX = std::min(oMezcla.iNumX, kiNumSimbolos);
+    const uint32_t iFinY = std::max(iFinX, std::min(oMezcla.iNumX + oMezcla.iNumY, kiNumSimbolos));
+    const uint32_t iFinDigitos = std::max(
+        iFinY, std::min(oMezcla.iNumX + oMezcla.iNumY + oMezcla.iNumDigitos, kiNumSimbolos));
+    for (uint32_t k = 0; k < iFinX; ++k) {
+        sSimbolos[k] = 'x';
+    }
+    for (uint32_t k = iFinX; k < iFinY; ++k) {
+        sSimbolos[k] = 'y';
+    }
+    for (uint32_t k = iFinY; k < iFinDigitos; ++k) {
+        sSimbolos[k] = kCicloDigitos[k - iFinY];
+    }
+    for (uint32_t k = iFinDigitos; k < kiNumSimbolos; ++k) {
+        sSimbolos[k] = kCicloParentesis[k - iFinDigitos];
+    }
+    sSimbolos[kiNumSimbolos] = '\0';
 }
 
 }  // namespace
@@ -32,19 +56,7 @@ int32_t CGenerador::PrepararSimbolos(uint32_t iNumDigitos, uint32_t iNumX, uint3
     if (iNumDigitos + iNumX + iNumY + iNumParentesis != kiNumSimbolos) {
         return -1;
     }
-    // Position k holds "x" below iNumX, else "y" below iNumX + iNumY, else a digit below
-    // iNumX + iNumY + iNumDigitos, else a parenthesis (sums taken modulo 2^32, as the
-    // counts are). Each block is filled at once: the pool is made for every zone and
-    // every material of a world.
-    const uint32_t iFinX = std::min(iNumX, kiNumSimbolos);
-    const uint32_t iFinY = std::max(iFinX, std::min(iNumX + iNumY, kiNumSimbolos));
-    const uint32_t iFinDigitos =
-        std::max(iFinY, std::min(iNumX + iNumY + iNumDigitos, kiNumSimbolos));
-    std::memset(m_sSimbolos, 'x', iFinX);
-    std::memset(m_sSimbolos + iFinX, 'y', iFinY - iFinX);
-    std::memcpy(m_sSimbolos + iFinY, kCicloDigitos, iFinDigitos - iFinY);
-    std::memcpy(m_sSimbolos + iFinDigitos, kCicloParentesis, kiNumSimbolos - iFinDigitos);
-    m_sSimbolos[kiNumSimbolos] = '\0';
+    LlenarSimbolos({iNumDigitos, iNumX, iNumY, iNumParentesis}, m_sSimbolos);
     return 1;
 }
 
@@ -60,39 +72,38 @@ struct SPoolVariable {
     char Operando(uint32_t iDraw) const { return sSimbolos[iDraw % iNumOperandos]; }
 };
 
-// The pool of a mixture fixed at compile time, built once from PrepararSimbolos, as a
-// table from every value a draw can take to the symbol it picks: one load instead of a
-// remainder by 100 for the most frequent draw. S is a constant, so that the remainder of
-// an operand draw is a multiplication instead of a division.
+// The pool of a mixture fixed at compile time, built in by the rule of PrepararSimbolos, as
+// a table from every value a draw can take to the symbol it picks, a parenthesis with its
+// top bit set: one load instead of a remainder by 100 for the most frequent draw, and the
+// test for a parenthesis on the sign of what it loads. S is a constant, so that the
+// remainder of an operand draw is a multiplication instead of a division.
 template <const SMezcla& kMezcla>
 struct SPoolFijo {
     static constexpr uint32_t kiNumOperandos = kMezcla.iNumDigitos + kMezcla.iNumX + kMezcla.iNumY;
     static_assert(kiNumOperandos > 0 && kiNumOperandos <= kiNumSimbolos, "a pool with operands");
+    static constexpr signed char kcMarca = -128;
+    static constexpr signed char kcCierre = ')' | kcMarca;
 
-    char aSimboloDeDraw[kiAzarMaximo + 1];
+    signed char aSimboloDeDraw[kiAzarMaximo + 1];
     char sSimbolos[kiNumSimbolos + 1];
 
-    SPoolFijo() {
-        CGenerador oGenerador;
-        oGenerador.PrepararSimbolos(kMezcla.iNumDigitos, kMezcla.iNumX, kMezcla.iNumY,
-                                    kMezcla.iNumParentesis);
-        std::memcpy(sSimbolos, oGenerador.m_sSimbolos, sizeof sSimbolos);
-        // Position (draw mod 100) for every draw: the pool over and over, a block at a time.
-        for (size_t iDraw = 0; iDraw < sizeof aSimboloDeDraw; iDraw += kiNumSimbolos) {
-            std::memcpy(aSimboloDeDraw + iDraw, sSimbolos,
-                        std::min<size_t>(kiNumSimbolos, sizeof aSimboloDeDraw - iDraw));
+    constexpr SPoolFijo() : aSimboloDeDraw{}, sSimbolos{} {
+        LlenarSimbolos(kMezcla, sSimbolos);
+        // Position (draw mod 100) for every draw.
+        for (uint32_t iDraw = 0; iDraw < sizeof aSimboloDeDraw; ++iDraw) {
+            const char cSimbolo = sSimbolos[iDraw % kiNumSimbolos];
+            aSimboloDeDraw[iDraw] =
+                static_cast<signed char>(EsParentesis(cSimbolo) ? (cSimbolo | kcMarca) : cSimbolo);
         }
     }
 
-    char Simbolo(uint32_t iDraw) const { return aSimboloDeDraw[iDraw]; }
+    bool EsCierre(uint32_t iDraw) const { return aSimboloDeDraw[iDraw] == kcCierre; }
     char Operando(uint32_t iDraw) const { return sSimbolos[iDraw % kiNumOperandos]; }
 };
 
+// Constant, so that reaching them needs no initialisation check.
 template <const SMezcla& kMezcla>
-const SPoolFijo<kMezcla>& PoolFijo() {
-    static const SPoolFijo<kMezcla> oPool;
-    return oPool;
-}
+constexpr SPoolFijo<kMezcla> koPoolFijo{};
 
 // Writes one expression from oPool at sSalida and terminates it; returns its length.
 // sSalida holds iLimite + kiExcesoMaximo + 1 characters.
@@ -149,10 +160,79 @@ void CGenerador::Generar(uint32_t iNumDigitos, uint32_t iNumX, uint32_t iNumY,
              m_sSalida);
 }
 
+namespace {
+
+// The draw that a state just set gives, ready for an index or a remainder.
+uint32_t DrawDeEstado(uint32_t iEstado) {
+    return static_cast<uint32_t>(ValorDeEstadoAzar(iEstado));
+}
+
+constexpr char kCierres[] = "))))))))))))))))))))";
+static_assert(sizeof kCierres == kiMaxAbiertos + 1, "one for every parenthesis open");
+
+// What Escribir writes from oPool with the world's bound, and the same draws, made with one
+// jump per symbol pick: the close and operator picks that follow an operand are drawn from
+// the pick's state two and three steps ahead, and whether the pick opens a parenthesis
+// chooses, without a jump, the next state, the characters written and how far the text
+// advances. A pick with kiMaxAbiertos open, which would need an operand drawn in its place,
+// is left to Escribir from the start. The ")" of the closing run are written up to
+// kiMaxAbiertos at once, so that the characters after the terminator are not kept.
+// A text with kiMaxAbiertos open when a parenthesis comes up, written from the start by
+// Escribir; out of the way of the common path, whose frame it would otherwise widen.
+template <const SMezcla& kMezcla>
+[[gnu::noinline, gnu::cold]] uint32_t EscribirDesde(const SPoolFijo<kMezcla>& oPool,
+                                                    uint32_t iEstadoInicial, char* sSalida) {
+    SembrarAzar(iEstadoInicial);
+    return Escribir(SPoolVariable{oPool.sSimbolos, SPoolFijo<kMezcla>::kiNumOperandos},
+                    kiLimiteDelMundo, sSalida);
+}
+
+template <const SMezcla& kMezcla>
+uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
+                          char (&sSalida)[kiLongitudMaximaTexto + 1]) {
+    const uint32_t iEstadoInicial = LeerEstadoAzar();
+    uint32_t iEstado = iEstadoInicial;
+    char* pc = sSalida;  // write position
+    uint32_t iAbiertos = 0;
+    do {
+        iEstado = SiguienteEstadoAzar(iEstado);
+        signed char cSimbolo = oPool.aSimboloDeDraw[DrawDeEstado(iEstado)];
+        while (cSimbolo < 0) {
+            if (__builtin_expect(iAbiertos == kiMaxAbiertos, 0)) {
+                return EscribirDesde(oPool, iEstadoInicial, sSalida);
+            }
+            *pc++ = '(';
+            ++iAbiertos;
+            iEstado = SiguienteEstadoAzar(iEstado);
+            cSimbolo = oPool.aSimboloDeDraw[DrawDeEstado(iEstado)];
+        }
+        pc[0] = cSimbolo;
+        // & rather than &&, which the compiler makes into a jump.
+        const uint32_t iCierra =
+            (iAbiertos > 0) & oPool.EsCierre(DrawDeEstado(SaltarEstadoAzar<1>(iEstado)));
+        iEstado = SaltarEstadoAzar<2>(iEstado);
+        // The operator goes after the ")", or over it when there is none.
+        pc[1] = ')';
+        pc[1 + iCierra] = kcOperadores[DrawDeEstado(iEstado) % std::size(kcOperadores)];
+        iAbiertos -= iCierra;
+        pc += 2 + iCierra;
+    } while (pc <= sSalida + kiLimiteDelMundo);
+    iEstado = SiguienteEstadoAzar(iEstado);
+    *pc++ = oPool.Operando(DrawDeEstado(iEstado));
+    // The loop ends at most kiMaxAbiertos + 3 past the bound, and the run fits after it.
+    std::memcpy(pc, kCierres, kiMaxAbiertos);
+    pc += iAbiertos;
+    *pc = '\0';
+    SembrarAzar(iEstado);
+    return static_cast<uint32_t>(pc - sSalida);
+}
+
+}  // namespace
+
 uint32_t GenerarTextoDeZona(char (&sDestino)[kiLongitudMaximaTexto + 1]) {
-    return Escribir(PoolFijo<kMezclaZona>(), kiLimiteDelMundo, sDestino);
+    return EscribirDelMundo(koPoolFijo<kMezclaZona>, sDestino);
 }
 
 uint32_t GenerarTextoDeMaterial(char (&sDestino)[kiLongitudMaximaTexto + 1]) {
-    return Escribir(PoolFijo<kMezclaMaterial>(), kiLimiteDelMundo, sDestino);
+    return EscribirDelMundo(koPoolFijo<kMezclaMaterial>, sDestino);
 }
