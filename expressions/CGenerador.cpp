@@ -62,6 +62,11 @@ int32_t CGenerador::PrepararSimbolos(uint32_t iNumDigitos, uint32_t iNumX, uint3
 
 namespace {
 
+// The draw that a state just set gives, ready for an index or a remainder.
+uint32_t DrawDeEstado(uint32_t iEstado) {
+    return static_cast<uint32_t>(ValorDeEstadoAzar(iEstado));
+}
+
 // A pool as Generar reads it: a symbol pick takes position (draw mod 100), an operand
 // draw position (draw mod S) among the S operand symbols.
 struct SPoolVariable {
@@ -73,32 +78,38 @@ struct SPoolVariable {
 };
 
 // The pool of a mixture fixed at compile time, built in by the rule of PrepararSimbolos, as
-// a table from every value a draw can take to the symbol it picks, a parenthesis with its
+// a table from the top half of a state to the symbol its draw picks, a parenthesis with its
 // top bit set: one load instead of a remainder by 100 for the most frequent draw, and the
-// test for a parenthesis on the sign of what it loads. S is a constant, so that the
-// remainder of an operand draw is a multiplication instead of a division.
+// test for a parenthesis on the sign of what it loads. The half holds bit 31 as well as
+// the draw's 15 bits, and the table repeats for both values of it, so that the index
+// needs no mask. S is a constant, so that the remainder of an operand draw is a
+// multiplication instead of a division.
 template <const SMezcla& kMezcla>
 struct SPoolFijo {
     static constexpr uint32_t kiNumOperandos = kMezcla.iNumDigitos + kMezcla.iNumX + kMezcla.iNumY;
     static_assert(kiNumOperandos > 0 && kiNumOperandos <= kiNumSimbolos, "a pool with operands");
     static constexpr signed char kcMarca = -128;
     static constexpr signed char kcCierre = ')' | kcMarca;
+    static constexpr uint32_t kiMitades = 0x10000;
 
-    signed char aSimboloDeDraw[kiAzarMaximo + 1];
+    signed char aSimboloDeMitad[kiMitades];
     char sSimbolos[kiNumSimbolos + 1];
 
-    constexpr SPoolFijo() : aSimboloDeDraw{}, sSimbolos{} {
+    constexpr SPoolFijo() : aSimboloDeMitad{}, sSimbolos{} {
         LlenarSimbolos(kMezcla, sSimbolos);
-        // Position (draw mod 100) for every draw.
-        for (uint32_t iDraw = 0; iDraw < sizeof aSimboloDeDraw; ++iDraw) {
+        for (uint32_t iMitad = 0; iMitad < kiMitades; ++iMitad) {
+            const uint32_t iDraw = iMitad & static_cast<uint32_t>(kiAzarMaximo);
             const char cSimbolo = sSimbolos[iDraw % kiNumSimbolos];
-            aSimboloDeDraw[iDraw] =
+            aSimboloDeMitad[iMitad] =
                 static_cast<signed char>(EsParentesis(cSimbolo) ? (cSimbolo | kcMarca) : cSimbolo);
         }
     }
 
-    bool EsCierre(uint32_t iDraw) const { return aSimboloDeDraw[iDraw] == kcCierre; }
-    char Operando(uint32_t iDraw) const { return sSimbolos[iDraw % kiNumOperandos]; }
+    signed char Simbolo(uint32_t iEstado) const { return aSimboloDeMitad[iEstado >> 16]; }
+    bool EsCierre(uint32_t iEstado) const { return Simbolo(iEstado) == kcCierre; }
+    char Operando(uint32_t iEstado) const {
+        return sSimbolos[DrawDeEstado(iEstado) % kiNumOperandos];
+    }
 };
 
 // Constant, so that reaching them needs no initialisation check.
@@ -162,21 +173,9 @@ void CGenerador::Generar(uint32_t iNumDigitos, uint32_t iNumX, uint32_t iNumY,
 
 namespace {
 
-// The draw that a state just set gives, ready for an index or a remainder.
-uint32_t DrawDeEstado(uint32_t iEstado) {
-    return static_cast<uint32_t>(ValorDeEstadoAzar(iEstado));
-}
-
 constexpr char kCierres[] = "))))))))))))))))))))";
 static_assert(sizeof kCierres == kiMaxAbiertos + 1, "one for every parenthesis open");
 
-// What Escribir writes from oPool with the world's bound, and the same draws, made with one
-// jump per symbol pick: the close and operator picks that follow an operand are drawn from
-// the pick's state two and three steps ahead, and whether the pick opens a parenthesis
-// chooses, without a jump, the next state, the characters written and how far the text
-// advances. A pick with kiMaxAbiertos open, which would need an operand drawn in its place,
-// is left to Escribir from the start. The ")" of the closing run are written up to
-// kiMaxAbiertos at once, so that the characters after the terminator are not kept.
 // A text with kiMaxAbiertos open when a parenthesis comes up, written from the start by
 // Escribir; out of the way of the common path, whose frame it would otherwise widen.
 template <const SMezcla& kMezcla>
@@ -187,6 +186,13 @@ template <const SMezcla& kMezcla>
                     kiLimiteDelMundo, sSalida);
 }
 
+// What Escribir writes from oPool with the world's bound, from the same draws. The close
+// and operator picks after an operand are drawn from its pick's state one and two steps
+// ahead, and the close pick's test has no jump of its own: a ")" is written after the
+// operand in any case, and the operator after it or over it. A parenthesis picked with
+// kiMaxAbiertos open, which would need an operand drawn in its place, leaves the text to
+// Escribir from the start. The closing run writes kiMaxAbiertos ")" at once and puts the
+// terminator after the ones open: the characters after the terminator are not kept.
 template <const SMezcla& kMezcla>
 uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
                           char (&sSalida)[kiLongitudMaximaTexto + 1]) {
@@ -196,7 +202,7 @@ uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
     uint32_t iAbiertos = 0;
     do {
         iEstado = SiguienteEstadoAzar(iEstado);
-        signed char cSimbolo = oPool.aSimboloDeDraw[DrawDeEstado(iEstado)];
+        signed char cSimbolo = oPool.Simbolo(iEstado);
         while (cSimbolo < 0) {
             if (__builtin_expect(iAbiertos == kiMaxAbiertos, 0)) {
                 return EscribirDesde(oPool, iEstadoInicial, sSalida);
@@ -204,21 +210,20 @@ uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
             *pc++ = '(';
             ++iAbiertos;
             iEstado = SiguienteEstadoAzar(iEstado);
-            cSimbolo = oPool.aSimboloDeDraw[DrawDeEstado(iEstado)];
+            cSimbolo = oPool.Simbolo(iEstado);
         }
         pc[0] = cSimbolo;
         // & rather than &&, which the compiler makes into a jump.
-        const uint32_t iCierra =
-            (iAbiertos > 0) & oPool.EsCierre(DrawDeEstado(SaltarEstadoAzar<1>(iEstado)));
+        const size_t iCierra = (iAbiertos > 0) & oPool.EsCierre(SaltarEstadoAzar<1>(iEstado));
         iEstado = SaltarEstadoAzar<2>(iEstado);
         // The operator goes after the ")", or over it when there is none.
         pc[1] = ')';
         pc[1 + iCierra] = kcOperadores[DrawDeEstado(iEstado) % std::size(kcOperadores)];
-        iAbiertos -= iCierra;
+        iAbiertos -= static_cast<uint32_t>(iCierra);
         pc += 2 + iCierra;
     } while (pc <= sSalida + kiLimiteDelMundo);
     iEstado = SiguienteEstadoAzar(iEstado);
-    *pc++ = oPool.Operando(DrawDeEstado(iEstado));
+    *pc++ = oPool.Operando(iEstado);
     // The loop ends at most kiMaxAbiertos + 3 past the bound, and the run fits after it.
     std::memcpy(pc, kCierres, kiMaxAbiertos);
     pc += iAbiertos;
