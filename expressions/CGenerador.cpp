@@ -82,8 +82,7 @@ struct SPoolVariable {
 // top bit set: one load instead of a remainder by 100 for the most frequent draw, and the
 // test for a parenthesis on the sign of what it loads. The half holds bit 31 as well as
 // the draw's 15 bits, and the table repeats for both values of it, so that the index
-// needs no mask. S is a constant, so that the remainder of an operand draw is a
-// multiplication instead of a division.
+// needs no mask. The last operand of a text is a load too, from a draw to its operand.
 template <const SMezcla& kMezcla>
 struct SPoolFijo {
     static constexpr uint32_t kiNumOperandos = kMezcla.iNumDigitos + kMezcla.iNumX + kMezcla.iNumY;
@@ -93,10 +92,14 @@ struct SPoolFijo {
     static constexpr uint32_t kiMitades = 0x10000;
 
     signed char aSimboloDeMitad[kiMitades];
+    char aOperandoDeDraw[kiAzarMaximo + 1];
     char sSimbolos[kiNumSimbolos + 1];
 
-    constexpr SPoolFijo() : aSimboloDeMitad{}, sSimbolos{} {
+    constexpr SPoolFijo() : aSimboloDeMitad{}, aOperandoDeDraw{}, sSimbolos{} {
         LlenarSimbolos(kMezcla, sSimbolos);
+        for (uint32_t iDraw = 0; iDraw < sizeof aOperandoDeDraw; ++iDraw) {
+            aOperandoDeDraw[iDraw] = sSimbolos[iDraw % kiNumOperandos];
+        }
         for (uint32_t iMitad = 0; iMitad < kiMitades; ++iMitad) {
             const uint32_t iDraw = iMitad & static_cast<uint32_t>(kiAzarMaximo);
             const char cSimbolo = sSimbolos[iDraw % kiNumSimbolos];
@@ -107,9 +110,7 @@ struct SPoolFijo {
 
     signed char Simbolo(uint32_t iEstado) const { return aSimboloDeMitad[iEstado >> 16]; }
     bool EsCierre(uint32_t iEstado) const { return Simbolo(iEstado) == kcCierre; }
-    char Operando(uint32_t iEstado) const {
-        return sSimbolos[DrawDeEstado(iEstado) % kiNumOperandos];
-    }
+    char Operando(uint32_t iEstado) const { return aOperandoDeDraw[DrawDeEstado(iEstado)]; }
 };
 
 // Constant, so that reaching them needs no initialisation check.
@@ -177,11 +178,11 @@ constexpr char kCierres[] = "))))))))))))))))))))";
 static_assert(sizeof kCierres == kiMaxAbiertos + 1, "one for every parenthesis open");
 
 // A text with kiMaxAbiertos open when a parenthesis comes up, written from the start by
-// Escribir; out of the way of the common path, whose frame it would otherwise widen.
+// Escribir (the thread's state is still the text's first); out of the way of the common
+// path, whose frame it would otherwise widen.
 template <const SMezcla& kMezcla>
-[[gnu::noinline, gnu::cold]] uint32_t EscribirDesde(const SPoolFijo<kMezcla>& oPool,
-                                                    uint32_t iEstadoInicial, char* sSalida) {
-    SembrarAzar(iEstadoInicial);
+[[gnu::noinline, gnu::cold]] uint32_t EscribirDesdeElPrincipio(const SPoolFijo<kMezcla>& oPool,
+                                                               char* sSalida) {
     return Escribir(SPoolVariable{oPool.sSimbolos, SPoolFijo<kMezcla>::kiNumOperandos},
                     kiLimiteDelMundo, sSalida);
 }
@@ -196,16 +197,15 @@ template <const SMezcla& kMezcla>
 template <const SMezcla& kMezcla>
 uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
                           char (&sSalida)[kiLongitudMaximaTexto + 1]) {
-    const uint32_t iEstadoInicial = LeerEstadoAzar();
-    uint32_t iEstado = iEstadoInicial;
-    char* pc = sSalida;  // write position
+    uint32_t iEstado = LeerEstadoAzar();  // the thread's is set once, at the end
+    char* pc = sSalida;                   // write position
     uint32_t iAbiertos = 0;
     do {
         iEstado = SiguienteEstadoAzar(iEstado);
         signed char cSimbolo = oPool.Simbolo(iEstado);
         while (cSimbolo < 0) {
             if (__builtin_expect(iAbiertos == kiMaxAbiertos, 0)) {
-                return EscribirDesde(oPool, iEstadoInicial, sSalida);
+                return EscribirDesdeElPrincipio(oPool, sSalida);
             }
             *pc++ = '(';
             ++iAbiertos;
@@ -224,7 +224,11 @@ uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
     } while (pc <= sSalida + kiLimiteDelMundo);
     iEstado = SiguienteEstadoAzar(iEstado);
     *pc++ = oPool.Operando(iEstado);
-    // The loop ends at most kiMaxAbiertos + 3 past the bound, and the run fits after it.
+    // The last pass of the loop starts at most at the bound and writes at most
+    // kiMaxAbiertos + 3 characters: the run fits after the last operand.
+    static_assert(
+        kiLimiteDelMundo + kiMaxAbiertos + 3 + 1 + kiMaxAbiertos <= kiLongitudMaximaTexto + 1,
+        "the closing run within the text's array");
     std::memcpy(pc, kCierres, kiMaxAbiertos);
     pc += iAbiertos;
     *pc = '\0';
