@@ -319,13 +319,16 @@ TEST(GenerarTexto, EscribeLoMismoQueGenerarDesdeCualquierEstado) {
 }
 
 TEST(GenerarTexto, LosTextosQuePicanUnParentesisConVeinteAbiertosSonLosDeGenerar) {
-    // The only states of the material pool below 2^31 whose text picks a parenthesis with
-    // kiMaxAbiertos open (an operand is then drawn in its place), found by a search of the
-    // whole half, and their partners with bit 31 flipped; no text of the zone pool does.
-    // The reference's draws show the extra one: a "(" takes one draw, an operand with its
-    // close and operator picks three, the last operand one.
-    for (uint32_t iEstado : {91517914u, 657646795u, 815051367u, 1092588818u, 2239001562u,
-                             2805130443u, 2962535015u, 3240072466u}) {
+    // Every state of the material pool whose text picks a parenthesis with kiMaxAbiertos
+    // open (an operand is then drawn in its place), in pairs that differ in bit 31: a text
+    // reaches the limit only through 13 parenthesis picks in a row or more (at most 8 are
+    // open after its first operator), and a search of every run of 12 in the stream,
+    // looking back 40 draws for where a text starts, found these and none for the zone
+    // pool. The reference's draws show the extra one: a "(" takes one draw, an
+    // operand with its close and operator picks three, the last operand one.
+    for (uint32_t iEstado :
+         {91517914u, 168552251u, 657646795u, 815051367u, 1009502270u, 1092588818u, 2239001562u,
+          2316035899u, 2805130443u, 2962535015u, 3156985918u, 3240072466u}) {
         SembrarAzar(iEstado);
         const std::string sTexto = Generar(kMaterial);
         const auto iAbre = std::count(sTexto.begin(), sTexto.end(), '(');
