@@ -78,44 +78,66 @@ struct SPoolVariable {
 };
 
 // The pool of a mixture fixed at compile time, built in by the rule of PrepararSimbolos, as
-// a table from the top half of a state to the symbol its draw picks, a parenthesis with its
-// top bit set: one load instead of a remainder by 100 for the most frequent draw, and the
-// test for a parenthesis on the sign of what it loads. The half holds bit 31 as well as
-// the draw's 15 bits, and the table repeats for both values of it, so that the index
-// needs no mask. The last operand of a text is a load too, from a draw to its operand.
+// a table from the top half of a state to the symbol its draw picks: one load instead of a
+// remainder by 100. The half holds bit 31 as well as the draw's 15 bits, and the table
+// repeats for both values of it, so that the index needs no mask. The last operand of a
+// text is a load too, from a draw to its operand.
 template <const SMezcla& kMezcla>
 struct SPoolFijo {
     static constexpr uint32_t kiNumOperandos = kMezcla.iNumDigitos + kMezcla.iNumX + kMezcla.iNumY;
     static_assert(kiNumOperandos > 0 && kiNumOperandos <= kiNumSimbolos, "a pool with operands");
-    static constexpr signed char kcMarca = -128;
-    static constexpr signed char kcCierre = ')' | kcMarca;
     static constexpr uint32_t kiMitades = 0x10000;
 
-    signed char aSimboloDeMitad[kiMitades];
+    char aSimboloDeMitad[kiMitades];
     char aOperandoDeDraw[kiAzarMaximo + 1];
     char sSimbolos[kiNumSimbolos + 1];
 
     constexpr SPoolFijo() : aSimboloDeMitad{}, aOperandoDeDraw{}, sSimbolos{} {
         LlenarSimbolos(kMezcla, sSimbolos);
+        for (uint32_t iMitad = 0; iMitad < kiMitades; ++iMitad) {
+            const uint32_t iDraw = iMitad & static_cast<uint32_t>(kiAzarMaximo);
+            aSimboloDeMitad[iMitad] = sSimbolos[iDraw % kiNumSimbolos];
+        }
         for (uint32_t iDraw = 0; iDraw < sizeof aOperandoDeDraw; ++iDraw) {
             aOperandoDeDraw[iDraw] = sSimbolos[iDraw % kiNumOperandos];
         }
-        for (uint32_t iMitad = 0; iMitad < kiMitades; ++iMitad) {
-            const uint32_t iDraw = iMitad & static_cast<uint32_t>(kiAzarMaximo);
-            const char cSimbolo = sSimbolos[iDraw % kiNumSimbolos];
-            aSimboloDeMitad[iMitad] =
-                static_cast<signed char>(EsParentesis(cSimbolo) ? (cSimbolo | kcMarca) : cSimbolo);
-        }
     }
 
-    signed char Simbolo(uint32_t iEstado) const { return aSimboloDeMitad[iEstado >> 16]; }
-    bool EsCierre(uint32_t iEstado) const { return Simbolo(iEstado) == kcCierre; }
+    char Simbolo(uint32_t iEstado) const { return aSimboloDeMitad[iEstado >> 16]; }
+    bool EsCierre(uint32_t iEstado) const { return Simbolo(iEstado) == ')'; }
     char Operando(uint32_t iEstado) const { return aOperandoDeDraw[DrawDeEstado(iEstado)]; }
+
+    // Whether the draw picks a parenthesis, position S or past it, without a load, so that
+    // the jump on it is settled as soon as the state is: draw * ceil(2^32 / 100) is, modulo
+    // 2^32, (draw mod 100) times that plus 4 * (draw / 100), which stays below it for any
+    // draw, and so compares as (draw mod 100) does.
+    static constexpr uint32_t kiCentesimo = 42949673u;
+    static_assert(kiCentesimo * 100ull - (1ull << 32) == 4 &&
+                      4 * (static_cast<uint32_t>(kiAzarMaximo) / 100) < kiCentesimo,
+                  "the fraction of draw / 100");
+    static bool AbreParentesis(uint32_t iEstado) {
+        return DrawDeEstado(iEstado) * kiCentesimo >= kiNumOperandos * kiCentesimo;
+    }
 };
 
 // Constant, so that reaching them needs no initialisation check.
 template <const SMezcla& kMezcla>
 constexpr SPoolFijo<kMezcla> koPoolFijo{};
+
+// Every position from S on holds a parenthesis and none before it, as AbreParentesis takes.
+template <const SMezcla& kMezcla>
+constexpr bool ParentesisDesdeLosOperandos() {
+    for (uint32_t k = 0; k < kiNumSimbolos; ++k) {
+        if (EsParentesis(koPoolFijo<kMezcla>.sSimbolos[k]) !=
+            (k >= SPoolFijo<kMezcla>::kiNumOperandos)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(ParentesisDesdeLosOperandos<kMezclaZona>() &&
+                  ParentesisDesdeLosOperandos<kMezclaMaterial>(),
+              "the operands first, then the parentheses");
 
 // Writes one expression from oPool at sSalida and terminates it; returns its length.
 // sSalida holds iLimite + kiExcesoMaximo + 1 characters.
@@ -202,17 +224,15 @@ uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
     uint32_t iAbiertos = 0;
     do {
         iEstado = SiguienteEstadoAzar(iEstado);
-        signed char cSimbolo = oPool.Simbolo(iEstado);
-        while (cSimbolo < 0) {
+        while (SPoolFijo<kMezcla>::AbreParentesis(iEstado)) {
             if (__builtin_expect(iAbiertos == kiMaxAbiertos, 0)) {
                 return EscribirDesdeElPrincipio(oPool, sSalida);
             }
             *pc++ = '(';
             ++iAbiertos;
             iEstado = SiguienteEstadoAzar(iEstado);
-            cSimbolo = oPool.Simbolo(iEstado);
         }
-        pc[0] = cSimbolo;
+        pc[0] = oPool.Simbolo(iEstado);
         // & rather than &&, which the compiler makes into a jump.
         const size_t iCierra = (iAbiertos > 0) & oPool.EsCierre(SaltarEstadoAzar<1>(iEstado));
         iEstado = SaltarEstadoAzar<2>(iEstado);
