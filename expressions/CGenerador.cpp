@@ -62,10 +62,15 @@ int32_t CGenerador::PrepararSimbolos(uint32_t iNumDigitos, uint32_t iNumX, uint3
 
 namespace {
 
-// The draw that a state just set gives, ready for an index or a remainder.
-uint32_t DrawDeEstado(uint32_t iEstado) {
-    return static_cast<uint32_t>(ValorDeEstadoAzar(iEstado));
+// The draw that a state just set gives, ready for an index or a remainder: its bits 16 to
+// 30, as ValorDeEstadoAzar takes them, with bit 31 shifted out rather than masked, which
+// the compiler can fold with the step's addition.
+constexpr uint32_t DrawDeEstado(uint32_t iEstado) {
+    return (iEstado << 1) >> 17;
 }
+static_assert(DrawDeEstado(0xFFFFFFFFu) == static_cast<uint32_t>(ValorDeEstadoAzar(0xFFFFFFFFu)) &&
+                  DrawDeEstado(0x8001FFFFu) == 1 && DrawDeEstado(0x7FFF0000u) == 0x7FFF,
+              "bits 16 to 30");
 
 // A pool as Generar reads it: a symbol pick takes position (draw mod 100), an operand
 // draw position (draw mod S) among the S operand symbols.
@@ -115,9 +120,11 @@ struct SPoolFijo {
     static_assert(kiCentesimo * 100ull - (1ull << 32) == 4 &&
                       4 * (static_cast<uint32_t>(kiAzarMaximo) / 100) < kiCentesimo,
                   "the fraction of draw / 100");
-    static bool AbreParentesis(uint32_t iEstado) {
-        return DrawDeEstado(iEstado) * kiCentesimo >= kiNumOperandos * kiCentesimo;
+    static bool AbreParentesis(uint32_t iDraw) {
+        return iDraw * kiCentesimo >= kiNumOperandos * kiCentesimo;
     }
+    // The draw is an index of the table as well: its first half, that of bit 31 clear.
+    char SimboloDeDraw(uint32_t iDraw) const { return aSimboloDeMitad[iDraw]; }
 };
 
 // Constant, so that reaching them needs no initialisation check.
@@ -221,25 +228,27 @@ uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
                           char (&sSalida)[kiLongitudMaximaTexto + 1]) {
     uint32_t iEstado = LeerEstadoAzar();  // the thread's is set once, at the end
     char* pc = sSalida;                   // write position
-    uint32_t iAbiertos = 0;
+    size_t iAbiertos = 0;
     do {
         iEstado = SiguienteEstadoAzar(iEstado);
-        while (SPoolFijo<kMezcla>::AbreParentesis(iEstado)) {
+        uint32_t iDraw = DrawDeEstado(iEstado);
+        while (SPoolFijo<kMezcla>::AbreParentesis(iDraw)) {
             if (__builtin_expect(iAbiertos == kiMaxAbiertos, 0)) {
                 return EscribirDesdeElPrincipio(oPool, sSalida);
             }
             *pc++ = '(';
             ++iAbiertos;
             iEstado = SiguienteEstadoAzar(iEstado);
+            iDraw = DrawDeEstado(iEstado);
         }
-        pc[0] = oPool.Simbolo(iEstado);
+        pc[0] = oPool.SimboloDeDraw(iDraw);
         // & rather than &&, which the compiler makes into a jump.
         const size_t iCierra = (iAbiertos > 0) & oPool.EsCierre(SaltarEstadoAzar<1>(iEstado));
         iEstado = SaltarEstadoAzar<2>(iEstado);
         // The operator goes after the ")", or over it when there is none.
         pc[1] = ')';
         pc[1 + iCierra] = kcOperadores[DrawDeEstado(iEstado) % std::size(kcOperadores)];
-        iAbiertos -= static_cast<uint32_t>(iCierra);
+        iAbiertos -= iCierra;
         pc += 2 + iCierra;
     } while (pc <= sSalida + kiLimiteDelMundo);
     iEstado = SiguienteEstadoAzar(iEstado);
