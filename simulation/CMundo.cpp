@@ -272,14 +272,13 @@ namespace {
 // The points of one call of CampoEnTanda: those of a world's organisms' materials.
 constexpr uint32_t kiPuntosPorTanda = kiMaxOrganismos * kiMaterialesPorOrganismo;
 
-// The points each zone contains, in the order asked, and where each point's value stands
-// in its zone's list.
+// The points each zone contains, in the order asked: their coordinates, and the index of
+// each among the points asked.
 struct SPuntosDeZonas {
     float afX[kiMaxAmbientes][kiPuntosPorTanda];
     float afY[kiMaxAmbientes][kiPuntosPorTanda];
+    uint8_t aiIndice[kiMaxAmbientes][kiPuntosPorTanda];
     uint32_t aiNum[kiMaxAmbientes];
-    uint8_t aiLugar[kiPuntosPorTanda][kiMaxAmbientes];
-    uint32_t aiMascara[kiPuntosPorTanda];
 };
 
 }  // namespace
@@ -292,36 +291,35 @@ void CMundo::CampoEnPuntos(const uint32_t* aiX, const uint32_t* aiY, uint32_t iN
 }
 
 // CampoEnPuntos for at most kiPuntosPorTanda points: which zones contain each point, then
-// each zone's text at all its points in one walk, then each point's sum in zone order from
-// +0.0, as CampoDeZonas adds them.
+// zone by zone, in zone order, the zone's text at all its points in one walk, each value
+// added to its point's sum from +0.0, so that every point's sum is made as CampoDeZonas
+// makes it.
 void CMundo::CampoEnTanda(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
                           float* afCampo) {
+    static_assert(kiPuntosPorTanda <= UINT8_MAX + 1, "a point's index fits a byte");
     SPuntosDeZonas oPuntos;
     std::fill(std::begin(oPuntos.aiNum), std::end(oPuntos.aiNum), 0u);
     for (uint32_t i = 0; i < iNumPuntos; ++i) {
+        afCampo[i] = +0.0f;
         const uint32_t iMascara = ZonasConPunto(m_aAmbientes, m_iNumAmbientes, aiX[i], aiY[i]);
-        oPuntos.aiMascara[i] = iMascara;
         for (uint32_t m = iMascara; m != 0; m &= m - 1) {
             const auto k = static_cast<uint32_t>(__builtin_ctz(m));
             const uint32_t iLugar = oPuntos.aiNum[k]++;
-            oPuntos.aiLugar[i][k] = static_cast<uint8_t>(iLugar);
             oPuntos.afX[k][iLugar] = static_cast<float>(aiX[i]);
             oPuntos.afY[k][iLugar] = static_cast<float>(aiY[i]);
+            oPuntos.aiIndice[k][iLugar] = static_cast<uint8_t>(i);
         }
     }
-    float afValores[kiMaxAmbientes][kiPuntosPorTanda];
     for (uint32_t k = 0; k < m_iNumAmbientes; ++k) {
-        if (oPuntos.aiNum[k] > 0) {
-            m_aAmbientes[k].EvaluarEnPuntos(oPuntos.afX[k], oPuntos.afY[k], oPuntos.aiNum[k],
-                                            afValores[k]);
+        if (oPuntos.aiNum[k] == 0) {
+            continue;
         }
-    }
-    for (uint32_t i = 0; i < iNumPuntos; ++i) {
-        float fSuma = +0.0f;
-        for (uint32_t m = oPuntos.aiMascara[i]; m != 0; m &= m - 1) {
-            const auto k = static_cast<uint32_t>(__builtin_ctz(m));
-            fSuma = afValores[k][oPuntos.aiLugar[i][k]] + fSuma;
+        float afValores[kiPuntosPorTanda];
+        m_aAmbientes[k].EvaluarEnPuntos(oPuntos.afX[k], oPuntos.afY[k], oPuntos.aiNum[k],
+                                        afValores);
+        for (uint32_t j = 0; j < oPuntos.aiNum[k]; ++j) {
+            float& fSuma = afCampo[oPuntos.aiIndice[k][j]];
+            fSuma = afValores[j] + fSuma;
         }
-        afCampo[i] = fSuma;
     }
 }
