@@ -173,7 +173,9 @@ class CEvaluador {
   private:
     // Evaluar for a text that the walk does not take as it stands: cleaned, then walked
     // again or, failing that, through Preparar, Tokenizar and Calcular.
-    float EvaluarLimpio(char* sTexto, float fX, float fY);
+    // Kept out of line: inlined into Evaluar, it would make every call of the walk save and
+    // restore the registers the long way needs.
+    [[gnu::noinline]] float EvaluarLimpio(char* sTexto, float fX, float fY);
 
     // PasarMinusculas and Limpiar in one pass: every byte that Limpiar keeps, lower-cased,
     // moved down over the removed ones. Returns the cleaned length.
