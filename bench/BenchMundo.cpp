@@ -63,6 +63,51 @@ void BM_Evaluar(benchmark::State& oEstado) {
 }
 BENCHMARK(BM_Evaluar)->ComputeStatistics("min", Minimo);
 
+// The zone texts of the corpus, each at its points (argument 0) or at exactly as many
+// points as the argument: Evaluar at each point on a fresh evaluator, as a world's survey
+// does now, or EvaluarEnPuntos at all of them at once (argument 1 of the pair, 0 or 1).
+// Items are points.
+void BM_ZonasEnPuntos(benchmark::State& oEstado) {
+    SCorpus& oCorpus = Corpus();
+    const auto iPuntos = static_cast<uint32_t>(oEstado.range(0));
+    const bool bEnCarriles = oEstado.range(1) == 1;
+    const std::vector<SZonaEnPuntos> aZonas = ZonasEnPuntos(oCorpus, iPuntos);
+    size_t iTotal = 0;
+    for (const SZonaEnPuntos& oZona : aZonas) {
+        iTotal += oZona.afX.size();
+    }
+    std::vector<float> afValores(iTotal);
+    for (auto _ : oEstado) {
+        float* pValor = afValores.data();
+        for (const SZonaEnPuntos& oZona : aZonas) {
+            char* sTexto = oCorpus.aTextos[oZona.iTexto].sTexto;
+            const auto iNumPuntos = static_cast<uint32_t>(oZona.afX.size());
+            if (bEnCarriles) {
+                CEvaluador oEvaluador;
+                oEvaluador.EvaluarEnPuntos(sTexto, oZona.afX.data(), oZona.afY.data(), iNumPuntos,
+                                           pValor);
+            } else {
+                for (uint32_t i = 0; i < iNumPuntos; ++i) {
+                    CEvaluador oEvaluador;
+                    pValor[i] = oEvaluador.Evaluar(sTexto, oZona.afX[i], oZona.afY[i]);
+                }
+            }
+            pValor += iNumPuntos;
+        }
+        benchmark::DoNotOptimize(afValores.data());
+        benchmark::ClobberMemory();
+    }
+    oEstado.SetItemsProcessed(static_cast<int64_t>(oEstado.iterations()) *
+                              static_cast<int64_t>(iTotal));
+    oEstado.counters["textos"] = static_cast<double>(aZonas.size());
+    oEstado.counters["puntos_por_texto"] =
+        static_cast<double>(iTotal) / static_cast<double>(aZonas.size());
+    oEstado.SetLabel(bEnCarriles ? "en carriles" : "punto a punto");
+}
+BENCHMARK(BM_ZonasEnPuntos)
+    ->ArgsProduct({{0, 1, 2, 4, 6, 8}, {0, 1}})
+    ->ComputeStatistics("min", Minimo);
+
 #ifdef MUNDO_MUPARSER
 // The same texts at the same points: a fresh SetExpr and Eval per call, since each of
 // mundo's evaluations starts from the text. Its results need not match mundo's bit for

@@ -37,13 +37,14 @@ void AgregarMundo(SCorpus& oCorpus, CMundo& oMundo) {
                 const CAmbiente& oZona = oMundo.m_aAmbientes[k];
                 if (oZona.Contiene(x, y) == 1) {
                     oCorpus.aEvaluaciones.push_back({Indice(oCorpus, oZona.m_sExpresion, aZonas[k]),
-                                                     static_cast<float>(x), static_cast<float>(y)});
+                                                     static_cast<float>(x), static_cast<float>(y),
+                                                     true});
                 }
             }
             const float fEstimulo = oMundo.Campo(x, y);
             oCorpus.aEvaluaciones.push_back(
                 {Indice(oCorpus, oMaterial.m_sComportamiento, aMateriales[iNumero]), fEstimulo,
-                 0.0f});
+                 0.0f, false});
         }
     }
 }
@@ -57,4 +58,33 @@ SCorpus CorpusDeSemillas(TSegundos iDesde, TSegundos iHasta) {
         AgregarMundo(oCorpus, oMundo);
     }
     return oCorpus;
+}
+
+std::vector<SZonaEnPuntos> ZonasEnPuntos(const SCorpus& oCorpus, uint32_t iPuntos) {
+    std::vector<SZonaEnPuntos> aZonas;
+    std::vector<int32_t> aIndices(oCorpus.aTextos.size(), -1);  // of each text in aZonas
+    for (const SEvaluacion& oEvaluacion : oCorpus.aEvaluaciones) {
+        if (!oEvaluacion.bZona) {
+            continue;
+        }
+        int32_t& iIndice = aIndices[oEvaluacion.iTexto];
+        if (iIndice < 0) {
+            iIndice = static_cast<int32_t>(aZonas.size());
+            aZonas.push_back({oEvaluacion.iTexto, {}, {}});
+        }
+        aZonas[static_cast<size_t>(iIndice)].afX.push_back(oEvaluacion.fX);
+        aZonas[static_cast<size_t>(iIndice)].afY.push_back(oEvaluacion.fY);
+    }
+    if (iPuntos > 0) {
+        for (SZonaEnPuntos& oZona : aZonas) {
+            const size_t iPropios = oZona.afX.size();
+            oZona.afX.resize(iPuntos);
+            oZona.afY.resize(iPuntos);
+            for (size_t i = iPropios; i < iPuntos; ++i) {
+                oZona.afX[i] = oZona.afX[i % iPropios];
+                oZona.afY[i] = oZona.afY[i % iPropios];
+            }
+        }
+    }
+    return aZonas;
 }

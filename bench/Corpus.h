@@ -18,6 +18,7 @@ struct SEvaluacion {
     uint32_t iTexto;  // index into SCorpus::aTextos
     float fX;
     float fY;
+    bool bZona;  // a zone's text at a material's point, not a material's behaviour
 };
 
 struct SCorpus {
@@ -30,3 +31,15 @@ struct SCorpus {
 // that point, then the material's behaviour at its stimulus (the field at its point) and
 // 0. The texts of a world that no evaluation reads are left out.
 SCorpus CorpusDeSemillas(TSegundos iDesde, TSegundos iHasta);
+
+// One zone text of one world and the points at which the corpus evaluates it, in order.
+struct SZonaEnPuntos {
+    uint32_t iTexto;
+    std::vector<float> afX;
+    std::vector<float> afY;
+};
+
+// The zone evaluations of oCorpus grouped by text, in the order of each text's first
+// evaluation. With iPuntos above 0, every text at exactly iPuntos points: its own points
+// from the first, taken again from the first as many times as it needs.
+std::vector<SZonaEnPuntos> ZonasEnPuntos(const SCorpus& oCorpus, uint32_t iPuntos);

@@ -3,6 +3,12 @@
 //   mundo-instrucciones evaluar [PASADAS]   the corpus of bench/Corpus.h, PASADAS times
 //                                           (default 1), each text evaluated in place on
 //                                           a fresh evaluator
+//   mundo-instrucciones zonas PUNTOS [LOTES]
+//                                           the zone texts of the corpus grouped by text,
+//                                           each at its points (PUNTOS 0) or at exactly
+//                                           PUNTOS points: Evaluar at each point, or with
+//                                           LOTES 1 EvaluarEnPuntos at all of them at once,
+//                                           inside PasarZonas (callgrind counts it alone)
 //   mundo-instrucciones mundo               the world of seed 0 from set-up to the end,
 //                                           printing discarded
 //   mundo-instrucciones muparser [PASADAS]  the corpus through muparser's SetExpr and Eval
@@ -55,6 +61,45 @@ int Evaluar(uint64_t iPasadas) {
     std::printf("evaluaciones %llu\n",
                 static_cast<unsigned long long>(iPasadas * oCorpus.aEvaluaciones.size()));
     std::printf("hash %016llx\n", static_cast<unsigned long long>(iHash));
+    return 0;
+}
+
+// One pass over the zone texts, kept out of line so that callgrind can count it alone.
+__attribute__((noinline)) uint64_t PasarZonas(SCorpus& oCorpus,
+                                              const std::vector<SZonaEnPuntos>& aZonas,
+                                              bool bEnCarriles, uint64_t iHash) {
+    std::vector<float> afValores;
+    for (const SZonaEnPuntos& oZona : aZonas) {
+        char* sTexto = oCorpus.aTextos[oZona.iTexto].sTexto;
+        const auto iNumPuntos = static_cast<uint32_t>(oZona.afX.size());
+        afValores.resize(iNumPuntos);
+        if (bEnCarriles) {
+            CEvaluador oEvaluador;
+            oEvaluador.EvaluarEnPuntos(sTexto, oZona.afX.data(), oZona.afY.data(), iNumPuntos,
+                                       afValores.data());
+        } else {
+            for (uint32_t i = 0; i < iNumPuntos; ++i) {
+                CEvaluador oEvaluador;
+                afValores[i] = oEvaluador.Evaluar(sTexto, oZona.afX[i], oZona.afY[i]);
+            }
+        }
+        for (const float fValor : afValores) {
+            iHash = Mezclar(iHash, fValor);
+        }
+    }
+    return iHash;
+}
+
+int Zonas(uint32_t iPuntos, bool bEnCarriles) {
+    SCorpus oCorpus = CorpusDeSemillas(kiPrimeraSemilla, kiUltimaSemilla);
+    const std::vector<SZonaEnPuntos> aZonas = ZonasEnPuntos(oCorpus, iPuntos);
+    size_t iTotal = 0;
+    for (const SZonaEnPuntos& oZona : aZonas) {
+        iTotal += oZona.afX.size();
+    }
+    const uint64_t iHash = PasarZonas(oCorpus, aZonas, bEnCarriles, 14695981039346656037u);
+    std::printf("textos %zu\npuntos %zu\nhash %016llx\n", aZonas.size(), iTotal,
+                static_cast<unsigned long long>(iHash));
     return 0;
 }
 
@@ -117,6 +162,10 @@ int main(int argc, char** argv) {
     if (sModo == "evaluar") {
         return Evaluar(Pasadas(argc, argv));
     }
+    if (sModo == "zonas" && argc > 2) {
+        return Zonas(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)),
+                     argc > 3 && std::string(argv[3]) == "1");
+    }
     if (sModo == "mundo") {
         return Mundo();
     }
@@ -125,6 +174,8 @@ int main(int argc, char** argv) {
         return Muparser(Pasadas(argc, argv));
     }
 #endif
-    std::fprintf(stderr, "usage: %s evaluar [PASADAS] | mundo | muparser [PASADAS]\n", argv[0]);
+    std::fprintf(
+        stderr, "usage: %s evaluar [PASADAS] | zonas PUNTOS [LOTES] | mundo | muparser [PASADAS]\n",
+        argv[0]);
     return 2;
 }

@@ -16,6 +16,25 @@ constexpr uint32_t SiguienteEstadoAzar(uint32_t iEstado) {
     return iEstado * 214013u + 2531011u;
 }
 
+// The state after iPasos steps from iEstado, one at a time.
+constexpr uint32_t EstadoAzarTras(uint32_t iEstado, uint32_t iPasos) {
+    for (uint32_t i = 0; i < iPasos; ++i) {
+        iEstado = SiguienteEstadoAzar(iEstado);
+    }
+    return iEstado;
+}
+
+// kiPasos steps of the source as one: a step is affine, and so are its powers, state *
+// 214013^kiPasos + the increments carried through, modulo 2^32. A writer can then draw the
+// state several steps ahead without going through the ones between.
+template <uint32_t kiPasos>
+constexpr uint32_t SaltarEstadoAzar(uint32_t iEstado) {
+    // From 0 the steps give the increment alone; from 1, the multiplier on top of it.
+    constexpr uint32_t kiIncremento = EstadoAzarTras(0, kiPasos);
+    constexpr uint32_t kiMultiplicador = EstadoAzarTras(1, kiPasos) - kiIncremento;
+    return iEstado * kiMultiplicador + kiIncremento;
+}
+
 // What a draw returns for the state it has just set: bits 16 to 30, 0 to kiAzarMaximo.
 constexpr int32_t ValorDeEstadoAzar(uint32_t iEstado) {
     return static_cast<int32_t>((iEstado >> 16) & 0x7FFFu);

@@ -13,7 +13,6 @@ struct SPlataforma {
     void* pContextoReloj = nullptr;
     FuncionSalida pfSalida = nullptr;  // null: standard output
     void* pContextoSalida = nullptr;
-    bool bDescartar = false;
 };
 
 thread_local SPlataforma g_oPlataforma;
@@ -35,7 +34,7 @@ TSegundos LeerReloj() {
 }
 
 int Imprimir(const char* sFormato, ...) {
-    if (g_oPlataforma.bDescartar) {
+    if (DescarteDeSalida()) {
         return 0;
     }
     va_list lArgs;
@@ -64,31 +63,27 @@ int Imprimir(const char* sFormato, ...) {
     return iEscritos;
 }
 
-bool SalidaDescartada() {
-    return g_oPlataforma.bDescartar;
-}
-
 CSalidaCapturada::CSalidaCapturada()
     : m_pfAnterior(g_oPlataforma.pfSalida),
       m_pContextoAnterior(g_oPlataforma.pContextoSalida),
-      m_bDescartabaAntes(g_oPlataforma.bDescartar) {
+      m_bDescartabaAntes(DescarteDeSalida()) {
     g_oPlataforma.pfSalida = AgregarATexto;
     g_oPlataforma.pContextoSalida = &m_sTexto;
-    g_oPlataforma.bDescartar = false;
+    DescarteDeSalida() = false;
 }
 
 CSalidaCapturada::~CSalidaCapturada() {
     g_oPlataforma.pfSalida = m_pfAnterior;
     g_oPlataforma.pContextoSalida = m_pContextoAnterior;
-    g_oPlataforma.bDescartar = m_bDescartabaAntes;
+    DescarteDeSalida() = m_bDescartabaAntes;
 }
 
-CSalidaDescartada::CSalidaDescartada() : m_bDescartabaAntes(g_oPlataforma.bDescartar) {
-    g_oPlataforma.bDescartar = true;
+CSalidaDescartada::CSalidaDescartada() : m_bDescartabaAntes(DescarteDeSalida()) {
+    DescarteDeSalida() = true;
 }
 
 CSalidaDescartada::~CSalidaDescartada() {
-    g_oPlataforma.bDescartar = m_bDescartabaAntes;
+    DescarteDeSalida() = m_bDescartabaAntes;
 }
 
 CRelojDeSemilla::CRelojDeSemilla(TSegundos tSemilla, uint32_t iEsperas)

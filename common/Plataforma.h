@@ -26,9 +26,19 @@ TSegundos LeerReloj();
 // format or write returns a negative value, and discarded output counts as 0 written.
 int Imprimir(const char* sFormato, ...) __attribute__((format(printf, 1, 2)));
 
+// The current thread's flag that its printing is discarded, which CSalidaDescartada sets.
+// Inline, with a constant initial value, so that reading it needs no call: every record's
+// set-up asks it.
+inline bool& DescarteDeSalida() {
+    static thread_local bool bDescartar = false;
+    return bDescartar;
+}
+
 // Whether the current thread's printing is discarded: a report nobody reads need not be
 // formatted at all.
-bool SalidaDescartada();
+inline bool SalidaDescartada() {
+    return DescarteDeSalida();
+}
 
 // The seams below replace the current thread's clock or output for the lifetime of the
 // object and put back what was there before it, so that they nest: the innermost one

@@ -95,7 +95,89 @@ float SLectorTexto::Rendirse() {
     return 0.0f;
 }
 
+// SLectorTexto for kiCarriles points at once: the same characters, classes and steps,
+// each operand's value one per lane (SumaEnCarriles, expressions/Reglas.h).
+struct SLectorCarriles {
+    [[gnu::always_inline]] SCarriles Operando() {
+        const auto c = static_cast<uint8_t>(*pc);
+        const EClase eClase = kaClases.aClase[c];
+        if (eClase < kAbre) {
+            ++pc;
+            const float fNumero = kaClases.aNumero[c];
+            for (float& fCarril : aFuentes[kNumero].af) {
+                fCarril = fNumero;
+            }
+            return aFuentes[eClase];
+        }
+        return eClase == kAbre ? Grupo() : Rendirse();
+    }
+    char Operador() const { return *pc; }
+    void Tomar() { ++pc; }
+
+    SCarriles Slot() {
+        const SCarrilesDobles oSuma = SumaEnCarriles(*this, *pc == '-');
+        SCarriles oValor;
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oValor.af[c] = static_cast<float>(oSuma.ad[c]);
+        }
+        return oValor;
+    }
+
+    [[gnu::always_inline]] SCarriles Grupo();
+    SCarriles Rendirse();
+
+    const char* pc;
+    const char* pcInicio;
+    SCarriles aFuentes[kAbre];  // by class: the operand's number in every lane, x, y
+    uint32_t aiCero[kiCarriles];
+    bool bFallo;
+};
+
+inline SCarriles SLectorCarriles::Grupo() {
+    if (++pc - pcInicio > kiMaxTextoRecorrido) {
+        return Rendirse();
+    }
+    const SCarriles oValor = Slot();
+    return *pc++ == ')' ? oValor : Rendirse();
+}
+
+SCarriles SLectorCarriles::Rendirse() {
+    bFallo = true;
+    pc = &kcNada;
+    return SCarriles{};
+}
+
+// One walk for up to kiCarriles points; the lanes beyond iNumPuntos compute at (0, 0).
+bool RecorrerCarriles(const char* sTexto, const float* afX, const float* afY, uint32_t iNumPuntos,
+                      float* afValores) {
+    SLectorCarriles oLector{sTexto, sTexto, {}, {}, false};
+    for (uint32_t i = 0; i < iNumPuntos; ++i) {
+        oLector.aFuentes[kX].af[i] = afX[i];
+        oLector.aFuentes[kY].af[i] = afY[i];
+    }
+    const SCarriles oValor = oLector.Slot();
+    if (oLector.bFallo || *oLector.pc != '\0' || oLector.pc - sTexto > kiMaxTextoRecorrido) {
+        return false;
+    }
+    for (uint32_t i = 0; i < iNumPuntos; ++i) {
+        afValores[i] = oLector.aiCero[i] != 0 ? 0.0f : oValor.af[i];
+    }
+    return true;
+}
+
 }  // namespace
+
+bool RecorrerEnPuntos(const char* sTexto, const float* afX, const float* afY, uint32_t iNumPuntos,
+                      float* afValores) {
+    // Whether the walk takes the text does not depend on the points: the first group tells.
+    for (uint32_t i = 0; i < iNumPuntos; i += kiCarriles) {
+        const uint32_t iGrupo = iNumPuntos - i < kiCarriles ? iNumPuntos - i : kiCarriles;
+        if (!RecorrerCarriles(sTexto, afX + i, afY + i, iGrupo, afValores + i)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool Recorrer(const char* sTexto, float fX, float fY, float& fValor, bool& bCero) {
     SLectorTexto oLector{sTexto, sTexto, {0.0f, fX, fY}, false, false};
@@ -118,6 +200,29 @@ float CEvaluador::Evaluar(char* sTexto, float fX, float fY) {
     }
     m_bError = 0;  // a division by zero shows to the caller only as the value 0
     return bCero ? 0.0f : fValor;
+}
+
+void CEvaluador::EvaluarEnPuntos(char* sTexto, const float* afX, const float* afY,
+                                 uint32_t iNumPuntos, float* afValores) {
+    m_bError = 0;  // as Evaluar leaves it, also where no Evaluar runs
+    if (iNumPuntos < kiMinPuntosEnCarriles) {
+        for (uint32_t i = 0; i < iNumPuntos; ++i) {
+            afValores[i] = Evaluar(sTexto, afX[i], afY[i]);
+        }
+        return;
+    }
+    if (evaluador::RecorrerEnPuntos(sTexto, afX, afY, iNumPuntos, afValores)) {
+        return;
+    }
+    // Not as it stands: the first point through Evaluar, which cleans the text, and the
+    // others by the walk on the cleaned text, or else each through Evaluar too.
+    afValores[0] = Evaluar(sTexto, afX[0], afY[0]);
+    if (evaluador::RecorrerEnPuntos(sTexto, afX + 1, afY + 1, iNumPuntos - 1, afValores + 1)) {
+        return;
+    }
+    for (uint32_t i = 1; i < iNumPuntos; ++i) {
+        afValores[i] = Evaluar(sTexto, afX[i], afY[i]);
+    }
 }
 
 float CEvaluador::EvaluarLimpio(char* sTexto, float fX, float fY) {

@@ -72,6 +72,14 @@ static_assert(kiMaxOperadores + 1 <= kiLongitudFilaOperadores, "operators and th
 static_assert(kiMaxOperadores < kiEntradasOperandos,
               "every operand position that an operator row reaches has its entry");
 
+// The points that one walk of EvaluarEnPuntos computes at once, one lane each: a few more
+// than a zone text is evaluated at in a world. More points are taken in groups of this
+// many, each group one walk.
+constexpr uint32_t kiCarriles = 8;
+// Fewer points than this go through Evaluar at each: a walk computes all its lanes, which
+// costs more than one or two evaluations.
+constexpr uint32_t kiMinPuntosEnCarriles = 3;
+
 class CEvaluador {
   public:
     // The value of sTexto at (fX, fY); 0 after a division by zero or when the text is
@@ -83,6 +91,14 @@ class CEvaluador {
     // slots, rows and stored values those leave are not promised after Evaluar, which for
     // most texts writes none of them.
     float Evaluar(char* sTexto, float fX, float fY);
+
+    // Evaluar at iNumPuntos points in turn: afValores[i] is, bit for bit, what
+    // Evaluar(sTexto, afX[i], afY[i]) gives there, and sTexto is left as those calls leave
+    // it (untouched when there are no points); m_bError is 0 on return. From kiMinPuntosEnCarriles
+    // points on, a text that the walk takes is walked once for every kiCarriles points, with the
+    // points' values in lanes; any other goes through Evaluar at each point.
+    void EvaluarEnPuntos(char* sTexto, const float* afX, const float* afY, uint32_t iNumPuntos,
+                         float* afValores);
 
     // Preparation. Resets m_cUltima, m_bDesborde and the first character of every slot,
     // then does what PasarMinusculas, Limpiar, a working copy ("@", the cleaned text, a
@@ -157,7 +173,9 @@ class CEvaluador {
   private:
     // Evaluar for a text that the walk does not take as it stands: cleaned, then walked
     // again or, failing that, through Preparar, Tokenizar and Calcular.
-    float EvaluarLimpio(char* sTexto, float fX, float fY);
+    // Kept out of line: inlined into Evaluar, it would make every call of the walk save and
+    // restore the registers the long way needs.
+    [[gnu::noinline]] float EvaluarLimpio(char* sTexto, float fX, float fY);
 
     // PasarMinusculas and Limpiar in one pass: every byte that Limpiar keeps, lower-cased,
     // moved down over the removed ones. Returns the cleaned length.

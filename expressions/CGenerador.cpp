@@ -21,8 +21,32 @@ constexpr char kCicloParentesis[] =
 static_assert(sizeof kCicloDigitos > kiNumSimbolos && sizeof kCicloParentesis > kiNumSimbolos,
               "a block may fill the whole pool");
 
-bool EsParentesis(char cSimbolo) {
+constexpr bool EsParentesis(char cSimbolo) {
     return cSimbolo == '(' || cSimbolo == ')';
+}
+
+// Fills sSimbolos by the rule of PrepararSimbolos for counts that add up to 100. Position k
+// holds "x" below iNumX, else "y" below iNumX + iNumY, else a digit below iNumX + iNumY +
+// iNumDigitos, else a parenthesis (sums taken modulo 2^32, as the counts are). A block at a
+// time, and usable at compile time, so that the world's fixed pools are tables built in.
+constexpr void LlenarSimbolos(const SMezcla& oMezcla, char (&sSimbolos)[kiNumSimbolos + 1]) {
+    const uint32_t iFinX = std::min(oMezcla.iNumX, kiNumSimbolos);
+    const uint32_t iFinY = std::max(iFinX, std::min(oMezcla.iNumX + oMezcla.iNumY, kiNumSimbolos));
+    const uint32_t iFinDigitos = std::max(
+        iFinY, std::min(oMezcla.iNumX + oMezcla.iNumY + oMezcla.iNumDigitos, kiNumSimbolos));
+    for (uint32_t k = 0; k < iFinX; ++k) {
+        sSimbolos[k] = 'x';
+    }
+    for (uint32_t k = iFinX; k < iFinY; ++k) {
+        sSimbolos[k] = 'y';
+    }
+    for (uint32_t k = iFinY; k < iFinDigitos; ++k) {
+        sSimbolos[k] = kCicloDigitos[k - iFinY];
+    }
+    for (uint32_t k = iFinDigitos; k < kiNumSimbolos; ++k) {
+        sSimbolos[k] = kCicloParentesis[k - iFinDigitos];
+    }
+    sSimbolos[kiNumSimbolos] = '\0';
 }
 
 }  // namespace
@@ -32,23 +56,21 @@ int32_t CGenerador::PrepararSimbolos(uint32_t iNumDigitos, uint32_t iNumX, uint3
     if (iNumDigitos + iNumX + iNumY + iNumParentesis != kiNumSimbolos) {
         return -1;
     }
-    // Position k holds "x" below iNumX, else "y" below iNumX + iNumY, else a digit below
-    // iNumX + iNumY + iNumDigitos, else a parenthesis (sums taken modulo 2^32, as the
-    // counts are). Each block is filled at once: the pool is made for every zone and
-    // every material of a world.
-    const uint32_t iFinX = std::min(iNumX, kiNumSimbolos);
-    const uint32_t iFinY = std::max(iFinX, std::min(iNumX + iNumY, kiNumSimbolos));
-    const uint32_t iFinDigitos =
-        std::max(iFinY, std::min(iNumX + iNumY + iNumDigitos, kiNumSimbolos));
-    std::memset(m_sSimbolos, 'x', iFinX);
-    std::memset(m_sSimbolos + iFinX, 'y', iFinY - iFinX);
-    std::memcpy(m_sSimbolos + iFinY, kCicloDigitos, iFinDigitos - iFinY);
-    std::memcpy(m_sSimbolos + iFinDigitos, kCicloParentesis, kiNumSimbolos - iFinDigitos);
-    m_sSimbolos[kiNumSimbolos] = '\0';
+    LlenarSimbolos({iNumDigitos, iNumX, iNumY, iNumParentesis}, m_sSimbolos);
     return 1;
 }
 
 namespace {
+
+// The draw that a state just set gives, ready for an index or a remainder: its bits 16 to
+// 30, as ValorDeEstadoAzar takes them, with bit 31 shifted out rather than masked, which
+// the compiler can fold with the step's addition.
+constexpr uint32_t DrawDeEstado(uint32_t iEstado) {
+    return (iEstado << 1) >> 17;
+}
+static_assert(DrawDeEstado(0xFFFFFFFFu) == static_cast<uint32_t>(ValorDeEstadoAzar(0xFFFFFFFFu)) &&
+                  DrawDeEstado(0x8001FFFFu) == 1 && DrawDeEstado(0x7FFF0000u) == 0x7FFF,
+              "bits 16 to 30");
 
 // A pool as Generar reads it: a symbol pick takes position (draw mod 100), an operand
 // draw position (draw mod S) among the S operand symbols.
@@ -60,39 +82,69 @@ struct SPoolVariable {
     char Operando(uint32_t iDraw) const { return sSimbolos[iDraw % iNumOperandos]; }
 };
 
-// The pool of a mixture fixed at compile time, built once from PrepararSimbolos, as a
-// table from every value a draw can take to the symbol it picks: one load instead of a
-// remainder by 100 for the most frequent draw. S is a constant, so that the remainder of
-// an operand draw is a multiplication instead of a division.
+// The pool of a mixture fixed at compile time, built in by the rule of PrepararSimbolos, as
+// a table from the top half of a state to the symbol its draw picks: one load instead of a
+// remainder by 100. The half holds bit 31 as well as the draw's 15 bits, and the table
+// repeats for both values of it, so that the index needs no mask. The last operand of a
+// text is a load too, from a draw to its operand.
 template <const SMezcla& kMezcla>
 struct SPoolFijo {
     static constexpr uint32_t kiNumOperandos = kMezcla.iNumDigitos + kMezcla.iNumX + kMezcla.iNumY;
     static_assert(kiNumOperandos > 0 && kiNumOperandos <= kiNumSimbolos, "a pool with operands");
+    static constexpr uint32_t kiMitades = 0x10000;
 
-    char aSimboloDeDraw[kiAzarMaximo + 1];
+    char aSimboloDeMitad[kiMitades];
+    char aOperandoDeDraw[kiAzarMaximo + 1];
     char sSimbolos[kiNumSimbolos + 1];
 
-    SPoolFijo() {
-        CGenerador oGenerador;
-        oGenerador.PrepararSimbolos(kMezcla.iNumDigitos, kMezcla.iNumX, kMezcla.iNumY,
-                                    kMezcla.iNumParentesis);
-        std::memcpy(sSimbolos, oGenerador.m_sSimbolos, sizeof sSimbolos);
-        // Position (draw mod 100) for every draw: the pool over and over, a block at a time.
-        for (size_t iDraw = 0; iDraw < sizeof aSimboloDeDraw; iDraw += kiNumSimbolos) {
-            std::memcpy(aSimboloDeDraw + iDraw, sSimbolos,
-                        std::min<size_t>(kiNumSimbolos, sizeof aSimboloDeDraw - iDraw));
+    constexpr SPoolFijo() : aSimboloDeMitad{}, aOperandoDeDraw{}, sSimbolos{} {
+        LlenarSimbolos(kMezcla, sSimbolos);
+        for (uint32_t iMitad = 0; iMitad < kiMitades; ++iMitad) {
+            const uint32_t iDraw = iMitad & static_cast<uint32_t>(kiAzarMaximo);
+            aSimboloDeMitad[iMitad] = sSimbolos[iDraw % kiNumSimbolos];
+        }
+        for (uint32_t iDraw = 0; iDraw < sizeof aOperandoDeDraw; ++iDraw) {
+            aOperandoDeDraw[iDraw] = sSimbolos[iDraw % kiNumOperandos];
         }
     }
 
-    char Simbolo(uint32_t iDraw) const { return aSimboloDeDraw[iDraw]; }
-    char Operando(uint32_t iDraw) const { return sSimbolos[iDraw % kiNumOperandos]; }
+    char Simbolo(uint32_t iEstado) const { return aSimboloDeMitad[iEstado >> 16]; }
+    bool EsCierre(uint32_t iEstado) const { return Simbolo(iEstado) == ')'; }
+    char Operando(uint32_t iEstado) const { return aOperandoDeDraw[DrawDeEstado(iEstado)]; }
+
+    // Whether the draw picks a parenthesis, position S or past it, without a load, so that
+    // the jump on it is settled as soon as the state is: draw * ceil(2^32 / 100) is, modulo
+    // 2^32, (draw mod 100) times that plus 4 * (draw / 100), which stays below it for any
+    // draw, and so compares as (draw mod 100) does.
+    static constexpr uint32_t kiCentesimo = 42949673u;
+    static_assert(kiCentesimo * 100ull - (1ull << 32) == 4 &&
+                      4 * (static_cast<uint32_t>(kiAzarMaximo) / 100) < kiCentesimo,
+                  "the fraction of draw / 100");
+    static bool AbreParentesis(uint32_t iDraw) {
+        return iDraw * kiCentesimo >= kiNumOperandos * kiCentesimo;
+    }
+    // The draw is an index of the table as well: its first half, that of bit 31 clear.
+    char SimboloDeDraw(uint32_t iDraw) const { return aSimboloDeMitad[iDraw]; }
 };
 
+// Constant, so that reaching them needs no initialisation check.
 template <const SMezcla& kMezcla>
-const SPoolFijo<kMezcla>& PoolFijo() {
-    static const SPoolFijo<kMezcla> oPool;
-    return oPool;
+constexpr SPoolFijo<kMezcla> koPoolFijo{};
+
+// Every position from S on holds a parenthesis and none before it, as AbreParentesis takes.
+template <const SMezcla& kMezcla>
+constexpr bool ParentesisDesdeLosOperandos() {
+    for (uint32_t k = 0; k < kiNumSimbolos; ++k) {
+        if (EsParentesis(koPoolFijo<kMezcla>.sSimbolos[k]) !=
+            (k >= SPoolFijo<kMezcla>::kiNumOperandos)) {
+            return false;
+        }
+    }
+    return true;
 }
+static_assert(ParentesisDesdeLosOperandos<kMezclaZona>() &&
+                  ParentesisDesdeLosOperandos<kMezclaMaterial>(),
+              "the operands first, then the parentheses");
 
 // Writes one expression from oPool at sSalida and terminates it; returns its length.
 // sSalida holds iLimite + kiExcesoMaximo + 1 characters.
@@ -149,10 +201,76 @@ void CGenerador::Generar(uint32_t iNumDigitos, uint32_t iNumX, uint32_t iNumY,
              m_sSalida);
 }
 
+namespace {
+
+constexpr char kCierres[] = "))))))))))))))))))))";
+static_assert(sizeof kCierres == kiMaxAbiertos + 1, "one for every parenthesis open");
+
+// A text with kiMaxAbiertos open when a parenthesis comes up, written from the start by
+// Escribir (the thread's state is still the text's first); out of the way of the common
+// path, whose frame it would otherwise widen.
+template <const SMezcla& kMezcla>
+[[gnu::noinline, gnu::cold]] uint32_t EscribirDesdeElPrincipio(const SPoolFijo<kMezcla>& oPool,
+                                                               char* sSalida) {
+    return Escribir(SPoolVariable{oPool.sSimbolos, SPoolFijo<kMezcla>::kiNumOperandos},
+                    kiLimiteDelMundo, sSalida);
+}
+
+// What Escribir writes from oPool with the world's bound, from the same draws. The close
+// and operator picks after an operand are drawn from its pick's state one and two steps
+// ahead, and the close pick's test has no jump of its own: a ")" is written after the
+// operand in any case, and the operator after it or over it. A parenthesis picked with
+// kiMaxAbiertos open, which would need an operand drawn in its place, leaves the text to
+// Escribir from the start. The closing run writes kiMaxAbiertos ")" at once and puts the
+// terminator after the ones open: the characters after the terminator are not kept.
+template <const SMezcla& kMezcla>
+uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
+                          char (&sSalida)[kiLongitudMaximaTexto + 1]) {
+    uint32_t iEstado = LeerEstadoAzar();  // the thread's is set once, at the end
+    char* pc = sSalida;                   // write position
+    size_t iAbiertos = 0;
+    do {
+        iEstado = SiguienteEstadoAzar(iEstado);
+        uint32_t iDraw = DrawDeEstado(iEstado);
+        while (SPoolFijo<kMezcla>::AbreParentesis(iDraw)) {
+            if (__builtin_expect(iAbiertos == kiMaxAbiertos, 0)) {
+                return EscribirDesdeElPrincipio(oPool, sSalida);
+            }
+            *pc++ = '(';
+            ++iAbiertos;
+            iEstado = SiguienteEstadoAzar(iEstado);
+            iDraw = DrawDeEstado(iEstado);
+        }
+        pc[0] = oPool.SimboloDeDraw(iDraw);
+        // & rather than &&, which the compiler makes into a jump.
+        const size_t iCierra = (iAbiertos > 0) & oPool.EsCierre(SaltarEstadoAzar<1>(iEstado));
+        iEstado = SaltarEstadoAzar<2>(iEstado);
+        // The operator goes after the ")", or over it when there is none.
+        pc[1] = ')';
+        pc[1 + iCierra] = kcOperadores[DrawDeEstado(iEstado) % std::size(kcOperadores)];
+        iAbiertos -= iCierra;
+        pc += 2 + iCierra;
+    } while (pc <= sSalida + kiLimiteDelMundo);
+    iEstado = SiguienteEstadoAzar(iEstado);
+    *pc++ = oPool.Operando(iEstado);
+    // The last pass of the loop starts at most at the bound and writes at most
+    // kiMaxAbiertos + 3 characters: the run fits after the last operand.
+    static_assert(
+        kiLimiteDelMundo + kiMaxAbiertos + 3 + 1 + kiMaxAbiertos <= kiLongitudMaximaTexto + 1,
+        "the closing run within the text's array");
+    std::memcpy(pc, kCierres, kiMaxAbiertos);
+    pc += iAbiertos;
+    *pc = '\0';
+    SembrarAzar(iEstado);
+    return static_cast<uint32_t>(pc - sSalida);
+}
+
+}  // namespace
+
 uint32_t GenerarTextoDeZona(char (&sDestino)[kiLongitudMaximaTexto + 1]) {
-    return Escribir(PoolFijo<kMezclaZona>(), kiLimiteDelMundo, sDestino);
+    return EscribirDelMundo(koPoolFijo<kMezclaZona>, sDestino);
 }
 
 uint32_t GenerarTextoDeMaterial(char (&sDestino)[kiLongitudMaximaTexto + 1]) {
-    return Escribir(PoolFijo<kMezclaMaterial>(), kiLimiteDelMundo, sDestino);
+    return EscribirDelMundo(koPoolFijo<kMezclaMaterial>, sDestino);
 }

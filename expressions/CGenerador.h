@@ -57,7 +57,7 @@ class CGenerador {
 // What a fresh CGenerador leaves in m_sSalida after PrepararSimbolos and Generar with the
 // counts of a zone (or of a material) and kiLimiteDelMundo, from the same draws of the
 // thread's random source, written straight into sDestino with its terminator. The pool is
-// built once for each kind, and the random state is held in a local for the whole text.
-// Returns the text's length.
+// built in for each kind, and the random state is held in a local for the whole text.
+// The characters after the terminator are not kept. Returns the text's length.
 uint32_t GenerarTextoDeZona(char (&sDestino)[kiLongitudMaximaTexto + 1]);
 uint32_t GenerarTextoDeMaterial(char (&sDestino)[kiLongitudMaximaTexto + 1]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The walk: the value of a cleaned text computed in one recursive pass over its
 // characters, with no slot, row or stored value. It takes the texts whose every slot is
 //   slot    = ["-"] operand {operator operand}
@@ -20,5 +22,11 @@ namespace evaluador {
 // false for any other text, and fValor and bCero then mean nothing. bCero is set when a
 // divisor is zero of either sign or not a number, and fValor then means nothing.
 bool Recorrer(const char* sTexto, float fX, float fY, float& fValor, bool& bCero);
+
+// The walk at iNumPuntos points (afX[i], afY[i]), kiCarriles of them per walk: true when
+// it takes the text, with afValores[i] what Evaluar gives at point i (0 where a divisor
+// is zero); false for any other text, and afValores then means nothing.
+bool RecorrerEnPuntos(const char* sTexto, const float* afX, const float* afY, uint32_t iNumPuntos,
+                      float* afValores);
 
 }  // namespace evaluador

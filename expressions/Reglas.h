@@ -113,4 +113,88 @@ double Suma(TLector& oLector, bool bCeroDelante) {
     }
 }
 
+// The same three steps on kiCarriles points at once, for the walk of EvaluarEnPuntos: a
+// value is one float per lane and the zero flag one per lane, and every operation is the
+// scalar one above, lane by lane, in loops over the whole array that the compiler turns
+// into vector instructions. Lanes that carry no point compute too; nobody reads them.
+struct SCarriles {
+    float af[kiCarriles];
+};
+
+struct SCarrilesDobles {
+    double ad[kiCarriles];
+};
+
+// What Cadena does, in every lane: a divisor that is no divisor leaves the lane's quotient
+// as it was and sets the lane's flag in TLector::aiCero. EsDivisorNulo, the quotients and
+// the choice are each a loop of their own, without a jump, which the compiler makes into
+// vector instructions (one loop of them all it leaves lane by lane, with jumps).
+template <class TLector>
+[[gnu::always_inline]] inline SCarriles CadenaEnCarriles(TLector& oLector) {
+    SCarriles oCociente = oLector.Operando();
+    while (oLector.Operador() == '/') {
+        oLector.Tomar();
+        const SCarriles oDivisor = oLector.Operando();
+        uint32_t aiDivide[kiCarriles];  // 1 where the divisor is one, as !EsDivisorNulo
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            aiDivide[c] = static_cast<uint32_t>(oDivisor.af[c] < 0.0f) |
+                          static_cast<uint32_t>(oDivisor.af[c] > 0.0f);
+        }
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oLector.aiCero[c] |= aiDivide[c] ^ 1u;
+        }
+        SCarriles oDividido;
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oDividido.af[c] = oCociente.af[c] / oDivisor.af[c];
+        }
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oCociente.af[c] = aiDivide[c] != 0 ? oDividido.af[c] : oCociente.af[c];
+        }
+    }
+    return oCociente;
+}
+
+// What Termino does, in every lane.
+template <class TLector>
+[[gnu::always_inline]] inline SCarriles TerminoEnCarriles(TLector& oLector) {
+    SCarriles oProducto = CadenaEnCarriles(oLector);
+    while (oLector.Operador() == '*') {
+        oLector.Tomar();
+        const SCarriles oFactor = CadenaEnCarriles(oLector);
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oProducto.af[c] = oProducto.af[c] * oFactor.af[c];
+        }
+    }
+    return oProducto;
+}
+
+// What Suma does, in every lane.
+template <class TLector>
+SCarrilesDobles SumaEnCarriles(TLector& oLector, bool bCeroDelante) {
+    SCarrilesDobles oSuma{};
+    if (!bCeroDelante) {
+        const SCarriles oPrimero = TerminoEnCarriles(oLector);
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oSuma.ad[c] = oPrimero.af[c];
+        }
+    }
+    for (;;) {
+        const char cOperador = oLector.Operador();
+        if (cOperador != '+' && cOperador != '-' && cOperador != '^') {
+            return oSuma;
+        }
+        oLector.Tomar();
+        const SCarriles oTermino = TerminoEnCarriles(oLector);
+        if (cOperador == '+') {
+            for (uint32_t c = 0; c < kiCarriles; ++c) {
+                oSuma.ad[c] += oTermino.af[c];
+            }
+        } else if (cOperador == '-') {
+            for (uint32_t c = 0; c < kiCarriles; ++c) {
+                oSuma.ad[c] -= oTermino.af[c];
+            }
+        }
+    }
+}
+
 }  // namespace evaluador

@@ -5,7 +5,8 @@
 // lower-cased, cleaned form; m_bError is 0 after Evaluar; the reference form leaves its
 // object in a consistent state; evaluating the rewritten text again gives the same bits;
 // and an object reused by every input of the process gives the bits of a fresh one whose
-// storage was filled with arbitrary bytes.
+// storage was filled with arbitrary bytes; and EvaluarEnPuntos at all the points at once
+// gives, point by point, what Evaluar gives there, and the same rewritten buffer.
 
 #include <cstdint>
 #include <cstdio>
@@ -95,6 +96,29 @@ CEvaluador& Reutilizado() {
     return oEvaluador;
 }
 
+// EvaluarEnPuntos at every point of kaPuntos against Evaluar at each in turn.
+void ExigirEnPuntos(const std::vector<char>& aOriginal) {
+    constexpr size_t kiNumPuntos = std::size(kaPuntos);
+    float afX[kiNumPuntos];
+    float afY[kiNumPuntos];
+    for (size_t p = 0; p < kiNumPuntos; ++p) {
+        afX[p] = kaPuntos[p].fX;
+        afY[p] = kaPuntos[p].fY;
+    }
+    std::vector<char> aEnPuntos = aOriginal;
+    float afValores[kiNumPuntos];
+    CEvaluador oEnPuntos;
+    oEnPuntos.EvaluarEnPuntos(aEnPuntos.data(), afX, afY, kiNumPuntos, afValores);
+    Exigir(oEnPuntos.m_bError == 0, "m_bError is 0 after EvaluarEnPuntos");
+    std::vector<char> aUnoAUno = aOriginal;
+    for (size_t p = 0; p < kiNumPuntos; ++p) {
+        CEvaluador oNuevo;
+        Exigir(MismoValor(oNuevo.Evaluar(aUnoAUno.data(), afX[p], afY[p]), afValores[p]),
+               "EvaluarEnPuntos gives the bits of Evaluar at each point");
+    }
+    Exigir(aEnPuntos == aUnoAUno, "EvaluarEnPuntos rewrites the buffer as Evaluar does");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pDatos, size_t iTamano) {
@@ -132,5 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pDatos, size_t iTamano) {
         Exigir(Bits(Evaluar(Reutilizado(), aOriginal, oPunto, aTexto)) == iValor,
                "a reused evaluator gives the value of a fresh one");
     }
+    ExigirEnPuntos(aOriginal);
     return 0;
 }

@@ -36,13 +36,11 @@ std::string InicioDeSemilla(TSegundos tSemilla) {
 SMundoResumido ResumirSemilla(TSegundos tSemilla) {
     CMundo oMundo = MundoEnSilencio(tSemilla);
     SMundoResumido oResumen;
+    // Each stimulus is the field at a material's point: the fifty points of a world are
+    // asked together, so that each zone text is walked once for all the points inside it.
+    oMundo.CambiosPorGeneracion(oResumen.aCambio);
     for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
-        const COrganismo& oOrganismo = oMundo.m_aOrganismos[i];
-        // Each stimulus is the field at a material's point: every zone text containing it
-        // is evaluated there afresh. A zone text prepared once per world and computed at
-        // each point would take its place here.
-        oResumen.aCambio[i] = oMundo.CambioPorGeneracion(oOrganismo);
-        oResumen.aMuerte[i] = oOrganismo.GeneracionDeMuerte(oResumen.aCambio[i]);
+        oResumen.aMuerte[i] = oMundo.m_aOrganismos[i].GeneracionDeMuerte(oResumen.aCambio[i]);
         oResumen.iGeneraciones = std::max(oResumen.iGeneraciones, oResumen.aMuerte[i]);
     }
     return oResumen;

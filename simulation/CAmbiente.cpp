@@ -38,3 +38,9 @@ float CAmbiente::EvaluarEn(uint32_t x, uint32_t y) {
     CEvaluador oEvaluador;  // a fresh evaluator for every evaluation
     return oEvaluador.Evaluar(m_sExpresion, static_cast<float>(x), static_cast<float>(y));
 }
+
+void CAmbiente::EvaluarEnPuntos(const float* afX, const float* afY, uint32_t iNumPuntos,
+                                float* afValores) {
+    CEvaluador oEvaluador;  // fresh, as for each evaluation of EvaluarEn
+    oEvaluador.EvaluarEnPuntos(m_sExpresion, afX, afY, iNumPuntos, afValores);
+}

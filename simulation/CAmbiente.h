@@ -16,7 +16,8 @@ class CAmbiente {
     void Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
 
     // 1 when (x, y) lies in the rectangle, edges and corners included; otherwise 0.
-    // Inline, as Valor: the field asks every zone at every point. The four comparisons
+    // Inline, as Valor: the plain form of the field's mask asks every zone at every point,
+    // and the SSE2 form makes the same four comparisons per zone. The four comparisons
     // are all made and combined without a jump: which of them fails follows no pattern
     // from one zone to the next, so jumping on each would mostly go the wrong way.
     int32_t Contiene(uint32_t x, uint32_t y) const {
@@ -34,14 +35,18 @@ class CAmbiente {
         return EvaluarEn(x, y);
     }
 
+    // The expression at (x, y), on a fresh evaluator: Valor for a point the caller has
+    // already found inside.
+    float EvaluarEn(uint32_t x, uint32_t y);
+
+    // EvaluarEn at iNumPuntos points (afX[i], afY[i]), all inside, the text walked once
+    // for all of them: afValores[i] bit for bit what EvaluarEn gives at point i.
+    void EvaluarEnPuntos(const float* afX, const float* afY, uint32_t iNumPuntos, float* afValores);
+
     uint32_t m_iId;
-    uint32_t m_iXini;
+    uint32_t m_iXini;  // the four bounds follow one another: the field reads them at once
     uint32_t m_iYini;
     uint32_t m_iXfin;
     uint32_t m_iYfin;
     char m_sExpresion[kiLongitudExpresion];
-
-  private:
-    // The expression at (x, y), on a fresh evaluator.
-    float EvaluarEn(uint32_t x, uint32_t y);
 };

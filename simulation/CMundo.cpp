@@ -1,6 +1,144 @@
 #include "simulation/CMundo.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "common/Azar.h"
+
+uint32_t ZonasConPuntoLlano(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
+                            uint32_t x, uint32_t y) {
+    uint32_t iMascara = 0;
+    for (uint32_t k = 0; k < iNumZonas; ++k) {
+        iMascara |= static_cast<uint32_t>(aZonas[k].Contiene(x, y)) << k;
+    }
+    return iMascara;
+}
+
+#ifdef __SSE2__
+
+namespace {
+
+static_assert(offsetof(CAmbiente, m_iYini) == offsetof(CAmbiente, m_iXini) + 4 &&
+                  offsetof(CAmbiente, m_iXfin) == offsetof(CAmbiente, m_iXini) + 8 &&
+                  offsetof(CAmbiente, m_iYfin) == offsetof(CAmbiente, m_iXini) + 12,
+              "a zone's four bounds are read as one vector");
+
+// SSE2 compares signed lanes only. Flipping the sign bit orders unsigned values as signed
+// ones; flipping every other bit as well reverses that order. So with the lanes
+// (xini, yini, xfin, yfin) of a zone and (x, y, x, y) of the point, both flipped by this,
+// one "greater than" finds xini > x, yini > y, x > xfin and y > yfin at once.
+__m128i Volteo() {
+    return _mm_set_epi32(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+}
+
+// All ones in every lane whose bound leaves the point out of the zone.
+__m128i Fuera(const uint32_t* pLimites, __m128i vPunto) {
+    const __m128i vLimites = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pLimites));
+    return _mm_cmpgt_epi32(_mm_xor_si128(vLimites, Volteo()), vPunto);
+}
+
+// Two zones' lanes narrowed to 16 bits each, side by side.
+__m128i Palabras(__m128i vA, __m128i vB) {
+    return _mm_packs_epi32(vA, vB);
+}
+
+// Bit i is 1 when no lane of the i-th zone of the two narrowed pairs is set: each lane
+// narrows once more, to a byte, and each zone's four bytes then make up one 32-bit lane.
+uint32_t Dentro(__m128i vPalabrasAB, __m128i vPalabrasCD) {
+    const __m128i vBytes = _mm_packs_epi16(vPalabrasAB, vPalabrasCD);
+    const __m128i vVacias = _mm_cmpeq_epi32(vBytes, _mm_setzero_si128());
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(vVacias)));
+}
+
+// The mask of all kiMaxAmbientes zones, the bounds of zone k at pLimites(k). The two places
+// past the last zone are filled as outside.
+template <typename FLimites>
+__attribute__((always_inline)) inline uint32_t MascaraDeZonas(FLimites pLimites, uint32_t x,
+                                                              uint32_t y) {
+    static_assert(kiMaxAmbientes == 10, "three groups of four zones, the last of two");
+    const __m128i vPunto =
+        _mm_xor_si128(_mm_set_epi32(static_cast<int32_t>(y), static_cast<int32_t>(x),
+                                    static_cast<int32_t>(y), static_cast<int32_t>(x)),
+                      Volteo());
+    const auto fFuera = [&pLimites, vPunto](uint32_t k) { return Fuera(pLimites(k), vPunto); };
+    const uint32_t iPrimeras =
+        Dentro(Palabras(fFuera(0), fFuera(1)), Palabras(fFuera(2), fFuera(3)));
+    const uint32_t iMedias = Dentro(Palabras(fFuera(4), fFuera(5)), Palabras(fFuera(6), fFuera(7)));
+    const uint32_t iUltimas = Dentro(Palabras(fFuera(8), fFuera(9)), _mm_set1_epi32(-1));
+    return iPrimeras | iMedias << 4 | iUltimas << 8;
+}
+
+// A world with fewer zones, as the tests make: zones past iNumZonas hold nothing defined,
+// so their bounds are not read; copies of the others, with zeros after them, go through
+// the same compares. Kept out of line, off the survey's path.
+__attribute__((noinline)) uint32_t MascaraDeMenosZonas(const CAmbiente (&aZonas)[kiMaxAmbientes],
+                                                       uint32_t iNumZonas, uint32_t x, uint32_t y) {
+    uint32_t aCopia[kiMaxAmbientes][4] = {};
+    for (uint32_t k = 0; k < iNumZonas; ++k) {
+        aCopia[k][0] = aZonas[k].m_iXini;
+        aCopia[k][1] = aZonas[k].m_iYini;
+        aCopia[k][2] = aZonas[k].m_iXfin;
+        aCopia[k][3] = aZonas[k].m_iYfin;
+    }
+    const uint32_t iTodas = MascaraDeZonas([&aCopia](uint32_t k) { return &aCopia[k][0]; }, x, y);
+    return iTodas & ((1u << iNumZonas) - 1);
+}
+
+// The mask for the field: a world's ten zones straight from their records, inline in
+// Campo; fewer zones through the copy.
+__attribute__((always_inline)) inline uint32_t ZonasConPuntoEnLinea(
+    const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas, uint32_t x, uint32_t y) {
+    if (iNumZonas == kiMaxAmbientes) {  // every world that Poblar sets up
+        return MascaraDeZonas([&aZonas](uint32_t k) { return &aZonas[k].m_iXini; }, x, y);
+    }
+    return MascaraDeMenosZonas(aZonas, iNumZonas, x, y);
+}
+
+}  // namespace
+
+uint32_t ZonasConPuntoSSE2(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
+                           uint32_t x, uint32_t y) {
+    return ZonasConPuntoEnLinea(aZonas, iNumZonas, x, y);
+}
+
+#endif  // __SSE2__
+
+namespace {
+
+// The mask of the zones that contain (x, y), in the form the target allows.
+__attribute__((always_inline)) inline uint32_t ZonasConPunto(
+    const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas, uint32_t x, uint32_t y) {
+#ifdef __SSE2__
+    return ZonasConPuntoEnLinea(aZonas, iNumZonas, x, y);
+#else
+    return ZonasConPuntoLlano(aZonas, iNumZonas, x, y);
+#endif
+}
+
+// The field at (x, y) of the first iNumZonas zones; inline both in Campo and in the
+// survey's loop over an organism's materials, which would otherwise pay a call per point.
+// The zones that leave the point out are skipped instead of adding their +0.0: adding
+// +0.0 changes nothing but a sum of -0.0, and a sum that starts at +0.0 never is -0.0 (in
+// rounding to nearest a sum is -0.0 only when both terms are). The start at +0.0 is what
+// must stay: it turns a first value of -0.0 into +0.0.
+__attribute__((always_inline)) inline float CampoDeZonas(CAmbiente (&aZonas)[kiMaxAmbientes],
+                                                         uint32_t iNumZonas, uint32_t x,
+                                                         uint32_t y) {
+    uint32_t iMascara = ZonasConPunto(aZonas, iNumZonas, x, y);
+    float fSuma = +0.0f;
+    for (; iMascara != 0; iMascara &= iMascara - 1) {  // lowest bit first: zone order
+        const auto k = static_cast<uint32_t>(__builtin_ctz(iMascara));
+        fSuma = aZonas[k].EvaluarEn(x, y) + fSuma;
+    }
+    return fSuma;
+}
+
+}  // namespace
 
 // The zones, materials and organisms hold nothing defined until Poblar sets each of them
 // up, as a world is made: clearing them here would be work that Poblar undoes.
@@ -88,18 +226,100 @@ void CMundo::VivirGeneracion(COrganismo& oOrganismo) {
 }
 
 int32_t CMundo::CambioPorGeneracion(const COrganismo& oOrganismo) {
+    float afEstimulos[kiMaterialesPorOrganismo];
+    for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
+        const CMaterial& oMaterial = m_aMateriales[oOrganismo.m_iMateriales[j]];
+        afEstimulos[j] =
+            CampoDeZonas(m_aAmbientes, m_iNumAmbientes, oMaterial.m_iPosX, oMaterial.m_iPosY);
+    }
+    return SumaDeReacciones(oOrganismo, afEstimulos);
+}
+
+int32_t CMundo::SumaDeReacciones(const COrganismo& oOrganismo,
+                                 const float (&afEstimulos)[kiMaterialesPorOrganismo]) {
     int32_t iCambio = 0;
-    for (uint32_t iNumero : oOrganismo.m_iMateriales) {
-        CMaterial& oMaterial = m_aMateriales[iNumero];
-        iCambio += oMaterial.Reaccion(Campo(oMaterial.m_iPosX, oMaterial.m_iPosY));
+    for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
+        iCambio += m_aMateriales[oOrganismo.m_iMateriales[j]].Reaccion(afEstimulos[j]);
     }
     return iCambio;
 }
 
-float CMundo::Campo(uint32_t x, uint32_t y) {
-    float fSuma = +0.0f;
-    for (uint32_t k = 0; k < m_iNumAmbientes; ++k) {
-        fSuma = m_aAmbientes[k].Valor(x, y) + fSuma;
+void CMundo::CambiosPorGeneracion(int32_t (&aiCambios)[kiMaxOrganismos]) {
+    constexpr uint32_t kiNumPuntos = kiMaxOrganismos * kiMaterialesPorOrganismo;
+    uint32_t aiX[kiNumPuntos];
+    uint32_t aiY[kiNumPuntos];
+    uint32_t iNumPuntos = 0;
+    for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
+        for (uint32_t iNumero : m_aOrganismos[i].m_iMateriales) {
+            aiX[iNumPuntos] = m_aMateriales[iNumero].m_iPosX;
+            aiY[iNumPuntos] = m_aMateriales[iNumero].m_iPosY;
+            ++iNumPuntos;
+        }
     }
-    return fSuma;
+    float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
+    CampoEnPuntos(aiX, aiY, iNumPuntos, &afCampo[0][0]);
+    for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
+        aiCambios[i] = SumaDeReacciones(m_aOrganismos[i], afCampo[i]);
+    }
+}
+
+float CMundo::Campo(uint32_t x, uint32_t y) {
+    return CampoDeZonas(m_aAmbientes, m_iNumAmbientes, x, y);
+}
+
+namespace {
+
+// The points of one call of CampoEnTanda: those of a world's organisms' materials.
+constexpr uint32_t kiPuntosPorTanda = kiMaxOrganismos * kiMaterialesPorOrganismo;
+
+// The points each zone contains, in the order asked: their coordinates, and the index of
+// each among the points asked.
+struct SPuntosDeZonas {
+    float afX[kiMaxAmbientes][kiPuntosPorTanda];
+    float afY[kiMaxAmbientes][kiPuntosPorTanda];
+    uint8_t aiIndice[kiMaxAmbientes][kiPuntosPorTanda];
+    uint32_t aiNum[kiMaxAmbientes];
+};
+
+}  // namespace
+
+void CMundo::CampoEnPuntos(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
+                           float* afCampo) {
+    for (uint32_t i = 0; i < iNumPuntos; i += kiPuntosPorTanda) {
+        CampoEnTanda(aiX + i, aiY + i, std::min(iNumPuntos - i, kiPuntosPorTanda), afCampo + i);
+    }
+}
+
+// CampoEnPuntos for at most kiPuntosPorTanda points: which zones contain each point, then
+// zone by zone, in zone order, the zone's text at all its points in one walk, each value
+// added to its point's sum from +0.0, so that every point's sum is made as CampoDeZonas
+// makes it.
+void CMundo::CampoEnTanda(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
+                          float* afCampo) {
+    static_assert(kiPuntosPorTanda <= UINT8_MAX + 1, "a point's index fits a byte");
+    SPuntosDeZonas oPuntos;
+    std::fill(std::begin(oPuntos.aiNum), std::end(oPuntos.aiNum), 0u);
+    for (uint32_t i = 0; i < iNumPuntos; ++i) {
+        afCampo[i] = +0.0f;
+        const uint32_t iMascara = ZonasConPunto(m_aAmbientes, m_iNumAmbientes, aiX[i], aiY[i]);
+        for (uint32_t m = iMascara; m != 0; m &= m - 1) {
+            const auto k = static_cast<uint32_t>(__builtin_ctz(m));
+            const uint32_t iLugar = oPuntos.aiNum[k]++;
+            oPuntos.afX[k][iLugar] = static_cast<float>(aiX[i]);
+            oPuntos.afY[k][iLugar] = static_cast<float>(aiY[i]);
+            oPuntos.aiIndice[k][iLugar] = static_cast<uint8_t>(i);
+        }
+    }
+    for (uint32_t k = 0; k < m_iNumAmbientes; ++k) {
+        if (oPuntos.aiNum[k] == 0) {
+            continue;
+        }
+        float afValores[kiPuntosPorTanda];
+        m_aAmbientes[k].EvaluarEnPuntos(oPuntos.afX[k], oPuntos.afY[k], oPuntos.aiNum[k],
+                                        afValores);
+        for (uint32_t j = 0; j < oPuntos.aiNum[k]; ++j) {
+            float& fSuma = afCampo[oPuntos.aiIndice[k][j]];
+            fSuma = afValores[j] + fSuma;
+        }
+    }
 }

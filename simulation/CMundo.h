@@ -15,6 +15,16 @@ constexpr uint32_t kiLadoCampo = 200;  // the field's points run from 0 to 199 i
 static_assert(kiMaterialesPorOrganismo * kiMaxOrganismos <= kiMaxMateriales,
               "every organism needs materials of its own");
 
+// Which of the first iNumZonas zones contain (x, y): bit k is 1 when zone k's Contiene
+// gives 1. Every zone is tested, without a jump on any; the two forms give the same mask,
+// and the field uses the SSE2 one wherever the compiler targets SSE2.
+uint32_t ZonasConPuntoLlano(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
+                            uint32_t x, uint32_t y);
+#ifdef __SSE2__
+uint32_t ZonasConPuntoSSE2(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
+                           uint32_t x, uint32_t y);
+#endif
+
 // The world: its zones, materials and organisms, the field's bounds and the clock second
 // that seeds its random source.
 class CMundo {
@@ -38,10 +48,20 @@ class CMundo {
     // The field at (x, y): the single-precision sum of every zone's value, in zone order.
     float Campo(uint32_t x, uint32_t y);
 
+    // The field at iNumPuntos points: afCampo[i] is, bit for bit, Campo(aiX[i], aiY[i]).
+    // Each zone's text is walked once for all the points inside it (EvaluarEnPuntos)
+    // instead of once per point, which pays where many points are asked at once.
+    void CampoEnPuntos(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
+                       float* afCampo);
+
     // The energy an organism gains or loses in each generation it lives: the sum of its
     // five materials' reactions to the field at their points, which never change after
     // set-up. Five odd terms: never 0.
     int32_t CambioPorGeneracion(const COrganismo& oOrganismo);
+
+    // CambioPorGeneracion of every organism, the field at all their materials' points
+    // computed together by CampoEnPuntos.
+    void CambiosPorGeneracion(int32_t (&aiCambios)[kiMaxOrganismos]);
 
     uint32_t m_iNumAmbientes;
     CAmbiente m_aAmbientes[kiMaxAmbientes];
@@ -62,4 +82,10 @@ class CMundo {
     void AsignarMateriales(COrganismo& oOrganismo);
     bool ImprimirSobrevivientes() const;
     void VivirGeneracion(COrganismo& oOrganismo);
+    // The change of an organism whose materials meet the field afEstimulos[j] at their
+    // points, material j in the organism's order.
+    void CampoEnTanda(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
+                      float* afCampo);
+    int32_t SumaDeReacciones(const COrganismo& oOrganismo,
+                             const float (&afEstimulos)[kiMaterialesPorOrganismo]);
 };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,4 +58,15 @@ inline CAmbiente& PonerZona(CMundo& oMundo, uint32_t iXini, uint32_t iYini, uint
     oZona.m_iYfin = iYfin;
     std::strcpy(oZona.m_sExpresion, sExpresion);
     return oZona;
+}
+
+// Every file of a fuzz target's corpus folder, whole.
+inline std::vector<std::string> FicherosDelCorpus(const char* sCarpeta) {
+    std::vector<std::string> aFicheros;
+    for (const auto& oEntrada : std::filesystem::directory_iterator(sCarpeta)) {
+        std::ifstream oArchivo(oEntrada.path(), std::ios::binary);
+        aFicheros.emplace_back(std::istreambuf_iterator<char>(oArchivo),
+                               std::istreambuf_iterator<char>());
+    }
+    return aFicheros;
 }

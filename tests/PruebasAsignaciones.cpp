@@ -59,16 +59,6 @@ std::vector<std::string> TextosDeMundos() {
     return aTextos;
 }
 
-std::vector<std::string> TextosDelCorpus() {
-    std::vector<std::string> aTextos;
-    for (const auto& oEntrada : std::filesystem::directory_iterator(MUNDO_CORPUS_EVALUADOR)) {
-        std::ifstream oArchivo(oEntrada.path(), std::ios::binary);
-        aTextos.emplace_back(std::istreambuf_iterator<char>(oArchivo),
-                             std::istreambuf_iterator<char>());
-    }
-    return aTextos;
-}
-
 // Malformed texts and texts at and past every capacity.
 std::vector<std::string> TextosRaros() {
     std::string sTodos;
@@ -110,7 +100,7 @@ TEST(Asignaciones, EvaluarNoTomaMemoriaDelHeap) {
     constexpr float kfInf = std::numeric_limits<float>::infinity();
     const float aPuntos[][2] = {{0, 0}, {5, 4}, {199, 37}, {-0.0f, 1e30f}, {kfInf, 2}};
     std::vector<std::string> aTextos = TextosDeMundos();
-    const std::vector<std::string> aCorpus = TextosDelCorpus();
+    const std::vector<std::string> aCorpus = FicherosDelCorpus(MUNDO_CORPUS_EVALUADOR);
     ASSERT_FALSE(aCorpus.empty());
     aTextos.insert(aTextos.end(), aCorpus.begin(), aCorpus.end());
     const std::vector<std::string> aRaros = TextosRaros();

@@ -1,11 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "tests/ApoyoFlotantes.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
+
+// The field as the rule states it: every zone's Valor, +0.0 outside, added in zone order.
+float CampoZonaPorZona(CMundo& oMundo, uint32_t x, uint32_t y) {
+    float fSuma = +0.0f;
+    for (uint32_t k = 0; k < oMundo.m_iNumAmbientes; ++k) {
+        fSuma = oMundo.m_aAmbientes[k].Valor(x, y) + fSuma;
+    }
+    return fSuma;
+}
+
+// CampoEnPuntos at iVeces copies of (x, y), asked together so that the zones' texts are
+// walked in lanes: every copy must be the same value.
+float CampoEnCopias(CMundo& oMundo, uint32_t x, uint32_t y, uint32_t iVeces) {
+    const std::vector<uint32_t> aiX(iVeces, x);
+    const std::vector<uint32_t> aiY(iVeces, y);
+    std::vector<float> afCampo(iVeces);
+    oMundo.CampoEnPuntos(aiX.data(), aiY.data(), iVeces, afCampo.data());
+    for (float fCampo : afCampo) {
+        EXPECT_EQ(Bits(fCampo), Bits(afCampo[0]));
+    }
+    return afCampo[0];
+}
 
 // A world with only the zones a test puts in.
 class CCampoHecho : public ::testing::Test {
@@ -62,6 +87,7 @@ TEST_F(CCampoHecho, LasZonasSeSumanEnSuOrden) {
     ASSERT_EQ(m_oMundo.m_aAmbientes[0].Valor(100, 7), 1e8f);
     ASSERT_EQ(m_oMundo.m_aAmbientes[1].Valor(100, 7), -1e8f);
     EXPECT_EQ(m_oMundo.Campo(100, 7), 1.0f);
+    EXPECT_EQ(CampoEnCopias(m_oMundo, 100, 7, 5), 1.0f);
 
     // The small value first: it is lost in the large one.
     m_oMundo.m_iNumAmbientes = 0;
@@ -69,6 +95,161 @@ TEST_F(CCampoHecho, LasZonasSeSumanEnSuOrden) {
     PonerZona(0, 0, 199, 199, "x*x*x*x");
     PonerZona(0, 0, 199, 199, "0-x*x*x*x");
     EXPECT_EQ(m_oMundo.Campo(100, 7), 0.0f);
+    EXPECT_EQ(CampoEnCopias(m_oMundo, 100, 7, 5), 0.0f);
+}
+
+// A zone whose text gives -0.0 at the point, alone or among zones that leave the point out
+// or give -0.0 too. Every sum of the field starts at +0.0, and +0.0 + -0.0 is +0.0: the
+// field there is +0.0, whose sign a material's reaction may read.
+TEST_F(CCampoHecho, UnCeroNegativoDeZonaDaCeroPositivo) {
+    struct SZona {
+        uint32_t iXini, iYini, iXfin, iYfin;
+        const char* sExpresion;
+    };
+    const SZona oMenosCero = {0, 0, 10, 10, "x*(0-1)"};  // -0.0 at x = 0
+    const SZona oFuera = {50, 50, 60, 60, "1"};
+    const SZona oTres = {0, 0, 10, 10, "3"};
+    struct SCaso {
+        const char* sNombre;
+        std::vector<SZona> aZonas;
+        float fCampo;
+    };
+    const SCaso aCasos[] = {
+        {"alone", {oMenosCero}, +0.0f},
+        {"an outside zone after it", {oMenosCero, oFuera}, +0.0f},
+        {"an outside zone before it", {oFuera, oMenosCero}, +0.0f},
+        {"twice", {oMenosCero, oMenosCero}, +0.0f},
+        {"twice among outside zones",
+         {oFuera, oMenosCero, oFuera, oFuera, oMenosCero, oFuera},
+         +0.0f},
+        {"before a 3", {oMenosCero, oFuera, oTres}, 3.0f},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sNombre);
+        m_oMundo.m_iNumAmbientes = 0;
+        for (const SZona& oZona : oCaso.aZonas) {
+            PonerZona(oZona.iXini, oZona.iYini, oZona.iXfin, oZona.iYfin, oZona.sExpresion);
+        }
+        for (uint32_t k = 0; k < m_oMundo.m_iNumAmbientes; ++k) {
+            if (m_oMundo.m_aAmbientes[k].Contiene(0, 5) == 1 &&
+                std::strcmp(m_oMundo.m_aAmbientes[k].m_sExpresion, oMenosCero.sExpresion) == 0) {
+                ASSERT_EQ(Bits(m_oMundo.m_aAmbientes[k].Valor(0, 5)), Bits(-0.0f));
+            }
+        }
+        EXPECT_EQ(Bits(m_oMundo.Campo(0, 5)), Bits(oCaso.fCampo));
+        for (uint32_t iVeces : {1u, 2u, 3u, 8u, 9u}) {
+            EXPECT_EQ(Bits(CampoEnCopias(m_oMundo, 0, 5, iVeces)), Bits(oCaso.fCampo)) << iVeces;
+        }
+        EXPECT_EQ(Bits(CampoZonaPorZona(m_oMundo, 0, 5)), Bits(oCaso.fCampo));
+    }
+}
+
+// The field of whole worlds at every point of the field, and at the material points of
+// more of them, against every zone's Valor added in order: the same bits (or both not a
+// number: which of two not-a-number terms a sum carries on may differ between two
+// separately compiled additions).
+TEST(CampoDeMundos, DaLaSumaDeTodasLasZonasEnOrden) {
+    for (TSegundos tSemilla : {0u, 4u, 5877u, 4000000000u}) {
+        SCOPED_TRACE(tSemilla);
+        CMundo oMundo = MundoDeSemilla(tSemilla);
+        ASSERT_EQ(oMundo.m_iNumAmbientes, kiMaxAmbientes);
+        // Every point, and every point again in one call of CampoEnPuntos.
+        std::vector<uint32_t> aiX;
+        std::vector<uint32_t> aiY;
+        for (uint32_t y = 0; y < kiLadoCampo; ++y) {
+            for (uint32_t x = 0; x < kiLadoCampo; ++x) {
+                const float fCampo = oMundo.Campo(x, y);
+                const float fEsperado = CampoZonaPorZona(oMundo, x, y);
+                ASSERT_TRUE(MismoValor(fCampo, fEsperado))
+                    << x << "," << y << ": " << std::hex << Bits(fCampo) << " and "
+                    << Bits(fEsperado);
+                aiX.push_back(x);
+                aiY.push_back(y);
+            }
+        }
+        std::vector<float> afCampo(aiX.size());
+        oMundo.CampoEnPuntos(aiX.data(), aiY.data(), static_cast<uint32_t>(aiX.size()),
+                             afCampo.data());
+        for (size_t i = 0; i < aiX.size(); ++i) {
+            const float fEsperado = CampoZonaPorZona(oMundo, aiX[i], aiY[i]);
+            ASSERT_TRUE(MismoValor(afCampo[i], fEsperado))
+                << "CampoEnPuntos at " << aiX[i] << "," << aiY[i] << ": " << std::hex
+                << Bits(afCampo[i]) << " and " << Bits(fEsperado);
+        }
+    }
+    for (TSegundos tSemilla = 100; tSemilla < 400; ++tSemilla) {
+        SCOPED_TRACE(tSemilla);
+        CMundo oMundo = MundoDeSemilla(tSemilla);
+        for (uint32_t i = 0; i < oMundo.m_iNumMateriales; ++i) {
+            const CMaterial& oMaterial = oMundo.m_aMateriales[i];
+            const float fCampo = oMundo.Campo(oMaterial.m_iPosX, oMaterial.m_iPosY);
+            const float fEsperado = CampoZonaPorZona(oMundo, oMaterial.m_iPosX, oMaterial.m_iPosY);
+            ASSERT_TRUE(MismoValor(fCampo, fEsperado)) << "material " << i;
+        }
+    }
+}
+
+// The survey's changes, with the field at all fifty material points of a world asked at
+// once, are each organism's CambioPorGeneracion.
+TEST(CampoDeMundos, LosCambiosJuntosSonLosDeCadaOrganismo) {
+    for (TSegundos tSemilla = 0; tSemilla < 600; ++tSemilla) {
+        SCOPED_TRACE(tSemilla);
+        CMundo oMundo = MundoDeSemilla(tSemilla);
+        int32_t aiCambios[kiMaxOrganismos];
+        oMundo.CambiosPorGeneracion(aiCambios);
+        for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
+            ASSERT_EQ(aiCambios[i], oMundo.CambioPorGeneracion(oMundo.m_aOrganismos[i]))
+                << "organism " << i;
+        }
+    }
+}
+
+// The mask of the zones containing a point, in both forms, against each zone's Contiene:
+// bounds and points at both ends of the unsigned range and on either side of its sign
+// bit (where a signed compare alone would order them wrongly), rectangles whose end comes
+// before their start, and every count of zones in use.
+TEST(ZonasConPunto, LasFormasDanLaMascaraDeContiene) {
+    const uint32_t aValores[] = {0u,          1u,          2u,          199u,
+                                 200u,        0x7FFFFFFEu, 0x7FFFFFFFu, 0x80000000u,
+                                 0x80000001u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    constexpr uint32_t kiValores = sizeof aValores / sizeof aValores[0];
+    CAmbiente aZonas[kiMaxAmbientes];
+    uint32_t iAzar = 12345;  // a fixed sequence of bounds, the same on every run
+    const auto fSiguiente = [&iAzar]() {
+        iAzar = iAzar * 1103515245u + 12345u;
+        return (iAzar >> 16) % kiValores;
+    };
+    uint32_t iDentro = 0;
+    uint32_t iFuera = 0;
+    for (uint32_t iJuego = 0; iJuego < 300; ++iJuego) {
+        for (CAmbiente& oZona : aZonas) {
+            oZona.m_iXini = aValores[fSiguiente()];
+            oZona.m_iYini = aValores[fSiguiente()];
+            oZona.m_iXfin = aValores[fSiguiente()];
+            oZona.m_iYfin = aValores[fSiguiente()];
+        }
+        for (uint32_t x : aValores) {
+            for (uint32_t y : aValores) {
+                for (uint32_t iNum = 0; iNum <= kiMaxAmbientes; ++iNum) {
+                    uint32_t iEsperada = 0;
+                    for (uint32_t k = 0; k < iNum; ++k) {
+                        iEsperada |= static_cast<uint32_t>(aZonas[k].Contiene(x, y)) << k;
+                    }
+                    iDentro += static_cast<uint32_t>(__builtin_popcount(iEsperada));
+                    iFuera += iNum - static_cast<uint32_t>(__builtin_popcount(iEsperada));
+                    ASSERT_EQ(ZonasConPuntoLlano(aZonas, iNum, x, y), iEsperada)
+                        << "set " << iJuego << ", " << iNum << " zones at " << x << "," << y;
+#ifdef __SSE2__
+                    ASSERT_EQ(ZonasConPuntoSSE2(aZonas, iNum, x, y), iEsperada)
+                        << "set " << iJuego << ", " << iNum << " zones at " << x << "," << y;
+#endif
+                }
+            }
+        }
+    }
+    // Both answers come up often, so neither form passes by always giving one of them.
+    EXPECT_GT(iDentro, 10000u);
+    EXPECT_GT(iFuera, 10000u);
 }
 
 }  // namespace

@@ -110,17 +110,13 @@ TEST(EvaluarPorPasos, LosTextosDeMundosRealesYDelGenerador) {
 }
 
 TEST(EvaluarPorPasos, ElCorpusDelFuzzer) {
-    size_t iTextos = 0;
-    for (const auto& oEntrada : std::filesystem::directory_iterator(MUNDO_CORPUS_EVALUADOR)) {
-        std::ifstream oArchivo(oEntrada.path(), std::ios::binary);
-        const std::string sTexto((std::istreambuf_iterator<char>(oArchivo)),
-                                 std::istreambuf_iterator<char>());
+    const std::vector<std::string> aFicheros = FicherosDelCorpus(MUNDO_CORPUS_EVALUADOR);
+    ASSERT_FALSE(aFicheros.empty());
+    for (const std::string& sFichero : aFicheros) {
         // Up to the first NUL, as the fuzz target passes it on.
-        CompararEnTodosLosPuntos(sTexto.substr(0, sTexto.find('\0')));
+        CompararEnTodosLosPuntos(sFichero.substr(0, sFichero.find('\0')));
         ASSERT_FALSE(HasFatalFailure());
-        ++iTextos;
     }
-    EXPECT_GT(iTextos, 0u);
 }
 
 std::string Repetir(const std::string& sPieza, int iVeces, const std::string& sSeparador) {

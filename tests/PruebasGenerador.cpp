@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -49,6 +50,23 @@ TEST(Azar, SigueLaRecurrenciaDesdeElEstadoInicial) {
     }
     SembrarAzar(0);
     EXPECT_EQ(SacarAzar(), 38);  // 2531011 >> 16
+}
+
+TEST(Azar, UnSaltoEsLaSumaDeSusPasos) {
+    const auto Pasos = [](uint32_t iEstado, int iPasos) {
+        for (int i = 0; i < iPasos; ++i) {
+            iEstado = SiguienteEstadoAzar(iEstado);
+        }
+        return iEstado;
+    };
+    for (uint32_t iEstado : {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xDEADBEEFu, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(iEstado);
+        EXPECT_EQ(SaltarEstadoAzar<1>(iEstado), Pasos(iEstado, 1));
+        EXPECT_EQ(SaltarEstadoAzar<2>(iEstado), Pasos(iEstado, 2));
+        EXPECT_EQ(SaltarEstadoAzar<3>(iEstado), Pasos(iEstado, 3));
+        EXPECT_EQ(SaltarEstadoAzar<7>(iEstado), Pasos(iEstado, 7));
+    }
+    static_assert(SaltarEstadoAzar<0>(12345u) == 12345u, "no step leaves the state");
 }
 
 TEST(PrepararSimbolos, LlenaLosPoolsDeZonaYMaterial) {
@@ -245,6 +263,80 @@ TEST(Generar, TerminaLosTextosMasLargosQueLaParteBorrada) {
         oGenerador.Generar(1, 0, 0, 99, 0xFFFFFFFFu);
         ASSERT_LT(strnlen(oGenerador.m_sSalida, sizeof oGenerador.m_sSalida),
                   sizeof oGenerador.m_sSalida);
+    }
+}
+
+// GenerarTextoDeZona and GenerarTextoDeMaterial have a form of their own, for the world's
+// two pools and bound; Generar, on a fresh generator, is the reference they must match.
+struct STextoDelMundo {
+    const char* sNombre;
+    SPool oPool;
+    uint32_t (*pfGenerar)(char (&)[kiLongitudMaximaTexto + 1]);
+};
+const STextoDelMundo kaTextosDelMundo[] = {{"zona", kZona, GenerarTextoDeZona},
+                                           {"material", kMaterial, GenerarTextoDeMaterial}};
+
+// The steps from iDesde to iHasta, up to 1000.
+int PasosEntre(uint32_t iDesde, uint32_t iHasta) {
+    for (int i = 0; i < 1000; ++i, iDesde = SiguienteEstadoAzar(iDesde)) {
+        if (iDesde == iHasta) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Writes a text from iEstado both ways and compares the texts, the lengths and the states
+// left; returns the draws of the reference.
+int CompararConGenerar(const STextoDelMundo& oCaso, uint32_t iEstado) {
+    SembrarAzar(iEstado);
+    const std::string sReferencia = Generar(oCaso.oPool);
+    const uint32_t iEstadoTras = LeerEstadoAzar();
+
+    SembrarAzar(iEstado);
+    char sTexto[kiLongitudMaximaTexto + 1];
+    std::memset(sTexto, '#', sizeof sTexto);
+    const uint32_t iLongitud = oCaso.pfGenerar(sTexto);
+    EXPECT_EQ(std::string(sTexto, strnlen(sTexto, sizeof sTexto)), sReferencia) << iEstado;
+    EXPECT_EQ(iLongitud, sReferencia.size()) << iEstado;
+    EXPECT_EQ(LeerEstadoAzar(), iEstadoTras) << iEstado;
+    return PasosEntre(iEstado, iEstadoTras);
+}
+
+TEST(GenerarTexto, EscribeLoMismoQueGenerarDesdeCualquierEstado) {
+    for (const STextoDelMundo& oCaso : kaTextosDelMundo) {
+        SCOPED_TRACE(oCaso.sNombre);
+        // States spread over the whole space, both values of bit 31 among them, and texts
+        // one after another from one seed.
+        for (uint32_t i = 0; i < 300000 && !HasFailure(); ++i) {
+            CompararConGenerar(oCaso, i * 2654435761u + 0x9E3779B9u);
+        }
+        SembrarAzar(3);
+        for (uint32_t i = 0; i < 100000 && !HasFailure(); ++i) {
+            CompararConGenerar(oCaso, LeerEstadoAzar());
+        }
+    }
+}
+
+TEST(GenerarTexto, LosTextosQuePicanUnParentesisConVeinteAbiertosSonLosDeGenerar) {
+    // Every state of the material pool whose text picks a parenthesis with kiMaxAbiertos
+    // open (an operand is then drawn in its place), in pairs that differ in bit 31: a text
+    // reaches the limit only through 13 parenthesis picks in a row or more (at most 8 are
+    // open after its first operator), and a search of every run of 12 in the stream,
+    // looking back 40 draws for where a text starts, found these and none for the zone
+    // pool. The reference's draws show the extra one: a "(" takes one draw, an
+    // operand with its close and operator picks three, the last operand one.
+    for (uint32_t iEstado :
+         {91517914u, 168552251u, 657646795u, 815051367u, 1009502270u, 1092588818u, 2239001562u,
+          2316035899u, 2805130443u, 2962535015u, 3156985918u, 3240072466u}) {
+        SembrarAzar(iEstado);
+        const std::string sTexto = Generar(kMaterial);
+        const auto iAbre = std::count(sTexto.begin(), sTexto.end(), '(');
+        const auto iOperadores = std::count_if(sTexto.begin(), sTexto.end(), [](char c) {
+            return std::string("+-*/").find(c) != std::string::npos;
+        });
+        const int iDraws = CompararConGenerar(kaTextosDelMundo[1], iEstado);
+        EXPECT_GT(iDraws, iAbre + 3 * iOperadores + 1) << iEstado << " " << sTexto;
     }
 }
 
