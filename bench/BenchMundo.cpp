@@ -64,8 +64,8 @@ void BM_Evaluar(benchmark::State& oEstado) {
 BENCHMARK(BM_Evaluar)->ComputeStatistics("min", Minimo);
 
 // The zone texts of the corpus, each at its points (argument 0) or at exactly as many
-// points as the argument: Evaluar at each point on a fresh evaluator, as a world's survey
-// does now, or EvaluarEnPuntos at all of them at once (argument 1 of the pair, 0 or 1).
+// points as the argument: Evaluar at each point on a fresh evaluator, as the field at a
+// single point does, or EvaluarEnPuntos at all of them at once (argument 1 of the pair, 0 or 1).
 // Items are points.
 void BM_ZonasEnPuntos(benchmark::State& oEstado) {
     SCorpus& oCorpus = Corpus();
