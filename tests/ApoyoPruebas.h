@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -70,3 +71,15 @@ inline std::vector<std::string> FicherosDelCorpus(const char* sCarpeta) {
     }
     return aFicheros;
 }
+
+#ifdef MUNDO_CORPUS_EVALUADOR
+// The texts of the evaluator's fuzz corpus, each up to its first NUL, as the fuzz target
+// passes it on.
+inline std::vector<std::string> TextosDelCorpusDelEvaluador() {
+    std::vector<std::string> aTextos = FicherosDelCorpus(MUNDO_CORPUS_EVALUADOR);
+    for (std::string& sTexto : aTextos) {
+        sTexto.resize(std::min(sTexto.size(), sTexto.find('\0')));
+    }
+    return aTextos;
+}
+#endif

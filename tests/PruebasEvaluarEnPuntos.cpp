@@ -144,11 +144,10 @@ TEST(EvaluarEnPuntos, MasAllaDelRecorridoYDeLasCapacidades) {
 }
 
 TEST(EvaluarEnPuntos, ElCorpusDelFuzzer) {
-    const std::vector<std::string> aFicheros = FicherosDelCorpus(MUNDO_CORPUS_EVALUADOR);
-    ASSERT_FALSE(aFicheros.empty());
-    for (const std::string& sFichero : aFicheros) {
-        // Up to the first NUL, as the fuzz target passes it on.
-        CompararEnTodosLosPuntos(sFichero.substr(0, sFichero.find('\0')));
+    const std::vector<std::string> aTextos = TextosDelCorpusDelEvaluador();
+    ASSERT_FALSE(aTextos.empty());
+    for (const std::string& sTexto : aTextos) {
+        CompararEnTodosLosPuntos(sTexto);
         ASSERT_FALSE(HasFatalFailure());
     }
 }

@@ -110,11 +110,10 @@ TEST(EvaluarPorPasos, LosTextosDeMundosRealesYDelGenerador) {
 }
 
 TEST(EvaluarPorPasos, ElCorpusDelFuzzer) {
-    const std::vector<std::string> aFicheros = FicherosDelCorpus(MUNDO_CORPUS_EVALUADOR);
-    ASSERT_FALSE(aFicheros.empty());
-    for (const std::string& sFichero : aFicheros) {
-        // Up to the first NUL, as the fuzz target passes it on.
-        CompararEnTodosLosPuntos(sFichero.substr(0, sFichero.find('\0')));
+    const std::vector<std::string> aTextos = TextosDelCorpusDelEvaluador();
+    ASSERT_FALSE(aTextos.empty());
+    for (const std::string& sTexto : aTextos) {
+        CompararEnTodosLosPuntos(sTexto);
         ASSERT_FALSE(HasFatalFailure());
     }
 }
