@@ -1,6 +1,8 @@
 #include "expressions/CEvaluador.h"
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "expressions/Recorrido.h"
 #include "expressions/Reglas.h"
@@ -47,52 +49,125 @@ constexpr STablaClases kaClases = TablaClases();
 
 constexpr char kcNada = '\0';  // where a walk that gives up reads on: the end
 
-// The operands and operators of the text, a group's value read as one operand: the
-// TLector of Suma for the walk. At the first character that breaks the shape it gives
-// up: bFallo is set and it reads on from an empty text, so every step ends at once.
-struct SLectorTexto {
-    // operand = "(" slot ")" | a character
-    [[gnu::always_inline]] float Operando() {
-        const auto c = static_cast<uint8_t>(*pc);
-        const EClase eClase = kaClases.aClase[c];
-        if (eClase < kAbre) {
-            ++pc;
-            aFuentes[kNumero] = kaClases.aNumero[c];
-            return aFuentes[eClase];
-        }
-        return eClase == kAbre ? Grupo() : Rendirse();
-    }
-    char Operador() const { return *pc; }
-    void Tomar() { ++pc; }
+// The walk holds its values in the first lane of vector registers, so that choosing one
+// of two is three bit operations instead of a jump: the operators of a text come in no
+// order that a predictor could learn, and a jump on each would often go the wrong way.
+// The other lanes carry values nobody reads.
+using VFlotante = float __attribute__((vector_size(16)));
+using VMascara = int32_t __attribute__((vector_size(16)));
+using VDoble = double __attribute__((vector_size(16)));
+using VMascaraDoble = int64_t __attribute__((vector_size(16)));
 
-    // slot = ["-"] operand {operator operand}, up to its ')' or the end, which stays
-    // unread. Its value is rounded to single precision, as a stored slot is.
-    float Slot() { return static_cast<float>(Suma(*this, *pc == '-')); }
-
-    [[gnu::always_inline]] float Grupo();
-    float Rendirse();
-
-    const char* pc;
-    const char* pcInicio;
-    float aFuentes[kAbre];  // the value of an operand by its class: its number's, x, y
-    bool bCero;
-    bool bFallo;
-};
-
-// "(" slot ")". A group that would take the text past the walk's length is left to the
-// long way, which also bounds the depth of the calls.
-inline float SLectorTexto::Grupo() {
-    if (++pc - pcInicio > kiMaxTextoRecorrido) {
-        return Rendirse();
-    }
-    const float fValor = Slot();
-    return *pc++ == ')' ? fValor : Rendirse();
+// a where mElige is set, b elsewhere, bit for bit.
+template <typename TMascara, typename TValor>
+[[gnu::always_inline]] inline TValor Elegir(TMascara mElige, TValor a, TValor b) {
+    return reinterpret_cast<TValor>((mElige & reinterpret_cast<TMascara>(a)) |
+                                    (~mElige & reinterpret_cast<TMascara>(b)));
 }
 
-float SLectorTexto::Rendirse() {
-    bFallo = true;
-    pc = &kcNada;
-    return 0.0f;
+constexpr VFlotante kvUno = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VMascara kmMagnitud = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+
+// A slot as the walk holds it while reading it: what each of the three steps of Suma
+// (expressions/Reglas.h) has so far. The sum starts at -0.0, to which adding the first
+// term gives the term itself, bit for bit (-0.0 + +0.0 is +0.0), as Suma starts from it;
+// a term's product starts at 1, by which multiplying the first chain gives the chain
+// itself. The operator in front of the current term is "+" under mMas, "-" under mMenos,
+// and "^" (whose term drops out) under neither.
+struct SMarco {
+    VDoble vSuma;
+    VMascaraDoble mMas;
+    VMascaraDoble mMenos;
+    VFlotante vProducto;
+    VFlotante vCociente;  // the current chain's, once it has an operand
+    VMascara mDivide;     // set when the next operand is a divisor of the chain
+};
+
+// What an operator does to a slot, as masks: "/" goes on with the chain, "*" multiplies
+// the chain into the term, and the others (mSuma) add the term to the sum.
+struct SOperador {
+    VMascara mDivide;
+    VMascara mMultiplica;
+    VMascara mSuma;
+    VMascaraDoble mSumaDoble;
+    VMascaraDoble mMas;
+    VMascaraDoble mMenos;
+};
+constexpr VMascara Mascara(bool b) {
+    return VMascara{} - VMascara{b, b, b, b};
+}
+constexpr VMascaraDoble MascaraDoble(bool b) {
+    return VMascaraDoble{} - VMascaraDoble{b, b};
+}
+constexpr SOperador Operador(char c) {
+    const bool bSuma = c != '/' && c != '*';
+    return {Mascara(c == '/'),   Mascara(c == '*'),      Mascara(bSuma),
+            MascaraDoble(bSuma), MascaraDoble(c == '+'), MascaraDoble(c == '-')};
+}
+// The five operators, and each one's place among them by its byte.
+constexpr SOperador kaOperadores[] = {Operador('+'), Operador('-'), Operador('*'), Operador('/'),
+                                      Operador('^')};
+struct SIndiceOperadores {
+    uint8_t a[256];
+};
+constexpr SIndiceOperadores IndiceOperadores() {
+    SIndiceOperadores o{};
+    o.a[static_cast<uint8_t>('-')] = 1;
+    o.a[static_cast<uint8_t>('*')] = 2;
+    o.a[static_cast<uint8_t>('/')] = 3;
+    o.a[static_cast<uint8_t>('^')] = 4;
+    return o;
+}
+constexpr SIndiceOperadores kaIndiceOperadores = IndiceOperadores();
+
+// A slot's frame as it starts: the sum from -0.0 with "+" in front of the first term, or,
+// after a leading "-", from +0.0 with that "-" in front of it, as Suma starts from its "0".
+constexpr SMarco kaMarcosNuevos[2] = {
+    {VDoble{-0.0, -0.0}, MascaraDoble(true), MascaraDoble(false), kvUno, VFlotante{}, VMascara{}},
+    {VDoble{+0.0, +0.0}, MascaraDoble(false), MascaraDoble(true), kvUno, VFlotante{}, VMascara{}}};
+
+// The frame of a slot that starts at pc, which it moves past a leading "-".
+[[gnu::always_inline]] inline SMarco Abrir(const char*& pc) {
+    const bool bCeroDelante = *pc == '-';
+    pc += bCeroDelante;
+    return kaMarcosNuevos[bCeroDelante];
+}
+
+// The term vTermino added to the sum by the operator in front of it.
+[[gnu::always_inline]] inline VDoble Sumar(const SMarco& oMarco, VFlotante vTermino) {
+    const VDoble vTerminoDoble =
+        __builtin_convertvector(__builtin_shufflevector(vTermino, vTermino, 0, 1), VDoble);
+    return Elegir(oMarco.mMas, oMarco.vSuma + vTerminoDoble,
+                  Elegir(oMarco.mMenos, oMarco.vSuma - vTerminoDoble, oMarco.vSuma));
+}
+
+// An operand's value taken by the slot: the first of a chain, or its next divisor. A
+// divisor that is no divisor leaves the quotient as it was and sets mCero.
+[[gnu::always_inline]] inline void Tomar(SMarco& oMarco, VFlotante vOperando, VMascara& mCero) {
+    // Its magnitude above +0.0: false for zero of either sign and for not a number.
+    const VMascara mValido = VFlotante{} < reinterpret_cast<VFlotante>(
+                                               reinterpret_cast<VMascara>(vOperando) & kmMagnitud);
+    mCero |= oMarco.mDivide & ~mValido;
+    const VFlotante vDividendo = Elegir(oMarco.mDivide, oMarco.vCociente, vOperando);
+    const VFlotante vDivisor = Elegir(oMarco.mDivide & mValido, vOperando, kvUno);
+    oMarco.vCociente = vDividendo / vDivisor;
+}
+
+// An operator after an operand, as SOperador says; after one of the sum's, the next term
+// starts from 1.
+[[gnu::always_inline]] inline void Operar(SMarco& oMarco, const SOperador& oOperador) {
+    const VFlotante vTermino = oMarco.vProducto * oMarco.vCociente;
+    oMarco.vSuma = Elegir(oOperador.mSumaDoble, Sumar(oMarco, vTermino), oMarco.vSuma);
+    oMarco.vProducto =
+        Elegir(oOperador.mMultiplica, vTermino, Elegir(oOperador.mSuma, kvUno, oMarco.vProducto));
+    oMarco.mMas = Elegir(oOperador.mSumaDoble, oOperador.mMas, oMarco.mMas);
+    oMarco.mMenos = Elegir(oOperador.mSumaDoble, oOperador.mMenos, oMarco.mMenos);
+    oMarco.mDivide = oOperador.mDivide;
+}
+
+// The slot's value at its end, rounded to single precision as a stored slot is.
+[[gnu::always_inline]] inline float Cerrar(const SMarco& oMarco) {
+    return static_cast<float>(Sumar(oMarco, oMarco.vProducto * oMarco.vCociente)[0]);
 }
 
 // SLectorTexto for kiCarriles points at once: the same characters, classes and steps,
@@ -179,12 +254,53 @@ bool RecorrerEnPuntos(const char* sTexto, const float* afX, const float* afY, ui
     return true;
 }
 
+// Each pass of the loop reads the opening parentheses in front of an operand, the operand,
+// the closing ones after it, and the operator after those. An operand of a closed group
+// is the group's value, taken by the slot around it.
 bool Recorrer(const char* sTexto, float fX, float fY, float& fValor, bool& bCero) {
-    SLectorTexto oLector{sTexto, sTexto, {0.0f, fX, fY}, false, false};
-    fValor = oLector.Slot();
-    bCero = oLector.bCero;
-    // The whole text read: no ')' without its '(' left, and within the walk's length.
-    return !oLector.bFallo && *oLector.pc == '\0' && oLector.pc - sTexto <= kiMaxTextoRecorrido;
+    SMarco aPila[kiMaxTextoRecorrido];  // the slots around the one being read
+    uint32_t iProfundidad = 0;
+    const char* pc = sTexto;
+    VMascara mCero{};
+    float afFuentes[kAbre] = {0.0f, fX, fY};  // an operand's value by its class
+    SMarco oMarco = Abrir(pc);
+    for (;;) {
+        while (*pc == '(') {
+            if (pc - sTexto >= kiMaxTextoRecorrido) {
+                return false;
+            }
+            aPila[iProfundidad++] = oMarco;
+            ++pc;
+            oMarco = Abrir(pc);
+        }
+        const auto c = static_cast<uint8_t>(*pc);
+        const EClase eClase = kaClases.aClase[c];
+        if (eClase >= kAbre) {
+            return false;
+        }
+        afFuentes[kNumero] = kaClases.aNumero[c];
+        Tomar(oMarco, VFlotante{afFuentes[eClase]}, mCero);
+        ++pc;
+        while (*pc == ')') {
+            if (iProfundidad == 0) {
+                return false;
+            }
+            const float fGrupo = Cerrar(oMarco);
+            oMarco = aPila[--iProfundidad];
+            Tomar(oMarco, VFlotante{fGrupo}, mCero);
+            ++pc;
+        }
+        const auto cOperador = static_cast<uint8_t>(*pc);
+        if (!kaClases.aOperador[cOperador]) {
+            break;
+        }
+        Operar(oMarco, kaOperadores[kaIndiceOperadores.a[cOperador]]);
+        ++pc;
+    }
+    fValor = Cerrar(oMarco);
+    bCero = mCero[0] != 0;
+    // The whole text read: every '(' closed, and within the walk's length.
+    return iProfundidad == 0 && *pc == '\0' && pc - sTexto <= kiMaxTextoRecorrido;
 }
 
 }  // namespace evaluador

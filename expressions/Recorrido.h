@@ -2,15 +2,17 @@
 
 #include <cstdint>
 
-// The walk: the value of a cleaned text computed in one recursive pass over its
-// characters, with no slot, row or stored value. It takes the texts whose every slot is
+// The walk: the value of a cleaned text computed in one pass over its characters, with
+// no slot, row or stored value. It takes the texts whose every slot is
 //   slot    = ["-"] operand {operator operand}
 //   operand = "(" slot ")" | any character but an operator, "(", ")", "@", the end and
 //             the bytes that cleaning changes
 // in at most kiMaxTextoRecorrido characters: those reach no capacity, so Desanidar pairs
 // every '(' with the ')' that balances it and the tokeniser gives operand g and operator g
 // of a slot in the order of the text. The walk reads them in the same order and runs the
-// same steps on them (Suma, expressions/Reglas.h), so its value is the reference form's.
+// same steps on them (Suma, expressions/Reglas.h), so its value is the reference form's:
+// Recorrer one operand or operator at a time, keeping for each slot open what each step
+// has so far; RecorrerEnPuntos by Suma's own steps, lane by lane.
 //
 // The walk checks the text as it reads it, and gives up at the first character that
 // breaks the rules above. Whether it takes a text depends on the text alone, never on the
