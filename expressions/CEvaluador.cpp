@@ -142,14 +142,15 @@ constexpr SMarco kaMarcosNuevos[2] = {
 }
 
 // An operand's value taken by the slot: the first of a chain, or its next divisor. A
-// divisor that is no divisor leaves the quotient as it was and sets mCero.
+// divisor that is no divisor sets mCero, and the quotient then means nothing, as the
+// value of the whole text does.
 [[gnu::always_inline]] inline void Tomar(SMarco& oMarco, VFlotante vOperando, VMascara& mCero) {
     // Its magnitude above +0.0: false for zero of either sign and for not a number.
     const VMascara mValido = VFlotante{} < reinterpret_cast<VFlotante>(
                                                reinterpret_cast<VMascara>(vOperando) & kmMagnitud);
     mCero |= oMarco.mDivide & ~mValido;
     const VFlotante vDividendo = Elegir(oMarco.mDivide, oMarco.vCociente, vOperando);
-    const VFlotante vDivisor = Elegir(oMarco.mDivide & mValido, vOperando, kvUno);
+    const VFlotante vDivisor = Elegir(oMarco.mDivide, vOperando, kvUno);
     oMarco.vCociente = vDividendo / vDivisor;
 }
 
