@@ -223,6 +223,27 @@ template <const SMezcla& kMezcla>
 // kiMaxAbiertos open, which would need an operand drawn in its place, leaves the text to
 // Escribir from the start. The closing run writes kiMaxAbiertos ")" at once and puts the
 // terminator after the ones open: the characters after the terminator are not kept.
+// a when bSi, else b, by a conditional move where the target has one: the compiler would
+// otherwise jump on bSi, which is a draw's and goes the wrong way whenever a run starts.
+inline uint32_t ElegirSinSalto(bool bSi, uint32_t a, uint32_t b) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm("testb %1, %1\n\tcmovnz %2, %0" : "+r"(b) : "q"(bSi), "rm"(a) : "cc");
+    return b;
+#else
+    return bSi ? a : b;
+#endif
+}
+
+// b as a number the compiler cannot see through, so that b & c stays one operation on
+// two numbers instead of a jump on b and another on c.
+inline uint32_t SinSalto(bool b) {
+    uint32_t i = b;
+#if defined(__GNUC__)
+    asm("" : "+r"(i));
+#endif
+    return i;
+}
+
 template <const SMezcla& kMezcla>
 uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
                           char (&sSalida)[kiLongitudMaximaTexto + 1]) {
@@ -230,21 +251,46 @@ uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
     char* pc = sSalida;                   // write position
     size_t iAbiertos = 0;
     do {
-        iEstado = SiguienteEstadoAzar(iEstado);
-        uint32_t iDraw = DrawDeEstado(iEstado);
-        while (SPoolFijo<kMezcla>::AbreParentesis(iDraw)) {
-            if (__builtin_expect(iAbiertos == kiMaxAbiertos, 0)) {
+        // The next four states, each straight from this one: whether the first picks a
+        // parenthesis tells which of them are the operand's, the close's and the
+        // operator's picks, without a jump, when no second parenthesis follows it.
+        const uint32_t s1 = SaltarEstadoAzar<1>(iEstado);
+        const uint32_t s2 = SaltarEstadoAzar<2>(iEstado);
+        const uint32_t s3 = SaltarEstadoAzar<3>(iEstado);
+        const uint32_t s4 = SaltarEstadoAzar<4>(iEstado);
+        const bool bAbre = SPoolFijo<kMezcla>::AbreParentesis(DrawDeEstado(s1));
+        uint32_t sOperando = ElegirSinSalto(bAbre, s2, s1);
+        uint32_t sCierre = ElegirSinSalto(bAbre, s3, s2);
+        iEstado = ElegirSinSalto(bAbre, s4, s3);
+        size_t iRacha = bAbre;
+        // One jump, on a run of two, which seldom comes: not one on each.
+        if (__builtin_expect(
+                SinSalto(bAbre) & SinSalto(SPoolFijo<kMezcla>::AbreParentesis(DrawDeEstado(s2))),
+                0)) {
+            // A longer run: on from the second, a draw at a time.
+            iRacha = 2;
+            sOperando = SaltarEstadoAzar<1>(s2);
+            while (SPoolFijo<kMezcla>::AbreParentesis(DrawDeEstado(sOperando))) {
+                ++iRacha;
+                sOperando = SaltarEstadoAzar<1>(sOperando);
+            }
+            // Only a run this long can reach the limit: a pass starts with at most
+            // kiLimiteDelMundo characters written, so that many open at most.
+            if (iAbiertos + iRacha > kiMaxAbiertos) {
                 return EscribirDesdeElPrincipio(oPool, sSalida);
             }
-            *pc++ = '(';
-            ++iAbiertos;
-            iEstado = SiguienteEstadoAzar(iEstado);
-            iDraw = DrawDeEstado(iEstado);
+            sCierre = SaltarEstadoAzar<1>(sOperando);
+            iEstado = SaltarEstadoAzar<2>(sOperando);
+            std::memset(pc, '(', iRacha);
         }
-        pc[0] = oPool.SimboloDeDraw(iDraw);
+        static_assert(kiLimiteDelMundo + 1 <= kiMaxAbiertos,
+                      "a run of one never reaches the limit");
+        pc[0] = '(';  // a run of none writes its operand over it
+        pc += iRacha;
+        iAbiertos += iRacha;
+        pc[0] = oPool.SimboloDeDraw(DrawDeEstado(sOperando));
         // & rather than &&, which the compiler makes into a jump.
-        const size_t iCierra = (iAbiertos > 0) & oPool.EsCierre(SaltarEstadoAzar<1>(iEstado));
-        iEstado = SaltarEstadoAzar<2>(iEstado);
+        const size_t iCierra = (iAbiertos > 0) & oPool.EsCierre(sCierre);
         // The operator goes after the ")", or over it when there is none.
         pc[1] = ')';
         pc[1 + iCierra] = kcOperadores[DrawDeEstado(iEstado) % std::size(kcOperadores)];
