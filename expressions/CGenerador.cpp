@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "common/Azar.h"
+#include "common/SinSalto.h"
 
 namespace {
 
@@ -223,27 +224,6 @@ template <const SMezcla& kMezcla>
 // kiMaxAbiertos open, which would need an operand drawn in its place, leaves the text to
 // Escribir from the start. The closing run writes kiMaxAbiertos ")" at once and puts the
 // terminator after the ones open: the characters after the terminator are not kept.
-// a when bSi, else b, by a conditional move where the target has one: the compiler would
-// otherwise jump on bSi, which is a draw's and goes the wrong way whenever a run starts.
-inline uint32_t ElegirSinSalto(bool bSi, uint32_t a, uint32_t b) {
-#if defined(__x86_64__) || defined(__i386__)
-    asm("testb %1, %1\n\tcmovnz %2, %0" : "+r"(b) : "q"(bSi), "rm"(a) : "cc");
-    return b;
-#else
-    return bSi ? a : b;
-#endif
-}
-
-// b as a number the compiler cannot see through, so that b & c stays one operation on
-// two numbers instead of a jump on b and another on c.
-inline uint32_t SinSalto(bool b) {
-    uint32_t i = b;
-#if defined(__GNUC__)
-    asm("" : "+r"(i));
-#endif
-    return i;
-}
-
 template <const SMezcla& kMezcla>
 uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
                           char (&sSalida)[kiLongitudMaximaTexto + 1]) {
