@@ -30,7 +30,6 @@ constexpr EClase ClaseDe(char c) {
 
 struct STablaClases {
     EClase aClase[256];
-    bool aOperador[256];
     float aNumero[256];
 };
 
@@ -39,7 +38,6 @@ constexpr STablaClases TablaClases() {
     for (int i = 0; i < 256; ++i) {
         const auto c = static_cast<char>(static_cast<uint8_t>(i));
         oTabla.aClase[i] = ClaseDe(c);
-        oTabla.aOperador[i] = EsOperador(c);
         oTabla.aNumero[i] = ValorOperando(c, 0, 0.0f, 0.0f, nullptr);
     }
     return oTabla;
@@ -72,11 +70,9 @@ constexpr VMascara kmMagnitud = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
 // (expressions/Reglas.h) has so far. The sum starts at -0.0, to which adding the first
 // term gives the term itself, bit for bit (-0.0 + +0.0 is +0.0), as Suma starts from it;
 // a term's product starts at 1, by which multiplying the first chain gives the chain
-// itself. The operator in front of the current term is "+" under mMas, "-" under mMenos,
-// and "^" (whose term drops out) under neither.
+// itself. The operator in front of the current term is "-" under mMenos, "+" elsewhere.
 struct SMarco {
     VDoble vSuma;
-    VMascaraDoble mMas;
     VMascaraDoble mMenos;
     VFlotante vProducto;
     VFlotante vCociente;  // the current chain's, once it has an operand
@@ -90,7 +86,6 @@ struct SOperador {
     VMascara mMultiplica;
     VMascara mSuma;
     VMascaraDoble mSumaDoble;
-    VMascaraDoble mMas;
     VMascaraDoble mMenos;
 };
 constexpr VMascara Mascara(bool b) {
@@ -101,21 +96,25 @@ constexpr VMascaraDoble MascaraDoble(bool b) {
 }
 constexpr SOperador Operador(char c) {
     const bool bSuma = c != '/' && c != '*';
-    return {Mascara(c == '/'),   Mascara(c == '*'),      Mascara(bSuma),
-            MascaraDoble(bSuma), MascaraDoble(c == '+'), MascaraDoble(c == '-')};
+    return {Mascara(c == '/'), Mascara(c == '*'), Mascara(bSuma), MascaraDoble(bSuma),
+            MascaraDoble(c == '-')};
 }
-// The five operators, and each one's place among them by its byte.
-constexpr SOperador kaOperadores[] = {Operador('+'), Operador('-'), Operador('*'), Operador('/'),
-                                      Operador('^')};
+// The four operators the walk takes, after a place for any other byte, and each byte's
+// place among them. "^", whose term drops out of the sum, is left to the three operations:
+// no world writes it, and a third operator in front of a term would cost every other
+// text a choice more.
+constexpr uint8_t kiNoEsOperador = 0;
+constexpr SOperador kaOperadores[] = {
+    {}, Operador('+'), Operador('-'), Operador('*'), Operador('/')};
 struct SIndiceOperadores {
     uint8_t a[256];
 };
 constexpr SIndiceOperadores IndiceOperadores() {
     SIndiceOperadores o{};
-    o.a[static_cast<uint8_t>('-')] = 1;
-    o.a[static_cast<uint8_t>('*')] = 2;
-    o.a[static_cast<uint8_t>('/')] = 3;
-    o.a[static_cast<uint8_t>('^')] = 4;
+    o.a[static_cast<uint8_t>('+')] = 1;
+    o.a[static_cast<uint8_t>('-')] = 2;
+    o.a[static_cast<uint8_t>('*')] = 3;
+    o.a[static_cast<uint8_t>('/')] = 4;
     return o;
 }
 constexpr SIndiceOperadores kaIndiceOperadores = IndiceOperadores();
@@ -123,8 +122,8 @@ constexpr SIndiceOperadores kaIndiceOperadores = IndiceOperadores();
 // A slot's frame as it starts: the sum from -0.0 with "+" in front of the first term, or,
 // after a leading "-", from +0.0 with that "-" in front of it, as Suma starts from its "0".
 constexpr SMarco kaMarcosNuevos[2] = {
-    {VDoble{-0.0, -0.0}, MascaraDoble(true), MascaraDoble(false), kvUno, VFlotante{}, VMascara{}},
-    {VDoble{+0.0, +0.0}, MascaraDoble(false), MascaraDoble(true), kvUno, VFlotante{}, VMascara{}}};
+    {VDoble{-0.0, -0.0}, MascaraDoble(false), kvUno, VFlotante{}, VMascara{}},
+    {VDoble{+0.0, +0.0}, MascaraDoble(true), kvUno, VFlotante{}, VMascara{}}};
 
 // The frame of a slot that starts at pc, which it moves past a leading "-".
 [[gnu::always_inline]] inline SMarco Abrir(const char*& pc) {
@@ -137,8 +136,7 @@ constexpr SMarco kaMarcosNuevos[2] = {
 [[gnu::always_inline]] inline VDoble Sumar(const SMarco& oMarco, VFlotante vTermino) {
     const VDoble vTerminoDoble =
         __builtin_convertvector(__builtin_shufflevector(vTermino, vTermino, 0, 1), VDoble);
-    return Elegir(oMarco.mMas, oMarco.vSuma + vTerminoDoble,
-                  Elegir(oMarco.mMenos, oMarco.vSuma - vTerminoDoble, oMarco.vSuma));
+    return Elegir(oMarco.mMenos, oMarco.vSuma - vTerminoDoble, oMarco.vSuma + vTerminoDoble);
 }
 
 // An operand's value taken by the slot: the first of a chain, or its next divisor. A
@@ -161,7 +159,6 @@ constexpr SMarco kaMarcosNuevos[2] = {
     oMarco.vSuma = Elegir(oOperador.mSumaDoble, Sumar(oMarco, vTermino), oMarco.vSuma);
     oMarco.vProducto =
         Elegir(oOperador.mMultiplica, vTermino, Elegir(oOperador.mSuma, kvUno, oMarco.vProducto));
-    oMarco.mMas = Elegir(oOperador.mSumaDoble, oOperador.mMas, oMarco.mMas);
     oMarco.mMenos = Elegir(oOperador.mSumaDoble, oOperador.mMenos, oMarco.mMenos);
     oMarco.mDivide = oOperador.mDivide;
 }
@@ -292,10 +289,11 @@ bool Recorrer(const char* sTexto, float fX, float fY, float& fValor, bool& bCero
             ++pc;
         }
         const auto cOperador = static_cast<uint8_t>(*pc);
-        if (!kaClases.aOperador[cOperador]) {
+        const uint8_t iOperador = kaIndiceOperadores.a[cOperador];
+        if (iOperador == kiNoEsOperador) {
             break;
         }
-        Operar(oMarco, kaOperadores[kaIndiceOperadores.a[cOperador]]);
+        Operar(oMarco, kaOperadores[iOperador]);
         ++pc;
     }
     fValor = Cerrar(oMarco);

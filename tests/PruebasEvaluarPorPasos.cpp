@@ -247,7 +247,7 @@ TEST(Recorrido, TomaSoloLaFormaQueCalcula) {
         {"((x))", true},
         {"7*x+y-x-((((6-y))))", true},
         {"q+.", true},  // stray characters and "." read 0, as in the reference form
-        {"2^3+1", true},
+        {"2^3+1", false},  // "^" is left to the three operations
         {"x/(y-y)", true},
         {Repetir("x", 19, "+"), true},
         {Repetir("x", 19, "+") + "*", false},
