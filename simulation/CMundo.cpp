@@ -302,12 +302,19 @@ void CMundo::CampoEnTanda(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNu
     for (uint32_t i = 0; i < iNumPuntos; ++i) {
         afCampo[i] = +0.0f;
         const uint32_t iMascara = ZonasConPunto(m_aAmbientes, m_iNumAmbientes, aiX[i], aiY[i]);
-        for (uint32_t m = iMascara; m != 0; m &= m - 1) {
-            const auto k = static_cast<uint32_t>(__builtin_ctz(m));
-            const uint32_t iLugar = oPuntos.aiNum[k]++;
-            oPuntos.afX[k][iLugar] = static_cast<float>(aiX[i]);
-            oPuntos.afY[k][iLugar] = static_cast<float>(aiY[i]);
+        // The point is written in every zone's next place and counted only in the zones
+        // that contain it: a jump on each bit of the mask would often go the wrong way.
+        // A place written and not counted is written again by the next point, or unread;
+        // so are the places of the zones past m_iNumAmbientes, which no mask holds.
+        const float fX = static_cast<float>(aiX[i]);
+        const float fY = static_cast<float>(aiY[i]);
+#pragma GCC unroll 10
+        for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
+            const uint32_t iLugar = oPuntos.aiNum[k];
+            oPuntos.afX[k][iLugar] = fX;
+            oPuntos.afY[k][iLugar] = fY;
             oPuntos.aiIndice[k][iLugar] = static_cast<uint8_t>(i);
+            oPuntos.aiNum[k] = iLugar + ((iMascara >> k) & 1u);
         }
     }
     for (uint32_t k = 0; k < m_iNumAmbientes; ++k) {
