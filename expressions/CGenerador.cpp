@@ -231,17 +231,15 @@ uint32_t EscribirDelMundo(const SPoolFijo<kMezcla>& oPool,
     char* pc = sSalida;                   // write position
     size_t iAbiertos = 0;
     do {
-        // The next four states, each straight from this one: whether the first picks a
-        // parenthesis tells which of them are the operand's, the close's and the
-        // operator's picks, without a jump, when no second parenthesis follows it.
+        // The next two states, each straight from this one: whether the first picks a
+        // parenthesis tells, without a jump, which is the operand's pick when no second
+        // parenthesis follows; the close's and the operator's picks come after it.
         const uint32_t s1 = SaltarEstadoAzar<1>(iEstado);
         const uint32_t s2 = SaltarEstadoAzar<2>(iEstado);
-        const uint32_t s3 = SaltarEstadoAzar<3>(iEstado);
-        const uint32_t s4 = SaltarEstadoAzar<4>(iEstado);
         const bool bAbre = SPoolFijo<kMezcla>::AbreParentesis(DrawDeEstado(s1));
         uint32_t sOperando = ElegirSinSalto(bAbre, s2, s1);
-        uint32_t sCierre = ElegirSinSalto(bAbre, s3, s2);
-        iEstado = ElegirSinSalto(bAbre, s4, s3);
+        uint32_t sCierre = SaltarEstadoAzar<1>(sOperando);
+        iEstado = SaltarEstadoAzar<2>(sOperando);
         size_t iRacha = bAbre;
         // One jump, on a run of two, which seldom comes: not one on each.
         if (__builtin_expect(
