@@ -246,7 +246,7 @@ TEST(Recorrido, TomaSoloLaFormaQueCalcula) {
         {"(-x)*-y", false},  // a "-" opens only a slot
         {"((x))", true},
         {"7*x+y-x-((((6-y))))", true},
-        {"q+.", true},  // stray characters and "." read 0, as in the reference form
+        {"q+.", true},     // stray characters and "." read 0, as in the reference form
         {"2^3+1", false},  // "^" is left to the three operations
         {"x/(y-y)", true},
         {Repetir("x", 19, "+"), true},
