@@ -83,34 +83,27 @@ struct SPoolVariable {
     char Operando(uint32_t iDraw) const { return sSimbolos[iDraw % iNumOperandos]; }
 };
 
-// The pool of a mixture fixed at compile time, built in by the rule of PrepararSimbolos, as
-// a table from the top half of a state to the symbol its draw picks: one load instead of a
-// remainder by 100. The half holds bit 31 as well as the draw's 15 bits, and the table
-// repeats for both values of it, so that the index needs no mask. The last operand of a
-// text is a load too, from a draw to its operand.
+// The pool of a mixture fixed at compile time, built in by the rule of PrepararSimbolos,
+// with a table from a draw to the symbol it picks (one load instead of a remainder by 100)
+// and one from a draw to the operand it picks, for the last operand of a text.
 template <const SMezcla& kMezcla>
 struct SPoolFijo {
     static constexpr uint32_t kiNumOperandos = kMezcla.iNumDigitos + kMezcla.iNumX + kMezcla.iNumY;
     static_assert(kiNumOperandos > 0 && kiNumOperandos <= kiNumSimbolos, "a pool with operands");
-    static constexpr uint32_t kiMitades = 0x10000;
 
-    char aSimboloDeMitad[kiMitades];
+    char aSimboloDeDraw[kiAzarMaximo + 1];
     char aOperandoDeDraw[kiAzarMaximo + 1];
     char sSimbolos[kiNumSimbolos + 1];
 
-    constexpr SPoolFijo() : aSimboloDeMitad{}, aOperandoDeDraw{}, sSimbolos{} {
+    constexpr SPoolFijo() : aSimboloDeDraw{}, aOperandoDeDraw{}, sSimbolos{} {
         LlenarSimbolos(kMezcla, sSimbolos);
-        for (uint32_t iMitad = 0; iMitad < kiMitades; ++iMitad) {
-            const uint32_t iDraw = iMitad & static_cast<uint32_t>(kiAzarMaximo);
-            aSimboloDeMitad[iMitad] = sSimbolos[iDraw % kiNumSimbolos];
-        }
-        for (uint32_t iDraw = 0; iDraw < sizeof aOperandoDeDraw; ++iDraw) {
+        for (uint32_t iDraw = 0; iDraw <= static_cast<uint32_t>(kiAzarMaximo); ++iDraw) {
+            aSimboloDeDraw[iDraw] = sSimbolos[iDraw % kiNumSimbolos];
             aOperandoDeDraw[iDraw] = sSimbolos[iDraw % kiNumOperandos];
         }
     }
 
-    char Simbolo(uint32_t iEstado) const { return aSimboloDeMitad[iEstado >> 16]; }
-    bool EsCierre(uint32_t iEstado) const { return Simbolo(iEstado) == ')'; }
+    constexpr char SimboloDeDraw(uint32_t iDraw) const { return aSimboloDeDraw[iDraw]; }
     char Operando(uint32_t iEstado) const { return aOperandoDeDraw[DrawDeEstado(iEstado)]; }
 
     // Whether the draw picks a parenthesis, position S or past it, without a load, so that
@@ -121,11 +114,17 @@ struct SPoolFijo {
     static_assert(kiCentesimo * 100ull - (1ull << 32) == 4 &&
                       4 * (static_cast<uint32_t>(kiAzarMaximo) / 100) < kiCentesimo,
                   "the fraction of draw / 100");
-    static bool AbreParentesis(uint32_t iDraw) {
+    static constexpr bool AbreParentesis(uint32_t iDraw) {
         return iDraw * kiCentesimo >= kiNumOperandos * kiCentesimo;
     }
-    // The draw is an index of the table as well: its first half, that of bit 31 clear.
-    char SimboloDeDraw(uint32_t iDraw) const { return aSimboloDeMitad[iDraw]; }
+    // Whether the draw of a state just set picks a ")", without a load: the parentheses
+    // alternate from a "(" at position S, so a ")" stands where the position is S or past
+    // it and differs from S in parity, and a position has the draw's parity (draw mod 100
+    // is the draw less an even number).
+    static constexpr bool EsCierre(uint32_t iEstado) {
+        const uint32_t iDraw = DrawDeEstado(iEstado);
+        return AbreParentesis(iDraw) & (((iDraw ^ kiNumOperandos) & 1u) != 0);
+    }
 };
 
 // Constant, so that reaching them needs no initialisation check.
@@ -146,6 +145,21 @@ constexpr bool ParentesisDesdeLosOperandos() {
 static_assert(ParentesisDesdeLosOperandos<kMezclaZona>() &&
                   ParentesisDesdeLosOperandos<kMezclaMaterial>(),
               "the operands first, then the parentheses");
+
+// EsCierre is the table's ")" for every draw.
+template <const SMezcla& kMezcla>
+constexpr bool CierresComoLaTabla() {
+    for (uint32_t iDraw = 0; iDraw <= static_cast<uint32_t>(kiAzarMaximo); ++iDraw) {
+        const uint32_t iEstado = iDraw << 16;  // a state whose draw it is
+        if (SPoolFijo<kMezcla>::EsCierre(iEstado) !=
+            (koPoolFijo<kMezcla>.SimboloDeDraw(iDraw) == ')')) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(CierresComoLaTabla<kMezclaZona>() && CierresComoLaTabla<kMezclaMaterial>(),
+              "a \")\" where the pool holds one");
 
 // Writes one expression from oPool at sSalida and terminates it; returns its length.
 // sSalida holds iLimite + kiExcesoMaximo + 1 characters.
