@@ -17,13 +17,11 @@ inline uint32_t SinSalto(bool b) {
     return i;
 }
 
-// a when bSi, else b: a conditional move where the target has one. T is an integer or a
-// pointer, of 4 or 8 bytes.
+// a when bSi, else b: a conditional move where the target has one.
 template <typename T>
 inline T ElegirSinSalto(bool bSi, T a, T b) {
-    static_assert(
-        (std::is_integral_v<T> || std::is_pointer_v<T>)&&(sizeof(T) == 4 || sizeof(T) == 8),
-        "a value a conditional move can carry");
+    static_assert(std::is_integral_v<T> && (sizeof(T) == 4 || sizeof(T) == 8),
+                  "an integer a conditional move can carry");
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     asm("testb %1, %1\n\tcmovnz %2, %0" : "+r"(b) : "q"(bSi), "rm"(a) : "cc");
     return b;

@@ -1,8 +1,6 @@
 #include "expressions/CEvaluador.h"
 
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
 #include "expressions/Recorrido.h"
 #include "expressions/Reglas.h"
@@ -143,7 +141,8 @@ constexpr SMarco kaMarcosNuevos[2] = {
 // divisor that is no divisor sets mCero, and the quotient then means nothing, as the
 // value of the whole text does.
 [[gnu::always_inline]] inline void Tomar(SMarco& oMarco, VFlotante vOperando, VMascara& mCero) {
-    // Its magnitude above +0.0: false for zero of either sign and for not a number.
+    // Its magnitude above +0.0: false for zero of either sign and for not a number, the
+    // divisors that EsDivisorNulo (expressions/Reglas.h) says are none.
     const VMascara mValido = VFlotante{} < reinterpret_cast<VFlotante>(
                                                reinterpret_cast<VMascara>(vOperando) & kmMagnitud);
     mCero |= oMarco.mDivide & ~mValido;
@@ -168,8 +167,10 @@ constexpr SMarco kaMarcosNuevos[2] = {
     return static_cast<float>(Sumar(oMarco, oMarco.vProducto * oMarco.vCociente)[0]);
 }
 
-// SLectorTexto for kiCarriles points at once: the same characters, classes and steps,
-// each operand's value one per lane (SumaEnCarriles, expressions/Reglas.h).
+// The operands and operators of a text, a group's value read as one operand, each value
+// one per lane of kiCarriles points: the TLector of SumaEnCarriles (expressions/Reglas.h).
+// At the first character that breaks the shape it gives up: bFallo is set and it reads on
+// from an empty text, so every step ends at once.
 struct SLectorCarriles {
     [[gnu::always_inline]] SCarriles Operando() {
         const auto c = static_cast<uint8_t>(*pc);
