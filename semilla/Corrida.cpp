@@ -34,11 +34,14 @@ std::string InicioDeSemilla(TSegundos tSemilla) {
 }
 
 SMundoResumido ResumirSemilla(TSegundos tSemilla) {
-    CMundo oMundo = MundoEnSilencio(tSemilla);
+    CRelojDeSemilla oReloj(tSemilla);
+    CSalidaDescartada oSilencio;
+    CMundo oMundo;
+    oMundo.PoblarSinTextos();  // no behaviour is shown: each is computed from its draws
     SMundoResumido oResumen;
     // Each stimulus is the field at a material's point: the fifty points of a world are
     // asked together, so that each zone text is walked once for all the points inside it.
-    oMundo.CambiosPorGeneracion(oResumen.aCambio);
+    oMundo.CambiosPorGeneracionSinTextos(oResumen.aCambio);
     for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
         oResumen.aMuerte[i] = oMundo.m_aOrganismos[i].GeneracionDeMuerte(oResumen.aCambio[i]);
         oResumen.iGeneraciones = std::max(oResumen.iGeneraciones, oResumen.aMuerte[i]);

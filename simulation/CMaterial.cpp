@@ -1,7 +1,9 @@
 #include "simulation/CMaterial.h"
 
+#include "common/Azar.h"
 #include "common/Plataforma.h"
 #include "expressions/CEvaluador.h"
+#include "expressions/ComportamientoSorteado.h"
 #include "simulation/Coordenadas.h"
 
 void CMaterial::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
@@ -19,6 +21,21 @@ void CMaterial::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t 
     Imprimir("Material [%d] m_iPosX=[%d] m_iPosY=[%d] Comportamiento [%s]\n",
              static_cast<int>(m_iId), static_cast<int>(m_iPosX), static_cast<int>(m_iPosY),
              m_sComportamiento);
+}
+
+void CMaterial::InicializarSinTexto(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
+                                    uint32_t ymax) {
+    m_iId = id;
+    m_iPosX = SortearCoordenada(xmin, xmax);
+    m_iPosY = SortearCoordenada(ymin, ymax);
+    m_bAsignado = 0;
+    m_sComportamiento[0] = '\0';  // not written
+    m_iEstadoComportamiento = LeerEstadoAzar();
+    SaltarTextoDeMaterial();
+}
+
+int32_t CMaterial::ReaccionSinTexto(float fEstimulo) const {
+    return ReaccionSorteada(m_iEstadoComportamiento, fEstimulo);
 }
 
 int32_t CMaterial::Reaccion(float fEstimulo) {

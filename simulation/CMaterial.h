@@ -14,10 +14,17 @@ class CMaterial {
     // +1 when the behaviour at x = fEstimulo, y = 0 is above zero; -1 otherwise (zero of
     // either sign, negative, not a number, or a division by zero).
     int32_t Reaccion(float fEstimulo);
+    // As Inicializar with printing discarded, but the behaviour is not written: its draws
+    // are taken and the random state they start from is kept, from which
+    // ReaccionSinTexto gives what Reaccion would.
+    void InicializarSinTexto(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
+                             uint32_t ymax);
+    int32_t ReaccionSinTexto(float fEstimulo) const;
 
     uint32_t m_iId;
     uint32_t m_iPosX;
     uint32_t m_iPosY;
     char m_sComportamiento[kiLongitudExpresion];
-    uint32_t m_bAsignado;  // 1 once an organism has taken the material
+    uint32_t m_bAsignado;              // 1 once an organism has taken the material
+    uint32_t m_iEstadoComportamiento;  // set by InicializarSinTexto alone
 };

@@ -163,12 +163,25 @@ void CMundo::Sembrar() {
 }
 
 void CMundo::Poblar() {
+    PoblarCon<true>();
+}
+
+void CMundo::PoblarSinTextos() {
+    PoblarCon<false>();
+}
+
+template <bool kbTextos>
+void CMundo::PoblarCon() {
     Sembrar();
     for (uint32_t i = 0; i < m_iNumAmbientes; ++i) {
         m_aAmbientes[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
     }
     for (uint32_t i = 0; i < m_iNumMateriales; ++i) {
-        m_aMateriales[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
+        if constexpr (kbTextos) {
+            m_aMateriales[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
+        } else {
+            m_aMateriales[i].InicializarSinTexto(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
+        }
     }
     for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
         m_aOrganismos[i].Inicializar();
@@ -245,6 +258,18 @@ int32_t CMundo::SumaDeReacciones(const COrganismo& oOrganismo,
 }
 
 void CMundo::CambiosPorGeneracion(int32_t (&aiCambios)[kiMaxOrganismos]) {
+    CambiosCon(aiCambios,
+               [](CMaterial& oMaterial, float fEstimulo) { return oMaterial.Reaccion(fEstimulo); });
+}
+
+void CMundo::CambiosPorGeneracionSinTextos(int32_t (&aiCambios)[kiMaxOrganismos]) {
+    CambiosCon(aiCambios, [](const CMaterial& oMaterial, float fEstimulo) {
+        return oMaterial.ReaccionSinTexto(fEstimulo);
+    });
+}
+
+template <class FReaccion>
+void CMundo::CambiosCon(int32_t (&aiCambios)[kiMaxOrganismos], FReaccion fReaccion) {
     constexpr uint32_t kiNumPuntos = kiMaxOrganismos * kiMaterialesPorOrganismo;
     uint32_t aiX[kiNumPuntos];
     uint32_t aiY[kiNumPuntos];
@@ -259,7 +284,11 @@ void CMundo::CambiosPorGeneracion(int32_t (&aiCambios)[kiMaxOrganismos]) {
     float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
     CampoEnPuntos(aiX, aiY, iNumPuntos, &afCampo[0][0]);
     for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
-        aiCambios[i] = SumaDeReacciones(m_aOrganismos[i], afCampo[i]);
+        int32_t iCambio = 0;
+        for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
+            iCambio += fReaccion(m_aMateriales[m_aOrganismos[i].m_iMateriales[j]], afCampo[i][j]);
+        }
+        aiCambios[i] = iCambio;
     }
 }
 

@@ -36,6 +36,10 @@ class CMundo {
     // materials and the organisms in that order, printing the start-up report (nothing is
     // formatted when the thread's printing is discarded).
     void Poblar();
+    // Poblar for a world whose behaviours are only asked for their reactions: the materials
+    // set up by InicializarSinTexto, their texts not written; the rest as Poblar, which
+    // it leaves the random source as. For CambiosPorGeneracionSinTextos alone.
+    void PoblarSinTextos();
 
     // Prints the survivors and runs a generation until nobody is alive, then prints a last
     // newline and returns what that print returned: 1 (0 when printing is discarded).
@@ -62,6 +66,9 @@ class CMundo {
     // CambioPorGeneracion of every organism, the field at all their materials' points
     // computed together by CampoEnPuntos.
     void CambiosPorGeneracion(int32_t (&aiCambios)[kiMaxOrganismos]);
+    // CambiosPorGeneracion of a world set up by PoblarSinTextos, each reaction computed
+    // from its behaviour's draws: the same changes as the world Poblar sets up.
+    void CambiosPorGeneracionSinTextos(int32_t (&aiCambios)[kiMaxOrganismos]);
 
     uint32_t m_iNumAmbientes;
     CAmbiente m_aAmbientes[kiMaxAmbientes];
@@ -79,6 +86,10 @@ class CMundo {
     // Waits, busily, for the first clock reading that differs from m_tSemilla and seeds
     // the random source with it.
     void Sembrar();
+    template <bool kbTextos>
+    void PoblarCon();
+    template <class FReaccion>
+    void CambiosCon(int32_t (&aiCambios)[kiMaxOrganismos], FReaccion fReaccion);
     void AsignarMateriales(COrganismo& oOrganismo);
     bool ImprimirSobrevivientes() const;
     void VivirGeneracion(COrganismo& oOrganismo);
