@@ -83,12 +83,13 @@ TEST(ReaccionSorteada, EsLaReaccionDelTextoQueEscribenLosMismosSorteos) {
         SembrarAzar(iEstado);
         char sTexto[kiLongitudMaximaTexto + 1];
         GenerarTextoDeMaterial(sTexto);
-        const uint32_t iEstadoTras = LeerEstadoAzar();
+        const uint32_t iOtroEstado = ~iEstado;  // not one the text's draws reach
+        SembrarAzar(iOtroEstado);
         for (float fEstimulo : kaEstimulos) {
             ASSERT_EQ(ReaccionSorteada(iEstado, fEstimulo), ReaccionDelTexto(sTexto, fEstimulo))
                 << sTexto << " at " << fEstimulo << ", state " << iEstado;
         }
-        ASSERT_EQ(LeerEstadoAzar(), iEstadoTras) << "the thread's state left as it was";
+        ASSERT_EQ(LeerEstadoAzar(), iOtroEstado) << "the thread's state left as it was";
     }
     for (uint32_t iEstado : kaEstadosAlLimite) {
         EXPECT_TRUE(LlegaAlLimite(iEstado)) << iEstado;
