@@ -194,7 +194,8 @@ void CMundo::AsignarMateriales(COrganismo& oOrganismo) {
     for (uint32_t& iMaterial : oOrganismo.m_iMateriales) {
         CMaterial* pMaterial = nullptr;
         do {
-            pMaterial = &m_aMateriales[static_cast<uint32_t>(SacarAzar()) % m_iNumMateriales];
+            pMaterial = &m_aMateriales[Resto<kiMaxMateriales>(static_cast<uint32_t>(SacarAzar()),
+                                                              m_iNumMateriales)];
         } while (pMaterial->m_bAsignado == 1);
         iMaterial = pMaterial->m_iId;
         pMaterial->m_bAsignado = 1;

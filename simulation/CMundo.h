@@ -6,11 +6,11 @@
 #include "simulation/CAmbiente.h"
 #include "simulation/CMaterial.h"
 #include "simulation/COrganismo.h"
+#include "simulation/Coordenadas.h"
 
 constexpr uint32_t kiMaxAmbientes = 10;
 constexpr uint32_t kiMaxMateriales = 100;
 constexpr uint32_t kiMaxOrganismos = 10;
-constexpr uint32_t kiLadoCampo = 200;  // the field's points run from 0 to 199 in x and y
 
 static_assert(kiMaterialesPorOrganismo * kiMaxOrganismos <= kiMaxMateriales,
               "every organism needs materials of its own");

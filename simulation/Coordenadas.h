@@ -6,9 +6,19 @@
 
 #include "common/Azar.h"
 
-// One draw reduced to [iMin, iMax): the world's bounds keep iMax above iMin.
+constexpr uint32_t kiLadoCampo = 200;  // the field's points run from 0 to 199 in x and y
+
+// The remainder of iValor by iDivisor, by a constant where the divisor is kiComun: the
+// compiler makes that one with a multiplication, not a division, which takes far longer.
+template <uint32_t kiComun>
+inline uint32_t Resto(uint32_t iValor, uint32_t iDivisor) {
+    return iDivisor == kiComun ? iValor % kiComun : iValor % iDivisor;
+}
+
+// One draw reduced to [iMin, iMax): the world's bounds keep iMax above iMin, and make the
+// side kiLadoCampo.
 inline uint32_t SortearCoordenada(uint32_t iMin, uint32_t iMax) {
-    return iMin + static_cast<uint32_t>(SacarAzar()) % (iMax - iMin);
+    return iMin + Resto<kiLadoCampo>(static_cast<uint32_t>(SacarAzar()), iMax - iMin);
 }
 
 // Copies a generated text into a record's field, always terminated, never past the field.
