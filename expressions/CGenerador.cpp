@@ -148,16 +148,6 @@ uint32_t EscribirDelMundo(char (&sSalida)[kiLongitudMaximaTexto + 1]) {
     return static_cast<uint32_t>(oEscritura.iLargo);
 }
 
-// Told of every symbol, and does nothing with them: the draws alone.
-struct SSinTexto {
-    void Abrir(size_t /*p*/, bool /*bAbre*/) {}
-    void AbrirMas(size_t /*p*/, size_t /*iMas*/) {}
-    void Operando(size_t /*p*/, uint32_t /*iEstado*/) {}
-    void Cerrar(size_t /*p*/, size_t /*iCierra*/) {}
-    void Operador(size_t /*p*/, uint32_t /*iIndice*/) {}
-    void Fin(size_t /*p*/, uint32_t /*iEstado*/, size_t /*iAbiertos*/) {}
-};
-
 }  // namespace
 
 uint32_t GenerarTextoDeZona(char (&sDestino)[kiLongitudMaximaTexto + 1]) {
@@ -166,15 +156,4 @@ uint32_t GenerarTextoDeZona(char (&sDestino)[kiLongitudMaximaTexto + 1]) {
 
 uint32_t GenerarTextoDeMaterial(char (&sDestino)[kiLongitudMaximaTexto + 1]) {
     return EscribirDelMundo<kMezclaMaterial>(sDestino);
-}
-
-void SaltarTextoDeMaterial() {
-    uint32_t iEstado = LeerEstadoAzar();
-    SSinTexto oNada;
-    if (!generador::LeerTextoDelMundo<kMezclaMaterial>(iEstado, oNada)) {
-        char sTexto[kiLongitudMaximaTexto + 1];
-        EscribirDesdeElPrincipio<kMezclaMaterial>(sTexto);  // sets the thread's state
-        return;
-    }
-    SembrarAzar(iEstado);
 }

@@ -61,7 +61,3 @@ class CGenerador {
 // The characters after the terminator are not kept. Returns the text's length.
 uint32_t GenerarTextoDeZona(char (&sDestino)[kiLongitudMaximaTexto + 1]);
 uint32_t GenerarTextoDeMaterial(char (&sDestino)[kiLongitudMaximaTexto + 1]);
-
-// Takes the draws of GenerarTextoDeMaterial without writing the text: the thread's state
-// ends where that leaves it.
-void SaltarTextoDeMaterial();

@@ -1,6 +1,7 @@
 #include "expressions/ComportamientoSorteado.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "common/Azar.h"
 #include "expressions/CEvaluador.h"
@@ -78,38 +79,80 @@ static_assert(std::size(kaOperadores) == std::size(generador::kcOperadores), "ev
 // none does, the same frame goes on: chosen by these.
 constexpr VMascara kaAbre[2] = {Mascara(false), Mascara(true)};
 
-// An operand symbol's value by tables rather than by tests, which would jump on a symbol
-// that is a random pick: a digit's number, and where the value comes from (0 for the
-// number, 1 for x).
-struct SSimbolos {
-    float afCifra[256];
-    uint8_t aiFuente[256];
-};
-constexpr SSimbolos TablaSimbolos() {
-    SSimbolos o{};
-    for (int i = 0; i < 256; ++i) {
-        const auto c = static_cast<char>(static_cast<uint8_t>(i));
-        o.afCifra[i] = CEvaluador::ValorNumerico(c);
-        o.aiFuente[i] = c == 'x' ? 1 : 0;
-    }
-    return o;
-}
-constexpr SSimbolos kaSimbolos = TablaSimbolos();
-
 // The value of a slot at its end, rounded to single precision as a stored slot is.
 [[gnu::always_inline]] inline float Valor(const SMarco& oMarco) {
     const VFlotante vTermino = oMarco.vProducto * oMarco.vCociente;
     return static_cast<float>(oMarco.vSuma[0] + static_cast<double>(vTermino[0]));
 }
 
-// Computes the behaviour as LeerTextoDelMundo reads its symbols, one slot frame for each
-// parenthesis open.
-struct SCalculo {
+// A pass's entry: the run of "(" in its low bits, then the operand, the ")" and the
+// operator.
+constexpr uint32_t kiBitsRacha = 5;
+constexpr uint32_t kiBitsOperando = 4;
+constexpr uint32_t kiDesplazaOperando = kiBitsRacha;
+constexpr uint32_t kiDesplazaCierre = kiDesplazaOperando + kiBitsOperando;
+constexpr uint32_t kiDesplazaOperador = kiDesplazaCierre + 1;
+static_assert(kiMaxAbiertos < (1u << kiBitsRacha), "a run of \"(\" in its bits");
+static_assert(kiDesplazaOperador + 2 <= 16, "an entry in 16 bits");
+
+// An operand symbol's number in the entry: 0 for x, a digit's value for a digit.
+struct SCodigos {
+    uint8_t a[256];
+};
+constexpr SCodigos CodigosDeOperando() {
+    SCodigos o{};
+    for (int i = 0; i < 256; ++i) {
+        const auto c = static_cast<char>(static_cast<uint8_t>(i));
+        o.a[i] = c >= '1' && c <= '9' ? static_cast<uint8_t>(c - '0') : 0;
+    }
+    return o;
+}
+constexpr SCodigos kaCodigos = CodigosDeOperando();
+constexpr uint32_t kiNumCodigos = 10;
+static_assert(kiNumCodigos <= (1u << kiBitsOperando), "an operand in its bits");
+
+// Keeps what the draws of LeerTextoDelMundo pick, a pass at a time.
+struct SRegistro {
     using TPool = generador::SPoolFijo<kMezclaMaterial>;
 
+    void Abrir(size_t /*p*/, bool bAbre) { iRacha = bAbre; }
+    void AbrirMas(size_t /*p*/, size_t iMas) { iRacha += static_cast<uint32_t>(iMas); }
+    void Operando(size_t /*p*/, uint32_t iEstado) {
+        iOperando = Codigo(koPool.SimboloDeDraw(generador::DrawDeEstado(iEstado)));
+    }
+    void Cerrar(size_t /*p*/, size_t iCierra) { iCierre = static_cast<uint32_t>(iCierra); }
+    void Operador(size_t /*p*/, uint32_t iIndice) {
+        o.aiPasos[iNumPasos++] =
+            static_cast<uint16_t>(iRacha | iOperando << kiDesplazaOperando |
+                                  iCierre << kiDesplazaCierre | iIndice << kiDesplazaOperador);
+    }
+    void Fin(size_t p, uint32_t iEstado, size_t iAbiertos) {
+        o.iNumPasos = static_cast<uint8_t>(iNumPasos);
+        o.iUltimo = static_cast<uint8_t>(Codigo(koPool.Operando(iEstado)));
+        o.iCierres = static_cast<uint8_t>(iAbiertos);
+        // Longer than Evaluar's walk reads: the three operations give its value.
+        o.bComoTexto = p + 1 + iAbiertos > static_cast<size_t>(kiMaxTextoRecorrido);
+    }
+
+    static uint32_t Codigo(char c) { return kaCodigos.a[static_cast<uint8_t>(c)]; }
+
+    static constexpr const TPool& koPool = generador::koPoolFijo<kMezclaMaterial>;
+
+    SComportamientoSorteado& o;
+    uint32_t iNumPasos;  // counted here: a count in the record would be read again after
+                         // every entry written, which may alias it
+    uint32_t iRacha;
+    uint32_t iOperando;
+    uint32_t iCierre;
+};
+
+// Computes a behaviour from its entries as Evaluar's walk computes its text: one slot
+// frame for each parenthesis open. The frame and the flag are the caller's locals, kept in
+// registers; the frames around them go to the stack.
+struct SCalculo {
     // The first "(" of a pass without a jump: the frame is saved in any case, and counts
     // as pushed only where the "(" opens.
-    [[gnu::always_inline]] void Abrir(size_t /*p*/, bool bAbre) {
+    [[gnu::always_inline]] void Abrir(bool bAbre) {
         aPila[iProfundidad] = oMarco;
         iProfundidad += bAbre;
         const VMascara mAbre = kaAbre[bAbre];
@@ -119,20 +162,13 @@ struct SCalculo {
             Flotante((Bits(oMarco.vProducto) & ~mAbre) | (Bits(kMarcoNuevo.vProducto) & mAbre));
         oMarco.mDivide &= ~mAbre;
     }
-    void AbrirMas(size_t /*p*/, size_t iMas) {
-        for (size_t i = 0; i < iMas; ++i) {
+    // The other "(" of a run, which seldom comes: each frame pushed is a new one.
+    void AbrirMas(uint32_t iMas) {
+        for (uint32_t i = 0; i < iMas; ++i) {
             aPila[iProfundidad++] = kMarcoNuevo;
         }
     }
-    [[gnu::always_inline]] void Operando(size_t /*p*/, uint32_t iEstado) {
-        Tomar(ValorDeSimbolo(koPool.SimboloDeDraw(generador::DrawDeEstado(iEstado))));
-    }
-    [[gnu::always_inline]] void Cerrar(size_t /*p*/, size_t iCierra) {
-        if (iCierra != 0) {
-            CerrarGrupo();
-        }
-    }
-    [[gnu::always_inline]] void Operador(size_t /*p*/, uint32_t iIndice) {
+    [[gnu::always_inline]] void Operador(uint32_t iIndice) {
         const SOperador& oOperador = kaOperadores[iIndice];
         const VFlotante vTermino = oMarco.vProducto * oMarco.vCociente;
         const VFlotante vSumando =
@@ -142,19 +178,6 @@ struct SCalculo {
                                     (Bits(oMarco.vProducto) & oOperador.mMantiene) |
                                     Bits(oOperador.vProductoNuevo));
         oMarco.mDivide = oOperador.mDivide;
-    }
-    void Fin(size_t p, uint32_t iEstado, size_t iAbiertos) {
-        Tomar(ValorDeSimbolo(koPool.Operando(iEstado)));
-        while (iProfundidad > 0) {
-            CerrarGrupo();
-        }
-        iLargo = p + 1 + iAbiertos;
-    }
-
-    [[gnu::always_inline]] VFlotante ValorDeSimbolo(char c) {
-        const auto i = static_cast<uint8_t>(c);
-        afFuentes[0] = kaSimbolos.afCifra[i];
-        return Repetir(afFuentes[kaSimbolos.aiFuente[i]]);
     }
     // The operand taken by the slot: the first of a chain, or its next divisor. A divisor
     // of zero, of either sign, or not a number sets mCero, and the quotient then means
@@ -166,24 +189,36 @@ struct SCalculo {
         oMarco.vCociente =
             Flotante((Bits(vCociente) & oMarco.mDivide) | (Bits(vOperando) & ~oMarco.mDivide));
     }
-    [[gnu::always_inline]] void CerrarGrupo() {
+    [[gnu::always_inline]] void Cerrar() {
         const float fGrupo = Valor(oMarco);
         oMarco = aPila[--iProfundidad];
         Tomar(Repetir(fGrupo));
     }
 
-    static constexpr const generador::SPoolFijo<kMezclaMaterial>& koPool =
-        generador::koPoolFijo<kMezclaMaterial>;
-
-    SMarco oMarco;
-    VMascara mCero;
-    size_t iProfundidad;
-    size_t iLargo;
-    float afFuentes[2];  // an operand's value: a digit's, or x
+    SMarco& oMarco;
+    VMascara& mCero;
+    uint32_t& iProfundidad;
     // The frames of the slots around the current one, and a place for the frame saved
     // where no "(" opens, which the next one overwrites.
-    SMarco aPila[kiMaxAbiertos + 1];
+    SMarco (&aPila)[kiMaxAbiertos + 1];
 };
+
+// An operand's value by its number, x's place filled for each computation.
+struct SOperandos {
+    float af[kiNumCodigos];
+};
+constexpr SOperandos Cifras() {
+    SOperandos o{};
+    for (uint32_t i = 1; i < kiNumCodigos; ++i) {
+        o.af[i] = static_cast<float>(i);
+    }
+    return o;
+}
+constexpr SOperandos kaCifras = Cifras();
+
+constexpr uint32_t Campo(uint32_t iPaso, uint32_t iDesde, uint32_t iBits) {
+    return (iPaso >> iDesde) & ((1u << iBits) - 1);
+}
 
 // The reaction of the text itself, written from the state and evaluated.
 [[gnu::noinline, gnu::cold]] int32_t ReaccionDelTexto(uint32_t iEstado, float fX) {
@@ -198,18 +233,49 @@ struct SCalculo {
 
 }  // namespace
 
-int32_t ReaccionSorteada(uint32_t iEstado, float fX) {
-    SCalculo oCalculo;
-    oCalculo.oMarco = kMarcoNuevo;  // the text never starts with "-"
-    oCalculo.mCero = VMascara{};
-    oCalculo.iProfundidad = 0;
-    oCalculo.iLargo = 0;
-    oCalculo.afFuentes[1] = fX;
-    uint32_t iEstadoFinal = iEstado;
-    if (!generador::LeerTextoDelMundo<kMezclaMaterial>(iEstadoFinal, oCalculo) ||
-        oCalculo.iLargo > static_cast<size_t>(kiMaxTextoRecorrido)) {
-        return ReaccionDelTexto(iEstado, fX);
+void SortearComportamiento(SComportamientoSorteado& oComportamiento) {
+    oComportamiento.iEstado = LeerEstadoAzar();
+    SRegistro oRegistro{oComportamiento, 0, 0, 0, 0};
+    uint32_t iEstado = oComportamiento.iEstado;
+    if (!generador::LeerTextoDelMundo<kMezclaMaterial>(iEstado, oRegistro)) {
+        // An operand drawn for a parenthesis: only the writer takes those draws.
+        oComportamiento.bComoTexto = true;
+        char sTexto[kiLongitudMaximaTexto + 1];
+        GenerarTextoDeMaterial(sTexto);  // sets the thread's state
+        return;
+    }
+    SembrarAzar(iEstado);
+}
+
+int32_t ReaccionSorteada(const SComportamientoSorteado& oComportamiento, float fX) {
+    if (oComportamiento.bComoTexto) {
+        return ReaccionDelTexto(oComportamiento.iEstado, fX);
+    }
+    SMarco oMarco = kMarcoNuevo;  // the text never starts with "-"
+    VMascara mCero{};
+    uint32_t iProfundidad = 0;
+    SMarco aPila[kiMaxAbiertos + 1];
+    SCalculo oCalculo{oMarco, mCero, iProfundidad, aPila};
+    SOperandos oOperandos = kaCifras;
+    oOperandos.af[0] = fX;
+    for (uint32_t i = 0; i < oComportamiento.iNumPasos; ++i) {
+        const uint32_t iPaso = oComportamiento.aiPasos[i];
+        const uint32_t iRacha = Campo(iPaso, 0, kiBitsRacha);
+        oCalculo.Abrir(iRacha != 0);
+        if (__builtin_expect(iRacha > 1, 0)) {
+            oCalculo.AbrirMas(iRacha - 1);
+        }
+        const uint32_t iOperando = Campo(iPaso, kiDesplazaOperando, kiBitsOperando);
+        oCalculo.Tomar(Repetir(oOperandos.af[iOperando]));
+        if (Campo(iPaso, kiDesplazaCierre, 1) != 0) {
+            oCalculo.Cerrar();
+        }
+        oCalculo.Operador(Campo(iPaso, kiDesplazaOperador, 2));
+    }
+    oCalculo.Tomar(Repetir(oOperandos.af[oComportamiento.iUltimo]));
+    for (uint32_t i = 0; i < oComportamiento.iCierres; ++i) {
+        oCalculo.Cerrar();
     }
     // Evaluar gives 0 after a division by zero.
-    return oCalculo.mCero[0] == 0 && Valor(oCalculo.oMarco) > 0.0f ? +1 : -1;
+    return mCero[0] == 0 && Valor(oMarco) > 0.0f ? +1 : -1;
 }

@@ -2,12 +2,35 @@
 
 #include <cstdint>
 
-// A material's reaction computed from the draws of its behaviour instead of its text, for
-// the survey, which asks each behaviour once at one stimulus and never shows it: writing
-// the text and reading it back would only repeat the work the draws have done.
-//
+#include "expressions/CGenerador.h"
+
+// A material's behaviour as the symbols its draws pick, for the survey, which asks each
+// behaviour once at one stimulus and never shows it: writing the text and reading it back
+// character by character would only repeat what the draws have decided. The draws are read
+// once, when the world is set up; the reaction is computed from what they picked.
+
+// A text of the world makes one pass for every operand but the last, each starting where
+// the one before it ended, at least two characters further on, until the bound is passed.
+constexpr uint32_t kiMaxPasos = kiLimiteDelMundo / 2 + 1;
+
+struct SComportamientoSorteado {
+    uint32_t iEstado;  // the thread's random state the behaviour's draws start from
+    // One entry for each pass: the "(" opened before its operand, the operand (0 for x,
+    // else its digit), whether a ")" follows it, and the operator after them.
+    uint16_t aiPasos[kiMaxPasos];
+    uint8_t iNumPasos;
+    uint8_t iUltimo;   // the last operand, as in a pass
+    uint8_t iCierres;  // the ")" after it
+    bool bComoTexto;   // a text that only its written form gives: see ReaccionSorteada
+};
+
+// Takes the draws of GenerarTextoDeMaterial from the thread's state, as that does, without
+// writing the text: oComportamiento keeps what they pick.
+void SortearComportamiento(SComportamientoSorteado& oComportamiento);
+
 // +1 when CEvaluador::Evaluar, at x = fX and y = 0, of the text that GenerarTextoDeMaterial
-// writes from the thread's random state iEstado is above zero, and -1 otherwise, as
-// CMaterial::Reaccion gives it. The thread's state is left as it was. A text that the walk
-// would not take (longer than it reads) is written and evaluated.
-int32_t ReaccionSorteada(uint32_t iEstado, float fX);
+// writes from oComportamiento.iEstado is above zero, and -1 otherwise, as
+// CMaterial::Reaccion gives it. A text that the evaluator's walk does not read (longer
+// than it reads), or whose draws pick a parenthesis with kiMaxAbiertos open, is written and
+// evaluated; the thread's state is left as it was.
+int32_t ReaccionSorteada(const SComportamientoSorteado& oComportamiento, float fX);

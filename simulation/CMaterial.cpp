@@ -1,9 +1,7 @@
 #include "simulation/CMaterial.h"
 
-#include "common/Azar.h"
 #include "common/Plataforma.h"
 #include "expressions/CEvaluador.h"
-#include "expressions/ComportamientoSorteado.h"
 #include "simulation/Coordenadas.h"
 
 void CMaterial::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
@@ -30,12 +28,11 @@ void CMaterial::InicializarSinTexto(uint32_t id, uint32_t xmin, uint32_t ymin, u
     m_iPosY = SortearCoordenada(ymin, ymax);
     m_bAsignado = 0;
     m_sComportamiento[0] = '\0';  // not written
-    m_iEstadoComportamiento = LeerEstadoAzar();
-    SaltarTextoDeMaterial();
+    SortearComportamiento(m_oSorteado);
 }
 
 int32_t CMaterial::ReaccionSinTexto(float fEstimulo) const {
-    return ReaccionSorteada(m_iEstadoComportamiento, fEstimulo);
+    return ReaccionSorteada(m_oSorteado, fEstimulo);
 }
 
 int32_t CMaterial::Reaccion(float fEstimulo) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "expressions/ComportamientoSorteado.h"
 #include "simulation/CAmbiente.h"
 
 // A material: a point of the field carrying a behaviour expression in x.
@@ -15,8 +16,8 @@ class CMaterial {
     // either sign, negative, not a number, or a division by zero).
     int32_t Reaccion(float fEstimulo);
     // As Inicializar with printing discarded, but the behaviour is not written: its draws
-    // are taken and the random state they start from is kept, from which
-    // ReaccionSinTexto gives what Reaccion would.
+    // are taken and what they pick is kept, from which ReaccionSinTexto gives what
+    // Reaccion would.
     void InicializarSinTexto(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
                              uint32_t ymax);
     int32_t ReaccionSinTexto(float fEstimulo) const;
@@ -25,6 +26,6 @@ class CMaterial {
     uint32_t m_iPosX;
     uint32_t m_iPosY;
     char m_sComportamiento[kiLongitudExpresion];
-    uint32_t m_bAsignado;              // 1 once an organism has taken the material
-    uint32_t m_iEstadoComportamiento;  // set by InicializarSinTexto alone
+    uint32_t m_bAsignado;                 // 1 once an organism has taken the material
+    SComportamientoSorteado m_oSorteado;  // set by InicializarSinTexto alone
 };

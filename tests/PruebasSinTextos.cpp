@@ -66,13 +66,15 @@ constexpr uint32_t kaEstadosLargos[] = {509421146u,  109574668u,  515858405u,
                                         1867802171u, 3015186463u, 1778710446u};
 
 // Behaviours drawn one after another from one seed, as a world draws them, from states
-// spread over the whole space, and from the states above; each at every stimulus above.
+// spread over the whole space, and from the states above: each takes the draws of its
+// text, and reacts as its text at every stimulus above.
 TEST(ReaccionSorteada, EsLaReaccionDelTextoQueEscribenLosMismosSorteos) {
     std::vector<uint32_t> aiEstados;
     SembrarAzar(7);
     for (uint32_t i = 0; i < 20000; ++i) {
         aiEstados.push_back(LeerEstadoAzar());
-        SaltarTextoDeMaterial();
+        char sTexto[kiLongitudMaximaTexto + 1];
+        GenerarTextoDeMaterial(sTexto);
     }
     for (uint32_t i = 0; i < 20000; ++i) {
         aiEstados.push_back(i * 2654435761u + 0x9E3779B9u);
@@ -83,10 +85,15 @@ TEST(ReaccionSorteada, EsLaReaccionDelTextoQueEscribenLosMismosSorteos) {
         SembrarAzar(iEstado);
         char sTexto[kiLongitudMaximaTexto + 1];
         GenerarTextoDeMaterial(sTexto);
+        const uint32_t iEstadoTras = LeerEstadoAzar();
+        SembrarAzar(iEstado);
+        SComportamientoSorteado oSorteado;
+        SortearComportamiento(oSorteado);
+        ASSERT_EQ(LeerEstadoAzar(), iEstadoTras) << "the text's draws, state " << iEstado;
         const uint32_t iOtroEstado = ~iEstado;  // not one the text's draws reach
         SembrarAzar(iOtroEstado);
         for (float fEstimulo : kaEstimulos) {
-            ASSERT_EQ(ReaccionSorteada(iEstado, fEstimulo), ReaccionDelTexto(sTexto, fEstimulo))
+            ASSERT_EQ(ReaccionSorteada(oSorteado, fEstimulo), ReaccionDelTexto(sTexto, fEstimulo))
                 << sTexto << " at " << fEstimulo << ", state " << iEstado;
         }
         ASSERT_EQ(LeerEstadoAzar(), iOtroEstado) << "the thread's state left as it was";
@@ -98,22 +105,6 @@ TEST(ReaccionSorteada, EsLaReaccionDelTextoQueEscribenLosMismosSorteos) {
         SembrarAzar(iEstado);
         char sTexto[kiLongitudMaximaTexto + 1];
         EXPECT_GT(GenerarTextoDeMaterial(sTexto), static_cast<uint32_t>(kiMaxTextoRecorrido));
-    }
-}
-
-TEST(SaltarTextoDeMaterial, DejaElAzarComoLoDejaElTexto) {
-    std::vector<uint32_t> aiEstados(std::begin(kaEstadosAlLimite), std::end(kaEstadosAlLimite));
-    for (uint32_t i = 0; i < 100000; ++i) {
-        aiEstados.push_back(i * 2654435761u + 0x9E3779B9u);
-    }
-    for (uint32_t iEstado : aiEstados) {
-        SembrarAzar(iEstado);
-        char sTexto[kiLongitudMaximaTexto + 1];
-        GenerarTextoDeMaterial(sTexto);
-        const uint32_t iEstadoTras = LeerEstadoAzar();
-        SembrarAzar(iEstado);
-        SaltarTextoDeMaterial();
-        ASSERT_EQ(LeerEstadoAzar(), iEstadoTras) << "state " << iEstado;
     }
 }
 
