@@ -31,6 +31,10 @@ constexpr VMascara Mascara(bool b) {
 constexpr VFlotante Repetir(float f) {
     return VFlotante{f, f, f, f};
 }
+// A value in the first lane, zero in the others.
+[[gnu::always_inline]] inline VFlotante EnPrimera(float f) {
+    return VFlotante{f};
+}
 constexpr VMascara kmMagnitud = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
 
 // A text's slot as the walk of Evaluar computes it (expressions/CEvaluador.cpp): the sum
@@ -192,7 +196,7 @@ struct SCalculo {
     [[gnu::always_inline]] void Cerrar() {
         const float fGrupo = Valor(oMarco);
         oMarco = aPila[--iProfundidad];
-        Tomar(Repetir(fGrupo));
+        Tomar(EnPrimera(fGrupo));
     }
 
     SMarco& oMarco;
@@ -266,13 +270,13 @@ int32_t ReaccionSorteada(const SComportamientoSorteado& oComportamiento, float f
             oCalculo.AbrirMas(iRacha - 1);
         }
         const uint32_t iOperando = Campo(iPaso, kiDesplazaOperando, kiBitsOperando);
-        oCalculo.Tomar(Repetir(oOperandos.af[iOperando]));
+        oCalculo.Tomar(EnPrimera(oOperandos.af[iOperando]));
         if (Campo(iPaso, kiDesplazaCierre, 1) != 0) {
             oCalculo.Cerrar();
         }
         oCalculo.Operador(Campo(iPaso, kiDesplazaOperador, 2));
     }
-    oCalculo.Tomar(Repetir(oOperandos.af[oComportamiento.iUltimo]));
+    oCalculo.Tomar(EnPrimera(oOperandos.af[oComportamiento.iUltimo]));
     for (uint32_t i = 0; i < oComportamiento.iCierres; ++i) {
         oCalculo.Cerrar();
     }
