@@ -220,6 +220,22 @@ constexpr SOperandos Cifras() {
 }
 constexpr SOperandos kaCifras = Cifras();
 
+// Every operand of the material pool is x or a digit whose number's value is the one
+// Evaluar reads: no "y", no "0", which would take x's number.
+constexpr bool OperandosComoLosLee() {
+    using TPool = generador::SPoolFijo<kMezclaMaterial>;
+    for (uint32_t k = 0; k < TPool::kiNumOperandos; ++k) {
+        const char c = generador::koPoolFijo<kMezclaMaterial>.sSimbolos[k];
+        const uint8_t iCodigo = kaCodigos.a[static_cast<uint8_t>(c)];
+        if (c == 'x' ? iCodigo != 0
+                     : iCodigo == 0 || kaCifras.af[iCodigo] != CEvaluador::ValorNumerico(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(OperandosComoLosLee(), "x or a digit");
+
 constexpr uint32_t Campo(uint32_t iPaso, uint32_t iDesde, uint32_t iBits) {
     return (iPaso >> iDesde) & ((1u << iBits) - 1);
 }

@@ -11,8 +11,8 @@
 
 // The world's texts as draws: the two pools of a world built in, and the reading of the
 // draws that write one text, with what is done at each symbol left to the caller. The
-// generator writes the text from them; the survey skips a behaviour's draws, or computes
-// its value straight from them, without a text.
+// generator writes the text from them; the survey keeps what a behaviour's draws pick,
+// without a text, and computes its reaction from that.
 
 namespace generador {
 
@@ -144,11 +144,9 @@ constexpr bool CierresComoLaTabla() {
 static_assert(CierresComoLaTabla<kMezclaZona>() && CierresComoLaTabla<kMezclaMaterial>(),
               "a \")\" where the pool holds one");
 
-// Writes one expression from oPool at sSalida and terminates it; returns its length.
-
-// The draws of one text of the world, from the state iEstado, read as EscribirDelMundo
-// (expressions/CGenerador.cpp) writes them: oTexto is told of each symbol, at its place in
-// the text, in the order of the text:
+// The draws of one text of the world, from the state iEstado, as Escribir
+// (expressions/CGenerador.cpp) takes them with the world's bound: oTexto is told of each
+// symbol, at its place in the text, in the order of the text:
 //   Abrir(p, bAbre)       a "(" at p when bAbre; where none, the operand comes at p
 //   AbrirMas(p, iMas)     iMas more "(" from p, after the first (seldom)
 //   Operando(p, iEstado)  the operand picked by the state
@@ -160,8 +158,8 @@ static_assert(CierresComoLaTabla<kMezclaZona>() && CierresComoLaTabla<kMezclaMat
 // steps ahead; whether the first pick opens a parenthesis chooses the operand's state by a
 // conditional move, and only a run of two "(" or more jumps. Returns false, with iEstado as
 // it was, when a parenthesis comes up with kiMaxAbiertos open: its place then takes an
-// operand drawn from the operand block, which only Escribir writes. Else iEstado becomes the
-// state after the text.
+// operand drawn from the operand block, which only Escribir writes. Else iEstado becomes
+// the state after the text.
 template <const SMezcla& kMezcla, class TTexto>
 [[gnu::always_inline]] inline bool LeerTextoDelMundo(uint32_t& iEstadoTexto, TTexto& oTexto) {
     using TPool = SPoolFijo<kMezcla>;

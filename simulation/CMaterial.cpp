@@ -4,12 +4,17 @@
 #include "expressions/CEvaluador.h"
 #include "simulation/Coordenadas.h"
 
-void CMaterial::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
-                            uint32_t ymax) {
+void CMaterial::SortearPunto(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
+                             uint32_t ymax) {
     m_iId = id;
     m_iPosX = SortearCoordenada(xmin, xmax);
     m_iPosY = SortearCoordenada(ymin, ymax);
     m_bAsignado = 0;
+}
+
+void CMaterial::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
+                            uint32_t ymax) {
+    SortearPunto(id, xmin, ymin, xmax, ymax);
 
     GenerarTextoDeMaterial(m_sComportamiento);
 
@@ -23,10 +28,7 @@ void CMaterial::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t 
 
 void CMaterial::InicializarSinTexto(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
                                     uint32_t ymax) {
-    m_iId = id;
-    m_iPosX = SortearCoordenada(xmin, xmax);
-    m_iPosY = SortearCoordenada(ymin, ymax);
-    m_bAsignado = 0;
+    SortearPunto(id, xmin, ymin, xmax, ymax);
     m_sComportamiento[0] = '\0';  // not written
     SortearComportamiento(m_oSorteado);
 }

@@ -28,4 +28,8 @@ class CMaterial {
     char m_sComportamiento[kiLongitudExpresion];
     uint32_t m_bAsignado;                 // 1 once an organism has taken the material
     SComportamientoSorteado m_oSorteado;  // set by InicializarSinTexto alone
+
+  private:
+    // The number and the point, drawn, and no organism yet: the start of both set-ups.
+    void SortearPunto(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
 };

@@ -37,8 +37,8 @@ class CMundo {
     // formatted when the thread's printing is discarded).
     void Poblar();
     // Poblar for a world whose behaviours are only asked for their reactions: the materials
-    // set up by InicializarSinTexto, their texts not written; the rest as Poblar, which
-    // it leaves the random source as. For CambiosPorGeneracionSinTextos alone.
+    // set up by InicializarSinTexto, their texts not written; the rest as Poblar, and the
+    // random source left where Poblar leaves it. For CambiosPorGeneracionSinTextos alone.
     void PoblarSinTextos();
 
     // Prints the survivors and runs a generation until nobody is alive, then prints a last
@@ -86,17 +86,20 @@ class CMundo {
     // Waits, busily, for the first clock reading that differs from m_tSemilla and seeds
     // the random source with it.
     void Sembrar();
+    // Poblar, with the materials' texts written or not.
     template <bool kbTextos>
     void PoblarCon();
+    // CambiosPorGeneracion, each material's reaction to its stimulus by fReaccion.
     template <class FReaccion>
     void CambiosCon(int32_t (&aiCambios)[kiMaxOrganismos], FReaccion fReaccion);
     void AsignarMateriales(COrganismo& oOrganismo);
     bool ImprimirSobrevivientes() const;
     void VivirGeneracion(COrganismo& oOrganismo);
-    // The change of an organism whose materials meet the field afEstimulos[j] at their
-    // points, material j in the organism's order.
+    // CampoEnPuntos for at most one world's material points.
     void CampoEnTanda(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
                       float* afCampo);
+    // The change of an organism whose materials meet the field afEstimulos[j] at their
+    // points, material j in the organism's order.
     int32_t SumaDeReacciones(const COrganismo& oOrganismo,
                              const float (&afEstimulos)[kiMaterialesPorOrganismo]);
 };
