@@ -142,12 +142,14 @@ struct SRegistro {
 
     static constexpr const TPool& koPool = generador::koPoolFijo<kMezclaMaterial>;
 
+    explicit SRegistro(SComportamientoSorteado& oDestino) : o(oDestino) {}
+
     SComportamientoSorteado& o;
-    uint32_t iNumPasos;  // counted here: a count in the record would be read again after
-                         // every entry written, which may alias it
-    uint32_t iRacha;
-    uint32_t iOperando;
-    uint32_t iCierre;
+    uint32_t iNumPasos = 0;  // counted here: a count in the record would be read again
+                             // after every entry written, which may alias it
+    uint32_t iRacha = 0;
+    uint32_t iOperando = 0;
+    uint32_t iCierre = 0;
 };
 
 // Computes a behaviour from its entries as Evaluar's walk computes its text: one slot
@@ -255,7 +257,7 @@ constexpr uint32_t Campo(uint32_t iPaso, uint32_t iDesde, uint32_t iBits) {
 
 void SortearComportamiento(SComportamientoSorteado& oComportamiento) {
     oComportamiento.iEstado = LeerEstadoAzar();
-    SRegistro oRegistro{oComportamiento, 0, 0, 0, 0};
+    SRegistro oRegistro(oComportamiento);
     uint32_t iEstado = oComportamiento.iEstado;
     if (!generador::LeerTextoDelMundo<kMezclaMaterial>(iEstado, oRegistro)) {
         // An operand drawn for a parenthesis: only the writer takes those draws.
