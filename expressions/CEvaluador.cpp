@@ -4,6 +4,7 @@
 
 #include "expressions/Recorrido.h"
 #include "expressions/Reglas.h"
+#include "expressions/Vectores.h"
 
 namespace evaluador {
 
@@ -45,24 +46,12 @@ constexpr STablaClases kaClases = TablaClases();
 
 constexpr char kcNada = '\0';  // where a walk that gives up reads on: the end
 
-// The walk holds its values in the first lane of vector registers, so that choosing one
-// of two is three bit operations instead of a jump: the operators of a text come in no
-// order that a predictor could learn, and a jump on each would often go the wrong way.
-// The other lanes carry values nobody reads.
-using VFlotante = float __attribute__((vector_size(16)));
-using VMascara = int32_t __attribute__((vector_size(16)));
-using VDoble = double __attribute__((vector_size(16)));
-using VMascaraDoble = int64_t __attribute__((vector_size(16)));
-
-// a where mElige is set, b elsewhere, bit for bit.
-template <typename TMascara, typename TValor>
-[[gnu::always_inline]] inline TValor Elegir(TMascara mElige, TValor a, TValor b) {
-    return reinterpret_cast<TValor>((mElige & reinterpret_cast<TMascara>(a)) |
-                                    (~mElige & reinterpret_cast<TMascara>(b)));
-}
+// The walk holds its values in the first lane of vector registers (expressions/Vectores.h),
+// so that choosing one of two is three bit operations instead of a jump: the operators of a
+// text come in no order that a predictor could learn, and a jump on each would often go the
+// wrong way. The other lanes carry values nobody reads.
 
 constexpr VFlotante kvUno = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr VMascara kmMagnitud = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
 
 // A slot as the walk holds it while reading it: what each of the three steps of Suma
 // (expressions/Reglas.h) has so far. The sum starts at -0.0, to which adding the first
@@ -86,12 +75,6 @@ struct SOperador {
     VMascaraDoble mSumaDoble;
     VMascaraDoble mMenos;
 };
-constexpr VMascara Mascara(bool b) {
-    return VMascara{} - VMascara{b, b, b, b};
-}
-constexpr VMascaraDoble MascaraDoble(bool b) {
-    return VMascaraDoble{} - VMascaraDoble{b, b};
-}
 constexpr SOperador Operador(char c) {
     const bool bSuma = c != '/' && c != '*';
     return {Mascara(c == '/'), Mascara(c == '*'), Mascara(bSuma), MascaraDoble(bSuma),
@@ -141,11 +124,7 @@ constexpr SMarco kaMarcosNuevos[2] = {
 // divisor that is no divisor sets mCero, and the quotient then means nothing, as the
 // value of the whole text does.
 [[gnu::always_inline]] inline void Tomar(SMarco& oMarco, VFlotante vOperando, VMascara& mCero) {
-    // Its magnitude above +0.0: false for zero of either sign and for not a number, the
-    // divisors that EsDivisorNulo (expressions/Reglas.h) says are none.
-    const VMascara mValido = VFlotante{} < reinterpret_cast<VFlotante>(
-                                               reinterpret_cast<VMascara>(vOperando) & kmMagnitud);
-    mCero |= oMarco.mDivide & ~mValido;
+    mCero |= oMarco.mDivide & ~EsDivisorValido(vOperando);
     const VFlotante vDividendo = Elegir(oMarco.mDivide, oMarco.vCociente, vOperando);
     const VFlotante vDivisor = Elegir(oMarco.mDivide, vOperando, kvUno);
     oMarco.vCociente = vDividendo / vDivisor;

@@ -7,15 +7,19 @@
 #include "expressions/CEvaluador.h"
 #include "expressions/CGenerador.h"
 #include "expressions/TextoDelMundo.h"
+#include "expressions/Vectores.h"
 
 namespace {
 
-// Values in the first lane of vector registers, so that choosing one of two is bit
-// operations instead of a jump: the operators come from draws that no predictor could
-// learn. The other lanes carry values nobody reads.
-using VFlotante = float __attribute__((vector_size(16)));
-using VMascara = int32_t __attribute__((vector_size(16)));
-using VDoble = double __attribute__((vector_size(16)));
+// Values in the first lane of vector registers (expressions/Vectores.h), so that choosing
+// one of two is bit operations instead of a jump: the operators come from draws that no
+// predictor could learn. The other lanes carry values nobody reads.
+using evaluador::Elegir;
+using evaluador::EsDivisorValido;
+using evaluador::Mascara;
+using evaluador::VDoble;
+using evaluador::VFlotante;
+using evaluador::VMascara;
 
 template <typename T>
 [[gnu::always_inline]] inline VMascara Bits(T v) {
@@ -25,9 +29,6 @@ template <typename T>
     return reinterpret_cast<VFlotante>(m);
 }
 
-constexpr VMascara Mascara(bool b) {
-    return VMascara{} - VMascara{b, b, b, b};
-}
 constexpr VFlotante Repetir(float f) {
     return VFlotante{f, f, f, f};
 }
@@ -35,7 +36,6 @@ constexpr VFlotante Repetir(float f) {
 [[gnu::always_inline]] inline VFlotante EnPrimera(float f) {
     return VFlotante{f};
 }
-constexpr VMascara kmMagnitud = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
 
 // A text's slot as the walk of Evaluar computes it (expressions/CEvaluador.cpp): the sum
 // of its terms in double precision, the current term as the product of its chains so far,
@@ -162,10 +162,8 @@ struct SCalculo {
         aPila[iProfundidad] = oMarco;
         iProfundidad += bAbre;
         const VMascara mAbre = kaAbre[bAbre];
-        oMarco.vSuma = reinterpret_cast<VDoble>((Bits(oMarco.vSuma) & ~mAbre) |
-                                                (Bits(kMarcoNuevo.vSuma) & mAbre));
-        oMarco.vProducto =
-            Flotante((Bits(oMarco.vProducto) & ~mAbre) | (Bits(kMarcoNuevo.vProducto) & mAbre));
+        oMarco.vSuma = Elegir(mAbre, kMarcoNuevo.vSuma, oMarco.vSuma);
+        oMarco.vProducto = Elegir(mAbre, kMarcoNuevo.vProducto, oMarco.vProducto);
         oMarco.mDivide &= ~mAbre;
     }
     // The other "(" of a run, which seldom comes: each frame pushed is a new one.
@@ -189,11 +187,8 @@ struct SCalculo {
     // of zero, of either sign, or not a number sets mCero, and the quotient then means
     // nothing, as the value does.
     [[gnu::always_inline]] void Tomar(VFlotante vOperando) {
-        const VMascara mValido = VFlotante{} < Flotante(Bits(vOperando) & kmMagnitud);
-        mCero |= oMarco.mDivide & ~mValido;
-        const VFlotante vCociente = oMarco.vCociente / vOperando;
-        oMarco.vCociente =
-            Flotante((Bits(vCociente) & oMarco.mDivide) | (Bits(vOperando) & ~oMarco.mDivide));
+        mCero |= oMarco.mDivide & ~EsDivisorValido(vOperando);
+        oMarco.vCociente = Elegir(oMarco.mDivide, oMarco.vCociente / vOperando, vOperando);
     }
     [[gnu::always_inline]] void Cerrar() {
         const float fGrupo = Valor(oMarco);

@@ -239,6 +239,19 @@ void CMundo::VivirGeneracion(COrganismo& oOrganismo) {
     }
 }
 
+namespace {
+
+// A material's reaction to its stimulus, from its text or from its draws; as lambdas, so
+// that each summing loop is made with its own inline.
+constexpr auto ReaccionDelTexto = [](CMaterial& oMaterial, float fEstimulo) {
+    return oMaterial.Reaccion(fEstimulo);
+};
+constexpr auto ReaccionDeLosSorteos = [](const CMaterial& oMaterial, float fEstimulo) {
+    return oMaterial.ReaccionSinTexto(fEstimulo);
+};
+
+}  // namespace
+
 int32_t CMundo::CambioPorGeneracion(const COrganismo& oOrganismo) {
     float afEstimulos[kiMaterialesPorOrganismo];
     for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
@@ -246,27 +259,26 @@ int32_t CMundo::CambioPorGeneracion(const COrganismo& oOrganismo) {
         afEstimulos[j] =
             CampoDeZonas(m_aAmbientes, m_iNumAmbientes, oMaterial.m_iPosX, oMaterial.m_iPosY);
     }
-    return SumaDeReacciones(oOrganismo, afEstimulos);
+    return SumaDeReacciones(oOrganismo, afEstimulos, ReaccionDelTexto);
 }
 
+template <class FReaccion>
 int32_t CMundo::SumaDeReacciones(const COrganismo& oOrganismo,
-                                 const float (&afEstimulos)[kiMaterialesPorOrganismo]) {
+                                 const float (&afEstimulos)[kiMaterialesPorOrganismo],
+                                 FReaccion fReaccion) {
     int32_t iCambio = 0;
     for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
-        iCambio += m_aMateriales[oOrganismo.m_iMateriales[j]].Reaccion(afEstimulos[j]);
+        iCambio += fReaccion(m_aMateriales[oOrganismo.m_iMateriales[j]], afEstimulos[j]);
     }
     return iCambio;
 }
 
 void CMundo::CambiosPorGeneracion(int32_t (&aiCambios)[kiMaxOrganismos]) {
-    CambiosCon(aiCambios,
-               [](CMaterial& oMaterial, float fEstimulo) { return oMaterial.Reaccion(fEstimulo); });
+    CambiosCon(aiCambios, ReaccionDelTexto);
 }
 
 void CMundo::CambiosPorGeneracionSinTextos(int32_t (&aiCambios)[kiMaxOrganismos]) {
-    CambiosCon(aiCambios, [](const CMaterial& oMaterial, float fEstimulo) {
-        return oMaterial.ReaccionSinTexto(fEstimulo);
-    });
+    CambiosCon(aiCambios, ReaccionDeLosSorteos);
 }
 
 template <class FReaccion>
@@ -285,11 +297,7 @@ void CMundo::CambiosCon(int32_t (&aiCambios)[kiMaxOrganismos], FReaccion fReacci
     float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
     CampoEnPuntos(aiX, aiY, iNumPuntos, &afCampo[0][0]);
     for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
-        int32_t iCambio = 0;
-        for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
-            iCambio += fReaccion(m_aMateriales[m_aOrganismos[i].m_iMateriales[j]], afCampo[i][j]);
-        }
-        aiCambios[i] = iCambio;
+        aiCambios[i] = SumaDeReacciones(m_aOrganismos[i], afCampo[i], fReaccion);
     }
 }
 

@@ -99,7 +99,9 @@ class CMundo {
     void CampoEnTanda(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
                       float* afCampo);
     // The change of an organism whose materials meet the field afEstimulos[j] at their
-    // points, material j in the organism's order.
+    // points, material j in the organism's order, each reaction by fReaccion.
+    template <class FReaccion>
     int32_t SumaDeReacciones(const COrganismo& oOrganismo,
-                             const float (&afEstimulos)[kiMaterialesPorOrganismo]);
+                             const float (&afEstimulos)[kiMaterialesPorOrganismo],
+                             FReaccion fReaccion);
 };
