@@ -89,31 +89,18 @@ constexpr VMascara kaAbre[2] = {Mascara(false), Mascara(true)};
     return static_cast<float>(oMarco.vSuma[0] + static_cast<double>(vTermino[0]));
 }
 
-// A pass's entry: the run of "(" in its low bits, then the operand, the ")" and the
-// operator.
-constexpr uint32_t kiBitsRacha = 5;
-constexpr uint32_t kiBitsOperando = 4;
-constexpr uint32_t kiDesplazaOperando = kiBitsRacha;
-constexpr uint32_t kiDesplazaCierre = kiDesplazaOperando + kiBitsOperando;
-constexpr uint32_t kiDesplazaOperador = kiDesplazaCierre + 1;
-static_assert(kiMaxAbiertos < (1u << kiBitsRacha), "a run of \"(\" in its bits");
-static_assert(kiDesplazaOperador + 2 <= 16, "an entry in 16 bits");
-
-// An operand symbol's number in the entry: 0 for x, a digit's value for a digit.
+// CodigoDeOperando of every character, for one load.
 struct SCodigos {
     uint8_t a[256];
 };
 constexpr SCodigos CodigosDeOperando() {
     SCodigos o{};
     for (int i = 0; i < 256; ++i) {
-        const auto c = static_cast<char>(static_cast<uint8_t>(i));
-        o.a[i] = c >= '1' && c <= '9' ? static_cast<uint8_t>(c - '0') : 0;
+        o.a[i] = static_cast<uint8_t>(CodigoDeOperando(static_cast<char>(static_cast<uint8_t>(i))));
     }
     return o;
 }
 constexpr SCodigos kaCodigos = CodigosDeOperando();
-constexpr uint32_t kiNumCodigos = 10;
-static_assert(kiNumCodigos <= (1u << kiBitsOperando), "an operand in its bits");
 
 // Keeps what the draws of LeerTextoDelMundo pick, a pass at a time.
 struct SRegistro {

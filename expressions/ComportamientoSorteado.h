@@ -13,6 +13,23 @@
 // the one before it ended, at least two characters further on, until the bound is passed.
 constexpr uint32_t kiMaxPasos = kiLimiteDelMundo / 2 + 1;
 
+// A pass's entry: the run of "(" in its low bits, then the operand, the ")" and the
+// operator.
+constexpr uint32_t kiBitsRacha = 5;
+constexpr uint32_t kiBitsOperando = 4;
+constexpr uint32_t kiDesplazaOperando = kiBitsRacha;
+constexpr uint32_t kiDesplazaCierre = kiDesplazaOperando + kiBitsOperando;
+constexpr uint32_t kiDesplazaOperador = kiDesplazaCierre + 1;
+static_assert(kiMaxAbiertos < (1u << kiBitsRacha), "a run of \"(\" in its bits");
+static_assert(kiDesplazaOperador + 2 <= 16, "an entry in 16 bits");
+
+// An operand symbol's number in an entry: 0 for x, a digit's value for a digit.
+constexpr uint32_t CodigoDeOperando(char c) {
+    return c >= '1' && c <= '9' ? static_cast<uint32_t>(c - '0') : 0;
+}
+constexpr uint32_t kiNumCodigos = 10;
+static_assert(kiNumCodigos <= (1u << kiBitsOperando), "an operand in its bits");
+
 struct SComportamientoSorteado {
     uint32_t iEstado;  // the thread's random state the behaviour's draws start from
     // One entry for each pass: the "(" opened before its operand, the operand (0 for x,

@@ -33,3 +33,9 @@ struct SMundoResumido {
 // and materials never change after set-up, so every material reacts the same way in
 // every generation and each organism's energy moves by the same amount each time.
 SMundoResumido ResumirSemilla(TSegundos tSemilla);
+
+// ResumirSemilla of the iNumSemillas seeds from iPrimera on, in order (after 2^32 - 1
+// comes 0), into aResumenes. Where the processor has the lanes, eight worlds' materials
+// are set up at once (simulation/MaterialesEnCarriles.h): the same results, in a fraction
+// of the time.
+void ResumirSemillas(uint32_t iPrimera, uint32_t iNumSemillas, SMundoResumido* aResumenes);

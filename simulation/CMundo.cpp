@@ -172,10 +172,7 @@ void CMundo::PoblarSinTextos() {
 
 template <bool kbTextos>
 void CMundo::PoblarCon() {
-    Sembrar();
-    for (uint32_t i = 0; i < m_iNumAmbientes; ++i) {
-        m_aAmbientes[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
-    }
+    PoblarZonas();
     for (uint32_t i = 0; i < m_iNumMateriales; ++i) {
         if constexpr (kbTextos) {
             m_aMateriales[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
@@ -183,6 +180,17 @@ void CMundo::PoblarCon() {
             m_aMateriales[i].InicializarSinTexto(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
         }
     }
+    PoblarOrganismos();
+}
+
+void CMundo::PoblarZonas() {
+    Sembrar();
+    for (uint32_t i = 0; i < m_iNumAmbientes; ++i) {
+        m_aAmbientes[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
+    }
+}
+
+void CMundo::PoblarOrganismos() {
     for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
         m_aOrganismos[i].Inicializar();
         AsignarMateriales(m_aOrganismos[i]);
@@ -310,14 +318,68 @@ namespace {
 // The points of one call of CampoEnTanda: those of a world's organisms' materials.
 constexpr uint32_t kiPuntosPorTanda = kiMaxOrganismos * kiMaterialesPorOrganismo;
 
-// The points each zone contains, in the order asked: their coordinates, and the index of
-// each among the points asked.
-struct SPuntosDeZonas {
-    float afX[kiMaxAmbientes][kiPuntosPorTanda];
-    float afY[kiMaxAmbientes][kiPuntosPorTanda];
-    uint8_t aiIndice[kiMaxAmbientes][kiPuntosPorTanda];
-    uint32_t aiNum[kiMaxAmbientes];
+// The points of a call of CampoEnTanda, each zone's as the bits of one mask, and padded
+// to whole groups of four for the compares that take four at a time.
+static_assert(kiPuntosPorTanda <= 64, "a zone's points in 64 bits");
+constexpr uint32_t kiGruposPorTanda = (kiPuntosPorTanda + 3) / 4;
+
+#ifdef __SSE2__
+// The points, each coordinate with its sign bit flipped, so that SSE2's signed compares
+// order them as unsigned values (see Volteo).
+struct SPuntosVolteados {
+    alignas(16) uint32_t aiX[4 * kiGruposPorTanda];
+    alignas(16) uint32_t aiY[4 * kiGruposPorTanda];
+
+    SPuntosVolteados(const uint32_t* aiXPuntos, const uint32_t* aiYPuntos, uint32_t iNumPuntos)
+        : aiX{}, aiY{} {
+        for (uint32_t i = 0; i < iNumPuntos; ++i) {
+            aiX[i] = aiXPuntos[i] ^ 0x80000000u;
+            aiY[i] = aiYPuntos[i] ^ 0x80000000u;
+        }
+    }
 };
+
+// Bit i set when the zone contains point i, as Contiene says: four points at a time,
+// their four bound compares made together without a jump.
+uint64_t PuntosEnZona(const CAmbiente& oZona, const SPuntosVolteados& oPuntos,
+                      uint32_t iNumPuntos) {
+    const auto fVolteado = [](uint32_t i) {
+        return _mm_set1_epi32(static_cast<int32_t>(i ^ 0x80000000u));
+    };
+    const __m128i vXini = fVolteado(oZona.m_iXini);
+    const __m128i vXfin = fVolteado(oZona.m_iXfin);
+    const __m128i vYini = fVolteado(oZona.m_iYini);
+    const __m128i vYfin = fVolteado(oZona.m_iYfin);
+    uint64_t iDentro = 0;
+    for (uint32_t g = 0; g < (iNumPuntos + 3) / 4; ++g) {
+        const __m128i vX = _mm_load_si128(reinterpret_cast<const __m128i*>(&oPuntos.aiX[4 * g]));
+        const __m128i vY = _mm_load_si128(reinterpret_cast<const __m128i*>(&oPuntos.aiY[4 * g]));
+        const __m128i vFuera =
+            _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(vXini, vX), _mm_cmpgt_epi32(vX, vXfin)),
+                         _mm_or_si128(_mm_cmpgt_epi32(vYini, vY), _mm_cmpgt_epi32(vY, vYfin)));
+        const auto iFuera = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(vFuera)));
+        iDentro |= static_cast<uint64_t>(~iFuera & 0xFu) << (4 * g);
+    }
+    return iDentro & (~0ull >> (64 - iNumPuntos));
+}
+#else
+struct SPuntosVolteados {
+    const uint32_t* aiX;
+    const uint32_t* aiY;
+
+    SPuntosVolteados(const uint32_t* aiXPuntos, const uint32_t* aiYPuntos, uint32_t /*iNum*/)
+        : aiX(aiXPuntos), aiY(aiYPuntos) {}
+};
+
+uint64_t PuntosEnZona(const CAmbiente& oZona, const SPuntosVolteados& oPuntos,
+                      uint32_t iNumPuntos) {
+    uint64_t iDentro = 0;
+    for (uint32_t i = 0; i < iNumPuntos; ++i) {
+        iDentro |= static_cast<uint64_t>(oZona.Contiene(oPuntos.aiX[i], oPuntos.aiY[i])) << i;
+    }
+    return iDentro;
+}
+#endif
 
 }  // namespace
 
@@ -335,35 +397,38 @@ void CMundo::CampoEnPuntos(const uint32_t* aiX, const uint32_t* aiY, uint32_t iN
 void CMundo::CampoEnTanda(const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
                           float* afCampo) {
     static_assert(kiPuntosPorTanda <= UINT8_MAX + 1, "a point's index fits a byte");
-    SPuntosDeZonas oPuntos;
-    std::fill(std::begin(oPuntos.aiNum), std::end(oPuntos.aiNum), 0u);
+    if (iNumPuntos == 0) {
+        return;
+    }
+    const SPuntosVolteados oVolteados(aiX, aiY, iNumPuntos);
+    float afXPuntos[kiPuntosPorTanda];
+    float afYPuntos[kiPuntosPorTanda];
     for (uint32_t i = 0; i < iNumPuntos; ++i) {
         afCampo[i] = +0.0f;
-        const uint32_t iMascara = ZonasConPunto(m_aAmbientes, m_iNumAmbientes, aiX[i], aiY[i]);
-        // The point is written in every zone's next place and counted only in the zones
-        // that contain it: a jump on each bit of the mask would often go the wrong way.
-        // A place written and not counted is written again by the next point, or unread;
-        // so are the places of the zones past m_iNumAmbientes, which no mask holds.
-        const float fX = static_cast<float>(aiX[i]);
-        const float fY = static_cast<float>(aiY[i]);
-#pragma GCC unroll 10
-        for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
-            const uint32_t iLugar = oPuntos.aiNum[k];
-            oPuntos.afX[k][iLugar] = fX;
-            oPuntos.afY[k][iLugar] = fY;
-            oPuntos.aiIndice[k][iLugar] = static_cast<uint8_t>(i);
-            oPuntos.aiNum[k] = iLugar + ((iMascara >> k) & 1u);
-        }
+        afXPuntos[i] = static_cast<float>(aiX[i]);
+        afYPuntos[i] = static_cast<float>(aiY[i]);
     }
     for (uint32_t k = 0; k < m_iNumAmbientes; ++k) {
-        if (oPuntos.aiNum[k] == 0) {
+        // The zone's points in the order asked, its mask's lowest bit first.
+        float afX[kiPuntosPorTanda];
+        float afY[kiPuntosPorTanda];
+        uint8_t aiIndice[kiPuntosPorTanda];
+        uint32_t iNum = 0;
+        for (uint64_t iDentro = PuntosEnZona(m_aAmbientes[k], oVolteados, iNumPuntos); iDentro != 0;
+             iDentro &= iDentro - 1) {
+            const auto i = static_cast<uint32_t>(__builtin_ctzll(iDentro));
+            afX[iNum] = afXPuntos[i];
+            afY[iNum] = afYPuntos[i];
+            aiIndice[iNum] = static_cast<uint8_t>(i);
+            ++iNum;
+        }
+        if (iNum == 0) {
             continue;
         }
         float afValores[kiPuntosPorTanda];
-        m_aAmbientes[k].EvaluarEnPuntos(oPuntos.afX[k], oPuntos.afY[k], oPuntos.aiNum[k],
-                                        afValores);
-        for (uint32_t j = 0; j < oPuntos.aiNum[k]; ++j) {
-            float& fSuma = afCampo[oPuntos.aiIndice[k][j]];
+        m_aAmbientes[k].EvaluarEnPuntos(afX, afY, iNum, afValores);
+        for (uint32_t j = 0; j < iNum; ++j) {
+            float& fSuma = afCampo[aiIndice[j]];
             fSuma = afValores[j] + fSuma;
         }
     }

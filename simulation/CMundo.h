@@ -40,6 +40,12 @@ class CMundo {
     // set up by InicializarSinTexto, their texts not written; the rest as Poblar, and the
     // random source left where Poblar leaves it. For CambiosPorGeneracionSinTextos alone.
     void PoblarSinTextos();
+    // The steps of PoblarSinTextos, for worlds whose materials are set up together
+    // (simulation/MaterialesEnCarriles.h): the seeding and the zones; the materials, by
+    // InicializarSinTexto in order from the thread's state the zones leave; the organisms,
+    // from the state the materials leave.
+    void PoblarZonas();
+    void PoblarOrganismos();
 
     // Prints the survivors and runs a generation until nobody is alive, then prints a last
     // newline and returns what that print returned: 1 (0 when printing is discarded).

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "simulation/CMundo.h"
+
+// The materials of several worlds set up at once, one world in each lane of the vector
+// registers: a world's draws are a chain in which every state waits for the one before,
+// and a processor runs eight such chains side by side in the time of one, with one
+// instruction for all eight wherever they do the same thing. The worlds' texts end after
+// different draws: a lane whose text has ended waits, its values held, until all have.
+// The survey, which sets up worlds by the million, uses it; every other set-up is
+// CMaterial's own.
+
+constexpr uint32_t kiMundosEnCarriles = 8;
+
+// Whether this processor has the vector instructions the lanes are made of (AVX2). Where
+// not, the survey sets every world up by itself.
+bool HayCarriles();
+
+// The materials of kiMundosEnCarriles worlds, as PoblarSinTextos sets them up by
+// CMaterial::InicializarSinTexto: lane k draws from aiEstados[k], the state the zones of
+// aMundos[k] leave, writes its materials and leaves in aiEstados[k] the state after them.
+// The worlds have the same number of materials and the field's bounds from 0 to
+// kiLadoCampo, as every CMundo has. Returns the lanes, a bit each, where a behaviour's
+// draws pick a parenthesis with kiMaxAbiertos open (see SortearComportamiento): their
+// materials and states are not set, and those worlds are to be set up by themselves; every
+// lane where !HayCarriles().
+uint32_t SortearMaterialesEnCarriles(uint32_t (&aiEstados)[kiMundosEnCarriles],
+                                     CMundo (&aMundos)[kiMundosEnCarriles]);
