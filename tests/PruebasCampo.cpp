@@ -204,6 +204,54 @@ TEST(CampoDeMundos, LosCambiosJuntosSonLosDeCadaOrganismo) {
     }
 }
 
+// The field at many points at once against every zone's Valor, with bounds and points at
+// both ends of the unsigned range and on either side of its sign bit, rectangles whose end
+// comes before their start, and every count of zones in use: each zone's points are found
+// four at a time, and more than one call's worth of points are asked.
+TEST_F(CCampoHecho, EnPuntosConLimitesExtremos) {
+    const uint32_t aValores[] = {0u,          1u,          2u,          199u,
+                                 200u,        0x7FFFFFFEu, 0x7FFFFFFFu, 0x80000000u,
+                                 0x80000001u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    constexpr uint32_t kiValores = sizeof aValores / sizeof aValores[0];
+    const char* const asTextos[kiMaxAmbientes] = {"1", "2", "3", "4", "5",
+                                                  "6", "7", "8", "9", "x+y"};
+    std::vector<uint32_t> aiX;
+    std::vector<uint32_t> aiY;
+    for (uint32_t x : aValores) {
+        for (uint32_t y : aValores) {
+            aiX.push_back(x);
+            aiY.push_back(y);
+        }
+    }
+    uint32_t iAzar = 54321;  // a fixed sequence of bounds, the same on every run
+    const auto fSiguiente = [&iAzar, &aValores]() {
+        iAzar = iAzar * 1103515245u + 12345u;
+        return aValores[(iAzar >> 16) % kiValores];
+    };
+    uint32_t iDentro = 0;
+    for (uint32_t iJuego = 0; iJuego < 60; ++iJuego) {
+        m_oMundo.m_iNumAmbientes = 0;
+        const uint32_t iNumZonas = iJuego % (kiMaxAmbientes + 1);
+        for (uint32_t k = 0; k < iNumZonas; ++k) {
+            const uint32_t iXini = fSiguiente();
+            const uint32_t iYini = fSiguiente();
+            const uint32_t iXfin = fSiguiente();
+            PonerZona(iXini, iYini, iXfin, fSiguiente(), asTextos[k]);
+        }
+        std::vector<float> afCampo(aiX.size());
+        m_oMundo.CampoEnPuntos(aiX.data(), aiY.data(), static_cast<uint32_t>(aiX.size()),
+                               afCampo.data());
+        for (size_t i = 0; i < aiX.size(); ++i) {
+            const float fEsperado = CampoZonaPorZona(m_oMundo, aiX[i], aiY[i]);
+            iDentro += fEsperado != 0.0f;
+            ASSERT_TRUE(MismoValor(afCampo[i], fEsperado))
+                << "set " << iJuego << ", " << iNumZonas << " zones at " << aiX[i] << "," << aiY[i]
+                << ": " << std::hex << Bits(afCampo[i]) << " and " << Bits(fEsperado);
+        }
+    }
+    EXPECT_GT(iDentro, 500u);  // points inside zones come up, not only the +0.0 outside
+}
+
 // The mask of the zones containing a point, in both forms, against each zone's Contiene:
 // bounds and points at both ends of the unsigned range and on either side of its sign
 // bit (where a signed compare alone would order them wrongly), rectangles whose end comes

@@ -122,6 +122,36 @@ TEST(Simetria, UnaSemillaYSuParejaDanLaMismaSalida) {
     }
 }
 
+// Seeds surveyed together, eight worlds at once where the processor allows, are each
+// surveyed as by itself: counts that are and are not a multiple of eight, a run across
+// the end of the seed space, and the eight seeds around 25264, whose fifth material's
+// text reaches the parenthesis limit, so that the lanes leave that world to be set up by
+// itself.
+TEST(ResumirSemillas, EsResumirSemillaDeCadaUna) {
+    struct SCaso {
+        uint32_t iPrimera;
+        uint32_t iNum;
+    };
+    const SCaso aCasos[] = {{0, 0},
+                            {0, 1},
+                            {5, 7},
+                            {100, 8},
+                            {1000, 67},
+                            {25261, 8},
+                            {25257, 24},
+                            {4294967291u, 16},
+                            {3000000000u, 203}};
+    for (const SCaso& oCaso : aCasos) {
+        std::vector<SMundoResumido> aResumenes(oCaso.iNum);
+        ResumirSemillas(oCaso.iPrimera, oCaso.iNum, aResumenes.data());
+        for (uint32_t i = 0; i < oCaso.iNum; ++i) {
+            ASSERT_TRUE(aResumenes[i] == ResumirSemilla(oCaso.iPrimera + i))
+                << "seed " << oCaso.iPrimera + i << " of " << oCaso.iNum << " from "
+                << oCaso.iPrimera;
+        }
+    }
+}
+
 TEST(Simetria, LosTramosCubrenCadaSemillaDelRangoUnaVez) {
     // With a half of 8, every range of [0, 15]: each seed of the range stands in exactly
     // one run, under a key with its world (seed mod 8), and each run names the lowest seed

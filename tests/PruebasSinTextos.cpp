@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "expressions/CEvaluador.h"
 #include "expressions/ComportamientoSorteado.h"
 #include "expressions/TextoDelMundo.h"
+#include "simulation/MaterialesEnCarriles.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
@@ -135,6 +138,122 @@ TEST(PoblarSinTextos, DaLosCambiosDelMundoConTextos) {
                                   sizeof oMundo.m_aOrganismos[o].m_iMateriales),
                       0);
             ASSERT_EQ(aiSinTextos[o], aiCambios[o]) << iSemilla << ", organism " << o;
+        }
+    }
+}
+
+namespace {
+
+// The state one step of the random source before iEstado: a step multiplies by an odd
+// number, which has an inverse modulo 2^32 (five Newton steps from itself give its 32 bits).
+constexpr uint32_t EstadoAnterior(uint32_t iEstado) {
+    constexpr uint32_t kiMultiplicador = SiguienteEstadoAzar(1) - SiguienteEstadoAzar(0);
+    uint32_t iInverso = kiMultiplicador;
+    for (int i = 0; i < 5; ++i) {
+        iInverso *= 2u - kiMultiplicador * iInverso;
+    }
+    return (iEstado - SiguienteEstadoAzar(0)) * iInverso;
+}
+static_assert(EstadoAnterior(SiguienteEstadoAzar(123456789u)) == 123456789u, "one step back");
+
+// Room for eight worlds whose materials the lanes set up.
+struct SMundos {
+    CMundo ao[kiMundosEnCarriles];
+};
+
+// The lanes' materials against InicializarSinTexto, one material after another from each
+// lane's state: every field the reaction or the picks read, and the state after them.
+// Lanes in iSolos are the ones the lanes leave: not compared.
+void CompararConInicializarSinTexto(const uint32_t (&aiInicio)[kiMundosEnCarriles],
+                                    const SMundos& oMundos,
+                                    const uint32_t (&aiEstados)[kiMundosEnCarriles],
+                                    uint32_t iSolos) {
+    for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
+        if ((iSolos >> k & 1u) != 0) {
+            continue;
+        }
+        SembrarAzar(aiInicio[k]);
+        for (uint32_t i = 0; i < kiMaxMateriales; ++i) {
+            CMaterial oEsperado;
+            oEsperado.InicializarSinTexto(i, 0, 0, kiLadoCampo, kiLadoCampo);
+            const CMaterial& oMaterial = oMundos.ao[k].m_aMateriales[i];
+            const SComportamientoSorteado& oSorteado = oMaterial.m_oSorteado;
+            const SComportamientoSorteado& oSorteadoEsperado = oEsperado.m_oSorteado;
+            SCOPED_TRACE(testing::Message()
+                         << "lane " << k << " from " << aiInicio[k] << ", material " << i);
+            ASSERT_EQ(oMaterial.m_iId, i);
+            ASSERT_EQ(oMaterial.m_iPosX, oEsperado.m_iPosX);
+            ASSERT_EQ(oMaterial.m_iPosY, oEsperado.m_iPosY);
+            ASSERT_EQ(oMaterial.m_bAsignado, 0u);
+            ASSERT_STREQ(oMaterial.m_sComportamiento, "");
+            ASSERT_EQ(oSorteado.iEstado, oSorteadoEsperado.iEstado);
+            ASSERT_EQ(oSorteado.bComoTexto, oSorteadoEsperado.bComoTexto);
+            ASSERT_EQ(oSorteado.iNumPasos, oSorteadoEsperado.iNumPasos);
+            ASSERT_EQ(oSorteado.iUltimo, oSorteadoEsperado.iUltimo);
+            ASSERT_EQ(oSorteado.iCierres, oSorteadoEsperado.iCierres);
+            for (uint32_t j = 0; j < oSorteado.iNumPasos; ++j) {
+                ASSERT_EQ(oSorteado.aiPasos[j], oSorteadoEsperado.aiPasos[j]) << "pass " << j;
+            }
+        }
+        ASSERT_EQ(aiEstados[k], LeerEstadoAzar()) << "the state after lane " << k;
+    }
+}
+
+}  // namespace
+
+// The materials of eight worlds set up at once are those each world sets up by itself:
+// from states spread over the whole space and in a row, and with a text at the
+// parenthesis limit or longer than the walk reads in one lane (its first material's text
+// starts there): the limit's lane alone is left to the world by itself, the others are
+// set all the same.
+TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
+    if (!HayCarriles()) {
+        GTEST_SKIP() << "this processor has no AVX2";
+    }
+    auto pMundos = std::make_unique<SMundos>();
+    uint32_t iAzar = 2463534242u;  // a fixed sequence of states, the same on every run
+    const auto fSiguiente = [&iAzar]() {
+        iAzar ^= iAzar << 13;
+        iAzar ^= iAzar >> 17;
+        iAzar ^= iAzar << 5;
+        return iAzar;
+    };
+    const auto fProbar = [&pMundos](const uint32_t(&aiInicio)[kiMundosEnCarriles],
+                                    uint32_t iSolosEsperados) {
+        uint32_t aiEstados[kiMundosEnCarriles];
+        std::copy(std::begin(aiInicio), std::end(aiInicio), std::begin(aiEstados));
+        const uint32_t iSolos = SortearMaterialesEnCarriles(aiEstados, pMundos->ao);
+        ASSERT_EQ(iSolos, iSolosEsperados);
+        CompararConInicializarSinTexto(aiInicio, *pMundos, aiEstados, iSolos);
+    };
+    for (uint32_t iJuego = 0; iJuego < 300; ++iJuego) {
+        uint32_t aiInicio[kiMundosEnCarriles];
+        for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
+            aiInicio[k] = iJuego < 200 ? fSiguiente() : iJuego * kiMundosEnCarriles + k;
+        }
+        ASSERT_NO_FATAL_FAILURE(fProbar(aiInicio, 0));
+    }
+    // A material's text starts after the two draws of its point.
+    const auto fAntesDelPunto = [](uint32_t iEstado) {
+        return EstadoAnterior(EstadoAnterior(iEstado));
+    };
+    for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
+        for (uint32_t iEstado : kaEstadosAlLimite) {
+            uint32_t aiInicio[kiMundosEnCarriles];
+            for (uint32_t& iInicio : aiInicio) {
+                iInicio = fSiguiente();
+            }
+            aiInicio[k] = fAntesDelPunto(iEstado);
+            ASSERT_NO_FATAL_FAILURE(fProbar(aiInicio, 1u << k));
+        }
+        for (uint32_t iEstado : kaEstadosLargos) {
+            uint32_t aiInicio[kiMundosEnCarriles];
+            for (uint32_t& iInicio : aiInicio) {
+                iInicio = fSiguiente();
+            }
+            aiInicio[k] = fAntesDelPunto(iEstado);
+            ASSERT_NO_FATAL_FAILURE(fProbar(aiInicio, 0));
+            ASSERT_TRUE(pMundos->ao[k].m_aMateriales[0].m_oSorteado.bComoTexto);
         }
     }
 }
