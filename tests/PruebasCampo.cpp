@@ -238,9 +238,14 @@ TEST_F(CCampoHecho, EnPuntosConLimitesExtremos) {
             const uint32_t iXfin = fSiguiente();
             PonerZona(iXini, iYini, iXfin, fSiguiente(), asTextos[k]);
         }
-        std::vector<float> afCampo(aiX.size());
+        // Places past the points asked, which nothing may write.
+        constexpr float kfIntacto = -12345.0f;
+        std::vector<float> afCampo(aiX.size() + 4, kfIntacto);
         m_oMundo.CampoEnPuntos(aiX.data(), aiY.data(), static_cast<uint32_t>(aiX.size()),
                                afCampo.data());
+        for (size_t i = aiX.size(); i < afCampo.size(); ++i) {
+            ASSERT_EQ(Bits(afCampo[i]), Bits(kfIntacto)) << "set " << iJuego << ", place " << i;
+        }
         for (size_t i = 0; i < aiX.size(); ++i) {
             const float fEsperado = CampoZonaPorZona(m_oMundo, aiX[i], aiY[i]);
             iDentro += fEsperado != 0.0f;
