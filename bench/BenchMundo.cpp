@@ -206,6 +206,22 @@ void BM_ResumirSemilla(benchmark::State& oEstado) {
 }
 BENCHMARK(BM_ResumirSemilla);
 
+// The survey's path as its workers take it: seeds in a row, 64 at a time, eight worlds'
+// materials set up at once where the processor has the lanes. Items per second are worlds
+// per second per core.
+void BM_ResumirSemillas(benchmark::State& oEstado) {
+    constexpr uint32_t kiTanda = 64;
+    SMundoResumido aResumenes[kiTanda];
+    uint32_t iSemilla = 0;
+    for (auto _ : oEstado) {
+        ResumirSemillas(iSemilla, kiTanda, aResumenes);
+        benchmark::DoNotOptimize(aResumenes);
+        iSemilla += kiTanda;
+    }
+    oEstado.SetItemsProcessed(static_cast<int64_t>(oEstado.iterations() * kiTanda));
+}
+BENCHMARK(BM_ResumirSemillas);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -352,8 +352,9 @@ uint64_t PuntosEnZona(const CAmbiente& oZona, const SPuntosVolteados& oPuntos,
     const __m128i vYfin = fVolteado(oZona.m_iYfin);
     uint64_t iDentro = 0;
     for (uint32_t g = 0; g < (iNumPuntos + 3) / 4; ++g) {
-        const __m128i vX = _mm_load_si128(reinterpret_cast<const __m128i*>(&oPuntos.aiX[4 * g]));
-        const __m128i vY = _mm_load_si128(reinterpret_cast<const __m128i*>(&oPuntos.aiY[4 * g]));
+        const size_t iPrimero = size_t{4} * g;
+        const __m128i vX = _mm_load_si128(reinterpret_cast<const __m128i*>(&oPuntos.aiX[iPrimero]));
+        const __m128i vY = _mm_load_si128(reinterpret_cast<const __m128i*>(&oPuntos.aiY[iPrimero]));
         const __m128i vFuera =
             _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(vXini, vX), _mm_cmpgt_epi32(vX, vXfin)),
                          _mm_or_si128(_mm_cmpgt_epi32(vYini, vY), _mm_cmpgt_epi32(vY, vYfin)));
