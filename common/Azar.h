@@ -28,11 +28,14 @@ constexpr uint32_t EstadoAzarTras(uint32_t iEstado, uint32_t iPasos) {
 // 214013^kiPasos + the increments carried through, modulo 2^32. A writer can then draw the
 // state several steps ahead without going through the ones between.
 template <uint32_t kiPasos>
-constexpr uint32_t SaltarEstadoAzar(uint32_t iEstado) {
+struct SSaltoAzar {
     // From 0 the steps give the increment alone; from 1, the multiplier on top of it.
-    constexpr uint32_t kiIncremento = EstadoAzarTras(0, kiPasos);
-    constexpr uint32_t kiMultiplicador = EstadoAzarTras(1, kiPasos) - kiIncremento;
-    return iEstado * kiMultiplicador + kiIncremento;
+    static constexpr uint32_t kiIncremento = EstadoAzarTras(0, kiPasos);
+    static constexpr uint32_t kiMultiplicador = EstadoAzarTras(1, kiPasos) - kiIncremento;
+};
+template <uint32_t kiPasos>
+constexpr uint32_t SaltarEstadoAzar(uint32_t iEstado) {
+    return iEstado * SSaltoAzar<kiPasos>::kiMultiplicador + SSaltoAzar<kiPasos>::kiIncremento;
 }
 
 // What a draw returns for the state it has just set: bits 16 to 30, 0 to kiAzarMaximo.

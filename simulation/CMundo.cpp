@@ -324,6 +324,8 @@ static_assert(kiPuntosPorTanda <= 64, "a zone's points in 64 bits");
 constexpr uint32_t kiGruposPorTanda = (kiPuntosPorTanda + 3) / 4;
 
 #ifdef __SSE2__
+constexpr uint32_t kiBitDeSigno = 0x80000000u;
+
 // The points, each coordinate with its sign bit flipped, so that SSE2's signed compares
 // order them as unsigned values (see Volteo).
 struct SPuntosVolteados {
@@ -333,8 +335,8 @@ struct SPuntosVolteados {
     SPuntosVolteados(const uint32_t* aiXPuntos, const uint32_t* aiYPuntos, uint32_t iNumPuntos)
         : aiX{}, aiY{} {
         for (uint32_t i = 0; i < iNumPuntos; ++i) {
-            aiX[i] = aiXPuntos[i] ^ 0x80000000u;
-            aiY[i] = aiYPuntos[i] ^ 0x80000000u;
+            aiX[i] = aiXPuntos[i] ^ kiBitDeSigno;
+            aiY[i] = aiYPuntos[i] ^ kiBitDeSigno;
         }
     }
 };
@@ -344,7 +346,7 @@ struct SPuntosVolteados {
 uint64_t PuntosEnZona(const CAmbiente& oZona, const SPuntosVolteados& oPuntos,
                       uint32_t iNumPuntos) {
     const auto fVolteado = [](uint32_t i) {
-        return _mm_set1_epi32(static_cast<int32_t>(i ^ 0x80000000u));
+        return _mm_set1_epi32(static_cast<int32_t>(i ^ kiBitDeSigno));
     };
     const __m128i vXini = fVolteado(oZona.m_iXini);
     const __m128i vXfin = fVolteado(oZona.m_iXfin);

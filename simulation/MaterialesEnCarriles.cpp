@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "common/Azar.h"
 #include "expressions/CEvaluador.h"
@@ -102,13 +103,13 @@ static_assert(sizeof(VCarriles) == kiMundosEnCarriles * sizeof(uint32_t), "a lan
 // kiPasos steps of every lane's random source, as SaltarEstadoAzar takes them.
 template <uint32_t kiPasos>
 MUNDO_EN_CARRILES VCarriles Saltar(VCarriles vEstado) {
-    constexpr uint32_t kiIncremento = EstadoAzarTras(0, kiPasos);
-    constexpr uint32_t kiMultiplicador = EstadoAzarTras(1, kiPasos) - kiIncremento;
-    return vEstado * kiMultiplicador + kiIncremento;
+    return vEstado * SSaltoAzar<kiPasos>::kiMultiplicador + SSaltoAzar<kiPasos>::kiIncremento;
 }
 MUNDO_EN_CARRILES VCarriles Draw(VCarriles vEstado) {
     return (vEstado << 1) >> 17;  // as generador::DrawDeEstado
 }
+// evaluador::Elegir for the lanes: a function on these registers must carry the lanes'
+// target, or its calling convention would change with the instructions it is built for.
 MUNDO_EN_CARRILES VCarriles Elegir(VMascaraCarriles m, VCarriles a, VCarriles b) {
     const auto mBits = reinterpret_cast<VCarriles>(m);
     return (mBits & a) | (~mBits & b);
@@ -179,6 +180,8 @@ MUNDO_EN_CARRILES void SortearComportamientos(VCarriles& vEstado, VMascaraCarril
         const VCarriles vAbiertosConRacha = vAbiertos + vRacha;
         const VCarriles vCierra = Uno((vAbiertosConRacha > 0u) & EsCierre(Draw(sCierre)));
         const VCarriles vCodigo = CodigoDePosicion(PosicionDeDraw(Draw(vOperando)));
+        static_assert(std::size(generador::kcOperadores) == 4,
+                      "an operator by the draw's low bits");
         const VCarriles vOperador = Draw(sOperador) & 3u;  // % std::size(kcOperadores)
         const VCarriles vEntradas = (vRacha | vCodigo << kiDesplazaOperando |
                                      vCierra << kiDesplazaCierre | vOperador << kiDesplazaOperador);
