@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "semilla/Opciones.h"
+#include "semilla/Reparto.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void ExigirOrdenPosible(const SOrden& o, const std::vector<std::string>& aArgume
     Exigir(!(o.bJson || o.bHtml) || o.eModo == EModo::Repetir, "a view only with a seed");
     Exigir(!(o.bTabla || o.iHilos != 0) || o.eModo == EModo::Resumen,
            "--tabla and --hilos only with --resumen");
-    Exigir(o.iHilos <= 1024, "the thread count is bounded");
+    Exigir(o.iHilos <= kiMaxHilos, "the thread count is bounded");
     Exigir(!o.bDesde || !o.bHasta || o.iDesde <= o.iHasta, "the range runs forwards");
     Exigir(o.eModo != EModo::Resumen || (o.bDesde && o.bHasta), "a survey has its range");
     Exigir(o.eModo == EModo::Buscar || o.eModo == EModo::Resumen || (!o.bDesde && !o.bHasta),

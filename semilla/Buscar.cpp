@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "semilla/Corrida.h"
-#include "semilla/Recorrido.h"
+#include "semilla/Reparto.h"
 #include "simulation/CAmbiente.h"
 #include "simulation/CMaterial.h"
 #include "simulation/COrganismo.h"

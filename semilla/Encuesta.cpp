@@ -4,7 +4,7 @@
 #include <charconv>
 #include <iterator>
 
-#include "semilla/Recorrido.h"
+#include "semilla/Reparto.h"
 #include "simulation/MaterialesEnCarriles.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <iterator>
 
+#include "semilla/Reparto.h"
+
 namespace {
 
-constexpr uint32_t kiMaxHilos = 1024;
 constexpr uint32_t kiUltimaSemillaBaja = 2147483647;  // the lower half: 0 to 2^31 - 1
 
 // The values getopt_long returns for the long options; 'h' is also -h.

@@ -16,7 +16,7 @@
 #include "expressions/CGenerador.h"
 #include "semilla/Corrida.h"
 #include "semilla/Encuesta.h"
-#include "semilla/Recorrido.h"
+#include "semilla/Reparto.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
@@ -231,7 +231,7 @@ TEST(Simetria, LaEncuestaDeLasParejasEsLaDeLasDosMitades) {
     }
 }
 
-TEST(Recorrido, EntregaEnOrdenConPocaMemoriaYSeDetieneCuandoSeLePide) {
+TEST(Reparto, EntregaEnOrdenConPocaMemoriaYSeDetieneCuandoSeLePide) {
     constexpr uint64_t kiBloques = 600;
     for (uint32_t iHilos : {1u, 2u, 3u, 8u, 1024u}) {
         SCOPED_TRACE(iHilos);
@@ -280,7 +280,7 @@ TEST(Recorrido, EntregaEnOrdenConPocaMemoriaYSeDetieneCuandoSeLePide) {
     }
 }
 
-TEST(Recorrido, LosBloquesDeUnRangoLlegaHastaLaUltimaSemilla) {
+TEST(Reparto, LosBloquesDeUnRangoLlegaHastaLaUltimaSemilla) {
     struct SCaso {
         uint64_t iDesde, iHasta;
     };

@@ -18,8 +18,9 @@ struct SBloque {
 };
 
 constexpr uint64_t kiSemillasPorBloque = 1024;
-// Threads started at most, whatever is asked: more would only wait for blocks.
-constexpr uint32_t kiMaxHilos = 256;
+// The most threads a walk starts, and the most --hilos accepts: more would only wait for
+// blocks.
+constexpr uint32_t kiMaxHilos = 1024;
 // Blocks computed ahead of the one being delivered, per thread: room for a thread that
 // finishes early to take another block while a slower one holds up delivery.
 constexpr uint32_t kiBloquesEnVueloPorHilo = 2;
