@@ -1,24 +1,22 @@
 #include "semilla/Corrida.h"
 
 #include <algorithm>
-#include <new>
-#include <type_traits>
+#include <cstddef>
+#include <utility>
 
 #include "common/Azar.h"
 #include "simulation/MaterialesEnCarriles.h"
 
 int32_t CorrerSemilla(TSegundos tSemilla) {
-    CRelojDeSemilla oReloj(tSemilla);
-    CMundo oMundo;
-    oMundo.Poblar();
+    CMundo oMundo = CMundo::SinReloj();
+    oMundo.PoblarConSemilla(tSemilla);
     return oMundo.Ejecutar();
 }
 
 CMundo MundoEnSilencio(TSegundos tSemilla) {
-    CRelojDeSemilla oReloj(tSemilla);
     CSalidaDescartada oSilencio;
-    CMundo oMundo;
-    oMundo.Poblar();
+    CMundo oMundo = CMundo::SinReloj();
+    oMundo.PoblarConSemilla(tSemilla);
     return oMundo;
 }
 
@@ -51,24 +49,25 @@ SMundoResumido Resumir(CMundo& oMundo) {
     return oResumen;
 }
 
-// ResumirSemilla of kiMundosEnCarriles seeds in a row from iPrimera into aResumenes, the materials
-// of the eight worlds set up together. A world whose draws the lanes leave (see
-// SortearMaterialesEnCarriles) is set up again by itself.
+// The worlds whose materials are set up together, each to be set up from its own seed.
+struct SMundosEnCarriles {
+    CMundo ao[kiMundosEnCarriles];
+};
+template <size_t... K>
+SMundosEnCarriles MundosSinReloj(std::index_sequence<K...> /*iMundos*/) {
+    return {{(static_cast<void>(K), CMundo::SinReloj())...}};
+}
+
+// ResumirSemilla of kiMundosEnCarriles seeds in a row from iPrimera into aResumenes, the
+// materials of the eight worlds set up together between their zones and their organisms.
+// A world whose draws the lanes leave (see SortearMaterialesEnCarriles) is set up again
+// by itself.
 void ResumirEnCarriles(uint32_t iPrimera, SMundoResumido* aResumenes) {
     CSalidaDescartada oSilencio;
-    // Room for the worlds, each constructed while its own seed is on the clock.
-    union UMundos {
-        UMundos() {}
-        CMundo ao[kiMundosEnCarriles];
-    };
-    static_assert(std::is_trivially_destructible_v<CMundo>, "nothing to destroy");
-    UMundos oMundos;
+    SMundosEnCarriles oMundos = MundosSinReloj(std::make_index_sequence<kiMundosEnCarriles>());
     uint32_t aiEstados[kiMundosEnCarriles];
     for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-        CRelojDeSemilla oReloj(iPrimera + k);
-        new (&oMundos.ao[k]) CMundo();
-        oMundos.ao[k].PoblarZonas();
-        aiEstados[k] = LeerEstadoAzar();
+        aiEstados[k] = oMundos.ao[k].PoblarZonas(iPrimera + k);
     }
     const uint32_t iSolos = SortearMaterialesEnCarriles(aiEstados, oMundos.ao);
     for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
@@ -76,8 +75,7 @@ void ResumirEnCarriles(uint32_t iPrimera, SMundoResumido* aResumenes) {
             aResumenes[k] = ResumirSemilla(iPrimera + k);
             continue;
         }
-        SembrarAzar(aiEstados[k]);
-        oMundos.ao[k].PoblarOrganismos();
+        oMundos.ao[k].PoblarOrganismos(aiEstados[k]);
         aResumenes[k] = Resumir(oMundos.ao[k]);
     }
 }
@@ -85,10 +83,9 @@ void ResumirEnCarriles(uint32_t iPrimera, SMundoResumido* aResumenes) {
 }  // namespace
 
 SMundoResumido ResumirSemilla(TSegundos tSemilla) {
-    CRelojDeSemilla oReloj(tSemilla);
     CSalidaDescartada oSilencio;
-    CMundo oMundo;
-    oMundo.PoblarSinTextos();  // no behaviour is shown: each is computed from its draws
+    CMundo oMundo = CMundo::SinReloj();
+    oMundo.PoblarSinTextos(tSemilla);  // no behaviour is shown: each is computed from its draws
     return Resumir(oMundo);
 }
 

@@ -6,13 +6,13 @@
 #include "common/Plataforma.h"
 #include "simulation/CMundo.h"
 
-// Runs the world of one seed exactly as mundo runs it, the clock aside: constructed,
-// seeded through the clock path with tSemilla, set up and run to the end, printing to
-// the current thread's output. Returns what Ejecutar returned.
+// Runs the world of one seed exactly as mundo runs it, the clock aside: set up from
+// tSemilla by PoblarConSemilla, the step that follows mundo's wait for the clock, and run
+// to the end, printing to the current thread's output. Returns what Ejecutar returned.
 int32_t CorrerSemilla(TSegundos tSemilla);
 
-// The world of tSemilla, constructed and set up through the clock path as mundo does it,
-// with its printing discarded (nothing is formatted): ready to run or to survey.
+// The world of tSemilla, set up as mundo sets it up, with its printing discarded (nothing
+// is formatted): ready to run or to survey.
 CMundo MundoEnSilencio(TSegundos tSemilla);
 
 // The whole output of the world of tSemilla.

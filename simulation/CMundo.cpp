@@ -143,7 +143,7 @@ __attribute__((always_inline)) inline float CampoDeZonas(CAmbiente (&aZonas)[kiM
 // The zones, materials and organisms hold nothing defined until Poblar sets each of them
 // up, as a world is made: clearing them here would be work that Poblar undoes.
 // cppcheck-suppress uninitMemberVar
-CMundo::CMundo()
+CMundo::CMundo(TSegundos tLectura)
     : m_iNumAmbientes(kiMaxAmbientes),
       m_iNumMateriales(kiMaxMateriales),
       m_iNumOrganismos(kiMaxOrganismos),
@@ -151,28 +151,59 @@ CMundo::CMundo()
       m_iYmin(0),
       m_iXmax(kiLadoCampo),
       m_iYmax(kiLadoCampo),
-      m_tSemilla(LeerReloj()) {}
+      m_tSemilla(tLectura) {}
+
+CMundo::CMundo() : CMundo(LeerReloj()) {}
+
+// m_tSemilla holds nothing read until the set-up gives it the seed.
+CMundo CMundo::SinReloj() {
+    return CMundo(TSegundos{0});
+}
 
 void CMundo::Sembrar() {
     TSegundos tLectura = LeerReloj();
     while (tLectura == m_tSemilla) {
         tLectura = LeerReloj();
     }
-    SembrarAzar(tLectura);
     m_tSemilla = tLectura;
 }
 
 void CMundo::Poblar() {
-    PoblarCon<true>();
+    Sembrar();
+    PoblarConSemilla(m_tSemilla);
 }
 
-void CMundo::PoblarSinTextos() {
-    PoblarCon<false>();
+uint32_t CMundo::PoblarConSemilla(TSegundos tSemilla) {
+    return PoblarOrganismos(PoblarMateriales(PoblarZonas(tSemilla)));
+}
+
+uint32_t CMundo::PoblarSinTextos(TSegundos tSemilla) {
+    return PoblarOrganismos(PoblarMaterialesSinTextos(PoblarZonas(tSemilla)));
+}
+
+// Every record's set-up draws from the thread's random source; each step sows the state it
+// is given there and returns the state it leaves, so that the order of the steps is the
+// order of the calls.
+uint32_t CMundo::PoblarZonas(TSegundos tSemilla) {
+    m_tSemilla = tSemilla;
+    SembrarAzar(tSemilla);
+    for (uint32_t i = 0; i < m_iNumAmbientes; ++i) {
+        m_aAmbientes[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
+    }
+    return LeerEstadoAzar();
+}
+
+uint32_t CMundo::PoblarMateriales(uint32_t iEstado) {
+    return PoblarMaterialesCon<true>(iEstado);
+}
+
+uint32_t CMundo::PoblarMaterialesSinTextos(uint32_t iEstado) {
+    return PoblarMaterialesCon<false>(iEstado);
 }
 
 template <bool kbTextos>
-void CMundo::PoblarCon() {
-    PoblarZonas();
+uint32_t CMundo::PoblarMaterialesCon(uint32_t iEstado) {
+    SembrarAzar(iEstado);
     for (uint32_t i = 0; i < m_iNumMateriales; ++i) {
         if constexpr (kbTextos) {
             m_aMateriales[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
@@ -180,21 +211,16 @@ void CMundo::PoblarCon() {
             m_aMateriales[i].InicializarSinTexto(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
         }
     }
-    PoblarOrganismos();
+    return LeerEstadoAzar();
 }
 
-void CMundo::PoblarZonas() {
-    Sembrar();
-    for (uint32_t i = 0; i < m_iNumAmbientes; ++i) {
-        m_aAmbientes[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
-    }
-}
-
-void CMundo::PoblarOrganismos() {
+uint32_t CMundo::PoblarOrganismos(uint32_t iEstado) {
+    SembrarAzar(iEstado);
     for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
         m_aOrganismos[i].Inicializar();
         AsignarMateriales(m_aOrganismos[i]);
     }
+    return LeerEstadoAzar();
 }
 
 // Five picks among the free materials: a pick of a taken one is drawn again.

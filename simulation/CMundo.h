@@ -31,21 +31,32 @@ class CMundo {
   public:
     // Reads the clock and sets the counts and bounds; the records are set up by Poblar.
     CMundo();
+    // A world whose seed the caller gives: the counts and bounds as CMundo() sets them,
+    // without reading the clock; its records are set up by PoblarConSemilla or the steps
+    // below, which take the seed.
+    static CMundo SinReloj();
 
-    // Seeds the random source with the clock's next second, then sets up the zones, the
-    // materials and the organisms in that order, printing the start-up report (nothing is
-    // formatted when the thread's printing is discarded).
+    // Waits for the clock's next second (Sembrar), then sets the world up from it by
+    // PoblarConSemilla: mundo's start.
     void Poblar();
-    // Poblar for a world whose behaviours are only asked for their reactions: the materials
-    // set up by InicializarSinTexto, their texts not written; the rest as Poblar, and the
-    // random source left where Poblar leaves it. For CambiosPorGeneracionSinTextos alone.
-    void PoblarSinTextos();
+    // Sows tSemilla in the random source, then sets up the zones, the materials and the
+    // organisms in that order, printing the start-up report (nothing is formatted when
+    // the thread's printing is discarded). The same world and report as Poblar gives
+    // when the clock's next second is tSemilla. Returns the random state the set-up
+    // leaves.
+    uint32_t PoblarConSemilla(TSegundos tSemilla);
+    // PoblarConSemilla for a world whose behaviours are only asked for their reactions:
+    // the materials set up by InicializarSinTexto, their texts not written; the rest as
+    // PoblarConSemilla, and the same state left. For CambiosPorGeneracionSinTextos alone.
+    uint32_t PoblarSinTextos(TSegundos tSemilla);
     // The steps of PoblarSinTextos, for worlds whose materials are set up together
-    // (simulation/MaterialesEnCarriles.h): the seeding and the zones; the materials, by
-    // InicializarSinTexto in order from the thread's state the zones leave; the organisms,
-    // from the state the materials leave.
-    void PoblarZonas();
-    void PoblarOrganismos();
+    // (simulation/MaterialesEnCarriles.h). Each takes the random state it starts from and
+    // returns the one it leaves, the state the next step starts from: the zones from the
+    // seed; the materials, by InicializarSinTexto in order, from the state the zones
+    // leave; the organisms from the state the materials leave.
+    uint32_t PoblarZonas(TSegundos tSemilla);
+    uint32_t PoblarMaterialesSinTextos(uint32_t iEstado);
+    uint32_t PoblarOrganismos(uint32_t iEstado);
 
     // Prints the survivors and runs a generation until nobody is alive, then prints a last
     // newline and returns what that print returned: 1 (0 when printing is discarded).
@@ -89,12 +100,16 @@ class CMundo {
     TSegundos m_tSemilla;
 
   private:
-    // Waits, busily, for the first clock reading that differs from m_tSemilla and seeds
-    // the random source with it.
+    // The world as constructed after a clock reading of tLectura.
+    explicit CMundo(TSegundos tLectura);
+    // Waits, busily, for the first clock reading that differs from m_tSemilla and keeps
+    // it in m_tSemilla: the seed that Poblar then sows.
     void Sembrar();
-    // Poblar, with the materials' texts written or not.
+    // The materials' step of PoblarConSemilla, texts written and printed.
+    uint32_t PoblarMateriales(uint32_t iEstado);
+    // The materials' step, with their texts written or not.
     template <bool kbTextos>
-    void PoblarCon();
+    uint32_t PoblarMaterialesCon(uint32_t iEstado);
     // CambiosPorGeneracion, each material's reaction to its stimulus by fReaccion.
     template <class FReaccion>
     void CambiosCon(int32_t (&aiCambios)[kiMaxOrganismos], FReaccion fReaccion);

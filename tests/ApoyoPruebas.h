@@ -14,17 +14,16 @@
 #include "semilla/Corrida.h"
 #include "simulation/CMundo.h"
 
-// A world constructed and set up through the real clock path, with a clock whose next
-// second is tSemilla; what set-up printed goes to *pInforme when it is given (without it,
-// nothing is printed or formatted).
+// The world of tSemilla, set up as mundo sets it up after its wait for the clock; what
+// set-up printed goes to *pInforme when it is given (without it, nothing is printed or
+// formatted).
 inline CMundo MundoDeSemilla(TSegundos tSemilla, std::string* pInforme = nullptr) {
     if (pInforme == nullptr) {
         return MundoEnSilencio(tSemilla);
     }
-    CRelojDeSemilla oReloj(tSemilla);
-    CMundo oMundo;
+    CMundo oMundo = CMundo::SinReloj();
     CSalidaCapturada oSalida;
-    oMundo.Poblar();
+    oMundo.PoblarConSemilla(tSemilla);
     *pInforme = oSalida.m_sTexto;
     return oMundo;
 }

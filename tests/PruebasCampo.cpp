@@ -35,14 +35,13 @@ float CampoEnCopias(CMundo& oMundo, uint32_t x, uint32_t y, uint32_t iVeces) {
 // A world with only the zones a test puts in.
 class CCampoHecho : public ::testing::Test {
   protected:
-    CCampoHecho() : m_oReloj(1) { m_oMundo.m_iNumAmbientes = 0; }
+    CCampoHecho() : m_oMundo(CMundo::SinReloj()) { m_oMundo.m_iNumAmbientes = 0; }
 
     CAmbiente& PonerZona(uint32_t iXini, uint32_t iYini, uint32_t iXfin, uint32_t iYfin,
                          const char* sExpresion) {
         return ::PonerZona(m_oMundo, iXini, iYini, iXfin, iYfin, sExpresion);
     }
 
-    CRelojDeSemilla m_oReloj;
     CMundo m_oMundo;
 };
 

@@ -63,8 +63,7 @@ TEST(Generacion, SoloLaEnergiaFinalSeComparaConLosLimitesInclusivos) {
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(std::to_string(oCaso.iEnergia) + " " + oCaso.sSignos);
-        CRelojDeSemilla oReloj(1);
-        CMundo oMundo;
+        CMundo oMundo = CMundo::SinReloj();
         VaciarMundo(oMundo);
         COrganismo& oOrganismo = PonerOrganismo(oMundo, oCaso.iEnergia, oCaso.sSignos);
         oMundo.Generacion();
@@ -74,8 +73,7 @@ TEST(Generacion, SoloLaEnergiaFinalSeComparaConLosLimitesInclusivos) {
 }
 
 TEST(Generacion, UnMuertoNoSeEvaluaNiCambia) {
-    CRelojDeSemilla oReloj(1);
-    CMundo oMundo;
+    CMundo oMundo = CMundo::SinReloj();
     VaciarMundo(oMundo);
     PonerOrganismo(oMundo, 50, "+++++").m_bVivo = 0;
     PonerOrganismo(oMundo, 50, "+++++").m_bVivo = 2;              // anything but 1 counts as dead
@@ -98,8 +96,7 @@ TEST(Generacion, CadaCambioPorGeneracionMuereCuandoDebe) {
                             {"+-+--", 41, 9},   {"--+--", 14, 8},   {"-----", 9, 5}};
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sSignos);
-        CRelojDeSemilla oReloj(1);
-        CMundo oMundo;
+        CMundo oMundo = CMundo::SinReloj();
         VaciarMundo(oMundo);
         const COrganismo& oOrganismo = PonerOrganismo(oMundo, 50, oCaso.sSignos);
         int iGeneracion = 0;
@@ -113,8 +110,7 @@ TEST(Generacion, CadaCambioPorGeneracionMuereCuandoDebe) {
 }
 
 TEST(Ejecutar, TodosMuerenEnLaMismaGeneracionYTerminaConUnaLineaVacia) {
-    CRelojDeSemilla oReloj(1);
-    CMundo oMundo;
+    CMundo oMundo = CMundo::SinReloj();
     VaciarMundo(oMundo);
     PonerOrganismo(oMundo, 96, "+++++");
     PonerOrganismo(oMundo, 14, "-----");
@@ -129,8 +125,7 @@ TEST(Ejecutar, TodosMuerenEnLaMismaGeneracionYTerminaConUnaLineaVacia) {
 }
 
 TEST(Campo, LasOrillasYEsquinasPertenecenALaZona) {
-    CRelojDeSemilla oReloj(1);
-    CMundo oMundo;
+    CMundo oMundo = CMundo::SinReloj();
     VaciarMundo(oMundo);
     PonerZona(oMundo, 10, 20, 30, 40, "X+Y");  // upper case: an evaluation lowers it
     struct SPunto {
@@ -155,8 +150,7 @@ TEST(Campo, LasOrillasYEsquinasPertenecenALaZona) {
 }
 
 TEST(Campo, SumaLasZonasQueContienenElPunto) {
-    CRelojDeSemilla oReloj(1);
-    CMundo oMundo;
+    CMundo oMundo = CMundo::SinReloj();
     VaciarMundo(oMundo);
     PonerZona(oMundo, 0, 0, 5, 5, "x+y");
     PonerZona(oMundo, 2, 3, 9, 9, "x*y");

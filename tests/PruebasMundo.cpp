@@ -116,9 +116,22 @@ TEST(Poblar, SembrarEsperaElSegundoSiguienteAlDeLaConstruccion) {
     }
     EXPECT_EQ(sSinEspera, sConEspera);
 
-    // The largest second wraps round to 0 as the one before.
-    EXPECT_EQ(MundoDeSemilla(0).m_tSemilla, 0u);
-    EXPECT_EQ(MundoDeSemilla(0xFFFFFFFFu).m_tSemilla, 0xFFFFFFFFu);
+    // The largest second wraps round to 0 as the one before, and either way the world of
+    // the clock's second is the world of that seed.
+    for (const TSegundos tSemilla : {0u, 1u, 0xFFFFFFFFu, 2147483648u}) {
+        SCOPED_TRACE(tSemilla);
+        std::string sDelReloj, sDeLaSemilla;
+        {
+            CRelojDeSemilla oReloj(tSemilla);
+            CMundo oMundo;
+            CSalidaCapturada oSalida;
+            oMundo.Poblar();
+            EXPECT_EQ(oMundo.m_tSemilla, tSemilla);
+            sDelReloj = oSalida.m_sTexto;
+        }
+        EXPECT_EQ(MundoDeSemilla(tSemilla, &sDeLaSemilla).m_tSemilla, tSemilla);
+        EXPECT_EQ(sDelReloj, sDeLaSemilla);
+    }
 }
 
 TEST(Poblar, LosInvariantesDelMundoValenParaMuchasSemillas) {

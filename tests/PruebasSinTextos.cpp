@@ -48,12 +48,18 @@ bool LlegaAlLimite(uint32_t iEstado) {
     return !generador::LeerTextoDelMundo<kMezclaMaterial>(iEstado, oNada);
 }
 
-// MundoEnSilencio, set up by PoblarSinTextos.
-CMundo MundoSinTextos(TSegundos tSemilla) {
-    CRelojDeSemilla oReloj(tSemilla);
+// The world of tSemilla set up by PoblarConSemilla, or by PoblarSinTextos, printing
+// discarded; *piEstado gets the random state the set-up leaves.
+CMundo MundoConTextos(TSegundos tSemilla, uint32_t* piEstado) {
     CSalidaDescartada oSilencio;
-    CMundo oMundo;
-    oMundo.PoblarSinTextos();
+    CMundo oMundo = CMundo::SinReloj();
+    *piEstado = oMundo.PoblarConSemilla(tSemilla);
+    return oMundo;
+}
+CMundo MundoSinTextos(TSegundos tSemilla, uint32_t* piEstado) {
+    CSalidaDescartada oSilencio;
+    CMundo oMundo = CMundo::SinReloj();
+    *piEstado = oMundo.PoblarSinTextos(tSemilla);
     return oMundo;
 }
 
@@ -116,10 +122,11 @@ TEST(ReaccionSorteada, EsLaReaccionDelTextoQueEscribenLosMismosSorteos) {
 TEST(PoblarSinTextos, DaLosCambiosDelMundoConTextos) {
     for (uint32_t i = 0; i < 3000; ++i) {
         const uint32_t iSemilla = i < 2000 ? i : i * 1431655765u;
-        CMundo oMundo = MundoEnSilencio(iSemilla);
-        const uint32_t iEstadoTras = LeerEstadoAzar();
-        CMundo oSinTextos = MundoSinTextos(iSemilla);
-        ASSERT_EQ(LeerEstadoAzar(), iEstadoTras) << iSemilla;
+        uint32_t iEstadoTras = 0;
+        uint32_t iEstadoSinTextos = 0;
+        CMundo oMundo = MundoConTextos(iSemilla, &iEstadoTras);
+        CMundo oSinTextos = MundoSinTextos(iSemilla, &iEstadoSinTextos);
+        ASSERT_EQ(iEstadoSinTextos, iEstadoTras) << iSemilla;
         for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
             ASSERT_STREQ(oSinTextos.m_aAmbientes[k].m_sExpresion,
                          oMundo.m_aAmbientes[k].m_sExpresion);
