@@ -374,7 +374,8 @@ EOF
 parallel_por_ssh() {
   local plan=(--trozos 6 --desde 7000 --hasta 11999) estado=0 conexiones
   mkdir -m 700 "$trabajo/casa"
-  printf 'ssh -F %s atlas-a\nssh -F %s atlas-b\n' "$trabajo/ssh/config" "$trabajo/ssh/config" \
+  # Two hosts, in both forms of a line: as many shards at once as it has cores, and 3.
+  printf 'ssh -F %s atlas-a\n3/ssh -F %s atlas-b\n' "$trabajo/ssh/config" "$trabajo/ssh/config" \
     >"$trabajo/maquinas.txt"
   escribir_fallido 8666  # shard 2 of the plan: 8666 to 9499
   correr_parallel "${plan[@]}" --programa "$trabajo/fallido.sh" || estado=$?
