@@ -235,12 +235,13 @@ de_la_prueba() {
   return 1
 }
 
-# Every socket that the daemons, or what they started, listen on is on 127.0.0.1.
+# Every socket that the daemons, or what they started, listen on is on 127.0.0.1. The
+# scheduler's step daemons leave their parent, so they are known by name.
 solo_local() {
   local linea pid
   while read -r linea; do
     for pid in $(grep -o 'pid=[0-9]*' <<<"$linea" | cut -d= -f2); do
-      de_la_prueba "$pid" || continue
+      de_la_prueba "$pid" || [[ $linea == *'(("slurmstepd"'* ]] || continue
       [[ $(awk '{ print $5 }' <<<"$linea") == 127.0.0.1:* ]] ||
         fallar "a daemon of the test listens beyond 127.0.0.1: $linea"
     done
@@ -330,8 +331,8 @@ slurm_cancelado() {
   enviar --array=0-3 -- "${plan[@]}" "$salida"
   printf -v fichero 'trozo-%010d-%010d.tsv' $((2 * tramo)) $((3 * tramo - 1))
   esperar 60 "task 2 did not start" tarea_corriendo "${trabajo_id}_2" "$salida" "$fichero"
-  solo_local
   scancel "${trabajo_id}_2"
+  solo_local  # while the other tasks run
   esperar 90 "the array job did not end" terminado "$trabajo_id"
   ! grep -q written "$trabajo/tarea-${trabajo_id}_2.log" || fallar "task 2 finished before it was cancelled"
   [ -z "$(find "$salida" -name ".$fichero.*")" ] || fallar "the cancelled task left its temporary file"
