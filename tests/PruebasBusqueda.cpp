@@ -36,7 +36,11 @@ std::vector<SHallazgo> Hallazgos(const std::string& sGuardado, uint32_t iDesde, 
     std::vector<SHallazgo> aHallazgos;
     BuscarSalida(
         sGuardado, iDesde, iHasta, iHilos,
-        [&](const SHallazgo& oHallazgo) { aHallazgos.push_back(oHallazgo); }, [](uint64_t) {});
+        [&](const SHallazgo& oHallazgo) {
+            aHallazgos.push_back(oHallazgo);
+            return true;
+        },
+        [](uint64_t) {});
     return aHallazgos;
 }
 
