@@ -555,13 +555,17 @@ CLectorResumen::TFallo CLectorResumen::ComprobarCorridaConMuerte() const {
 }
 
 // No organism outlives its run: those that die in generation g or later belong to the
-// worlds whose runs last g generations or more, ten to a world.
+// worlds whose runs last g generations or more, ten to a world. (Up to the shortest run,
+// that is every world and every organism, as the sums have it.)
 CLectorResumen::TFallo CLectorResumen::ComprobarNadieSobrevive() const {
     const SResumen& o = m_oResumen;
     uint64_t iMueren = 0;  // organisms dying in generation g or later
     for (auto it = o.aMuertes.rbegin(); it != o.aMuertes.rend(); ++it) {
         const int64_t iGeneracion = it->first;
         iMueren += it->second.iCantidad;
+        if (o.aGeneraciones.empty() || iGeneracion <= o.aGeneraciones.begin()->first) {
+            break;
+        }
         uint64_t iCorridas = 0;  // runs lasting iGeneracion generations or more
         for (auto jt = o.aGeneraciones.lower_bound(iGeneracion); jt != o.aGeneraciones.end();
              ++jt) {
