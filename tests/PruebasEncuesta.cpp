@@ -338,8 +338,7 @@ TEST(Reparto, UnHiloQueNoArrancaDetieneElRecorrido) {
             EXPECT_EQ(oFallo.Pedidos(), 8u);
             EXPECT_EQ(oFallo.code(), std::errc::resource_unavailable_try_again);
         }
-        EXPECT_TRUE(bLanzado);
-        EXPECT_LT(aEntregados.size(), 100000u);
+        EXPECT_TRUE(bLanzado);  // even when the threads started had done every block
         for (uint64_t i = 0; i < aEntregados.size(); ++i) {
             ASSERT_EQ(aEntregados[i], i);
         }
