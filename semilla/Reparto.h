@@ -125,7 +125,7 @@ class CReparto {
 
     // Stops the walk: no block is delivered or started after it. The first failure of any
     // thread is kept, to be thrown in the calling thread once all have finished.
-    void Parar(std::exception_ptr pFallo) {
+    void Parar(const std::exception_ptr& pFallo) {
         const std::lock_guard<std::mutex> oLlave(m_oCerrojo);
         if (pFallo && !m_pFallo) {
             m_pFallo = pFallo;

@@ -425,6 +425,7 @@ std::vector<SSemillaNombrada> CLectorResumen::SemillasNombradas() const {
         }
     }
     std::vector<SSemillaNombrada> aNombradas;
+    aNombradas.reserve(aPrimeras.size());
     for (const auto& [iSemilla, iLinea] : aPrimeras) {
         aNombradas.push_back({iSemilla, iLinea});
     }
@@ -452,9 +453,9 @@ CLectorResumen::TFallo CLectorResumen::Comprobar(EComprobacion eComprobacion) co
         case EComprobacion::CambioYMuerte:
             return ComprobarCambioYMuerte();
         case EComprobacion::MasLarga:
-            return ComprobarMasLarga();
+            return ComprobarMas(true);
         case EComprobacion::MasCorta:
-            return ComprobarMasCorta();
+            return ComprobarMas(false);
         case EComprobacion::CorridaConMuerte:
             return ComprobarCorridaConMuerte();
         case EComprobacion::NadieSobrevive:
@@ -510,30 +511,22 @@ CLectorResumen::TFallo CLectorResumen::ComprobarCambioYMuerte() const {
     return std::nullopt;
 }
 
-CLectorResumen::TFallo CLectorResumen::ComprobarMasLarga() const {
-    if (m_iLineaMasLarga == 0 || m_iLineaMasCorta == 0 || m_oResumen.aGeneraciones.empty()) {
+// The longest run's row, or the shortest's, is that of the generaciones histogram.
+CLectorResumen::TFallo CLectorResumen::ComprobarMas(bool bLarga) const {
+    const std::map<int64_t, SCuenta>& aGeneraciones = m_oResumen.aGeneraciones;
+    if (m_iLineaMasLarga == 0 || m_iLineaMasCorta == 0 || aGeneraciones.empty()) {
         return SFallo{m_iLineas,
                       "is the last, and no mas_larga or mas_corta row came: the "
                       "summary is cut short"};
     }
-    const auto& [iMayor, oMasLarga] = *m_oResumen.aGeneraciones.rbegin();
-    if (m_iMasLarga != iMayor || !(m_oMasLarga == oMasLarga)) {
-        return SFallo{m_iLineaMasLarga, "is not the longest run of the generaciones rows"};
+    const auto& [iValor, oCuenta] = bLarga ? *aGeneraciones.rbegin() : *aGeneraciones.begin();
+    if ((bLarga ? m_iMasLarga : m_iMasCorta) == iValor &&
+        (bLarga ? m_oMasLarga : m_oMasCorta) == oCuenta) {
+        return std::nullopt;
     }
-    return std::nullopt;
-}
-
-CLectorResumen::TFallo CLectorResumen::ComprobarMasCorta() const {
-    if (m_iLineaMasLarga == 0 || m_iLineaMasCorta == 0 || m_oResumen.aGeneraciones.empty()) {
-        return SFallo{m_iLineas,
-                      "is the last, and no mas_larga or mas_corta row came: the "
-                      "summary is cut short"};
-    }
-    const auto& [iMenor, oMasCorta] = *m_oResumen.aGeneraciones.begin();
-    if (m_iMasCorta != iMenor || !(m_oMasCorta == oMasCorta)) {
-        return SFallo{m_iLineaMasCorta, "is not the shortest run of the generaciones rows"};
-    }
-    return std::nullopt;
+    return SFallo{bLarga ? m_iLineaMasLarga : m_iLineaMasCorta,
+                  std::string("is not the ") + (bLarga ? "longest" : "shortest") +
+                      " run of the generaciones rows"};
 }
 
 // A run lasts until its last organism dies: each world whose run lasts G generations has

@@ -143,8 +143,7 @@ class CLectorResumen {
     TFallo ComprobarSuma(const char* sMedida, uint64_t iSuma, uint64_t iEsperada) const;
     TFallo ComprobarPrimeraSemilla() const;
     TFallo ComprobarCambioYMuerte() const;
-    TFallo ComprobarMasLarga() const;
-    TFallo ComprobarMasCorta() const;
+    TFallo ComprobarMas(bool bLarga) const;
     TFallo ComprobarCorridaConMuerte() const;
     TFallo ComprobarNadieSobrevive() const;
     TFallo ComprobarSemillasDeCorridas() const;
