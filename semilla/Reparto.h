@@ -95,10 +95,15 @@ class CReparto {
             for (uint32_t h = 1; h < m_iNumHilos; ++h) {
                 Arrancar(aHilos);
             }
-        } catch (const std::system_error& oFallo) {
+        } catch (...) {  // no room for a thread, or for what it is handed
             Parar(nullptr);
             Juntar(aHilos);
-            throw CHilosSinArrancar(oFallo, static_cast<uint32_t>(aHilos.size()) + 1, m_iNumHilos);
+            try {
+                throw;
+            } catch (const std::system_error& oFallo) {
+                throw CHilosSinArrancar(oFallo, static_cast<uint32_t>(aHilos.size()) + 1,
+                                        m_iNumHilos);
+            }
         }
         Trabajar();  // the calling thread works too
         Juntar(aHilos);
