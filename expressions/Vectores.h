@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-// The vector registers that the evaluator's walks and the survey's computation hold their
-// values in, and the few operations on them that both use: choosing by a mask without a
-// jump, and the divisor rule of EsDivisorNulo (expressions/Reglas.h) in that form.
+// The vector registers that the slot's frame without jumps (expressions/Reglas.h) holds
+// its values in, in their first lane, and the few operations on them it uses: choosing by
+// a mask without a jump, and the divisor rule of EsDivisorNulo in that form.
 
 namespace evaluador {
 
@@ -18,6 +18,20 @@ template <typename TMascara, typename TValor>
 [[gnu::always_inline]] inline TValor Elegir(TMascara mElige, TValor a, TValor b) {
     return reinterpret_cast<TValor>((mElige & reinterpret_cast<TMascara>(a)) |
                                     (~mElige & reinterpret_cast<TMascara>(b)));
+}
+
+// The bits of a value's lanes, and a float's lanes from bits.
+template <typename T>
+[[gnu::always_inline]] inline VMascara Bits(T v) {
+    return reinterpret_cast<VMascara>(v);
+}
+[[gnu::always_inline]] inline VFlotante Flotante(VMascara m) {
+    return reinterpret_cast<VFlotante>(m);
+}
+
+// The same value in every lane.
+constexpr VFlotante Repetir(float f) {
+    return VFlotante{f, f, f, f};
 }
 
 // All ones in every lane where b, else zero.

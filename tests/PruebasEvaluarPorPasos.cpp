@@ -246,8 +246,8 @@ TEST(Recorrido, TomaSoloLaFormaQueCalcula) {
         {"(-x)*-y", false},  // a "-" opens only a slot
         {"((x))", true},
         {"7*x+y-x-((((6-y))))", true},
-        {"q+.", true},     // stray characters and "." read 0, as in the reference form
-        {"2^3+1", false},  // "^" is left to the three operations
+        {"q+.", true},    // stray characters and "." read 0, as in the reference form
+        {"2^3+1", true},  // the term behind "^" drops out, as in the reference form
         {"x/(y-y)", true},
         {Repetir("x", 19, "+"), true},
         {Repetir("x", 19, "+") + "*", false},
