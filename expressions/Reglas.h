@@ -85,8 +85,8 @@ inline void Rellenar(SCarriles& oValor, float f) {
 }
 
 // A chain's quotient by its next operand, rounded to single precision. A divisor that is
-// zero of either sign or not a number is no divisor: it sets the flag and leaves the
-// quotient as it was.
+// zero of either sign or not a number is no divisor: it sets the flag, and the quotient
+// then means nothing, as the value of the whole text does.
 [[gnu::always_inline]] inline float Cociente(float fDividendo, float fDivisor, bool& bCero) {
     if (EsDivisorNulo(fDivisor)) {
         bCero = true;
@@ -94,26 +94,19 @@ inline void Rellenar(SCarriles& oValor, float f) {
     }
     return fDividendo / fDivisor;
 }
-// The same in every lane: EsDivisorNulo, the quotients and the choice are each a loop of
-// their own, without a jump, which the compiler makes into vector instructions (one loop
-// of them all it leaves lane by lane, with jumps).
+// The same in every lane, divided all the same where the divisor is none: EsDivisorNulo
+// and the quotients are each a loop of their own, without a jump, which the compiler
+// makes into vector instructions.
 [[gnu::always_inline]] inline SCarriles Cociente(const SCarriles& oDividendo,
                                                  const SCarriles& oDivisor, SBanderas& oCero) {
-    uint32_t aiDivide[kiCarriles];  // 1 where the divisor is one, as !EsDivisorNulo
     for (uint32_t c = 0; c < kiCarriles; ++c) {
-        aiDivide[c] = static_cast<uint32_t>(oDivisor.af[c] < 0.0f) |
-                      static_cast<uint32_t>(oDivisor.af[c] > 0.0f);
-    }
-    for (uint32_t c = 0; c < kiCarriles; ++c) {
-        oCero.ai[c] |= aiDivide[c] ^ 1u;
-    }
-    SCarriles oDividido;
-    for (uint32_t c = 0; c < kiCarriles; ++c) {
-        oDividido.af[c] = oDividendo.af[c] / oDivisor.af[c];
+        const uint32_t iDivide = static_cast<uint32_t>(oDivisor.af[c] < 0.0f) |
+                                 static_cast<uint32_t>(oDivisor.af[c] > 0.0f);
+        oCero.ai[c] |= iDivide ^ 1u;
     }
     SCarriles oCociente;
     for (uint32_t c = 0; c < kiCarriles; ++c) {
-        oCociente.af[c] = aiDivide[c] != 0 ? oDividido.af[c] : oDividendo.af[c];
+        oCociente.af[c] = oDividendo.af[c] / oDivisor.af[c];
     }
     return oCociente;
 }
