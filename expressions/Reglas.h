@@ -234,8 +234,10 @@ auto Suma(TLector& oLector, bool bCeroDelante) {
 // masks. Values are in the first lane of vector registers (expressions/Vectores.h), so
 // that a choice is three bit operations; the other lanes carry values nobody reads. It
 // takes the four operators a world's texts are drawn from, and texts that do not begin
-// with "-". ReaccionSorteada's test holds it to the reaction of the written text through
-// Evaluar, on every machine.
+// with "-". Suma itself, reading the draws, made the survey about a quarter slower: its
+// jumps on the operators go the wrong way too often. Two tests hold the frame to the
+// reference, on every machine: MarcoSinSalto to Evaluar's value, bit for bit, on texts of
+// its shape, and ReaccionSorteada to the written text's reaction, draw for draw.
 //
 // The term's product starts at the sign of the operator in front of the term, +1 or -1,
 // instead of 1 with the sign kept apart: multiplying by -1 is exact and rounding is
