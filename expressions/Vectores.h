@@ -11,7 +11,6 @@ namespace evaluador {
 using VFlotante = float __attribute__((vector_size(16)));
 using VMascara = int32_t __attribute__((vector_size(16)));
 using VDoble = double __attribute__((vector_size(16)));
-using VMascaraDoble = int64_t __attribute__((vector_size(16)));
 
 // a where mElige is set, b elsewhere, bit for bit.
 template <typename TMascara, typename TValor>
@@ -37,9 +36,6 @@ constexpr VFlotante Repetir(float f) {
 // All ones in every lane where b, else zero.
 constexpr VMascara Mascara(bool b) {
     return VMascara{} - VMascara{b, b, b, b};
-}
-constexpr VMascaraDoble MascaraDoble(bool b) {
-    return VMascaraDoble{} - VMascaraDoble{b, b};
 }
 
 // Set in the lanes whose value divides: its magnitude above +0.0, which leaves out zero of
