@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "apoyo/Flotantes.h"
 #include "semilla/Corrida.h"
 #include "semilla/Vista.h"
-#include "tests/ApoyoFlotantes.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
