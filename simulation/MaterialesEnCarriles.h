@@ -18,6 +18,11 @@ constexpr uint32_t kiMundosEnCarriles = 8;
 // not, the survey sets every world up by itself.
 bool HayCarriles();
 
+// The worlds whose materials this thread's calls of SortearMaterialesEnCarriles have set
+// up in lanes, those not left to be set up by themselves: by it the tests tell that the
+// survey uses the lanes wherever the processor has them. Nothing else reads it.
+uint64_t MundosSorteadosEnCarriles();
+
 // The materials of kiMundosEnCarriles worlds, as PoblarSinTextos sets them up by
 // CMaterial::InicializarSinTexto: lane k draws from aiEstados[k], the state the zones of
 // aMundos[k] leave, writes its materials and leaves in aiEstados[k] the state after them.
