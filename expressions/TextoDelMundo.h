@@ -131,6 +131,19 @@ constexpr bool ParentesisComoLaTabla() {
 static_assert(ParentesisComoLaTabla<kMezclaZona>(), "a parenthesis where the pool holds one");
 static_assert(ParentesisComoLaTabla<kMezclaMaterial>(), "a parenthesis where the pool holds one");
 
+// A run of two "(" or more, whose second pick is s2: on from the second, a draw at a time.
+// Returns the run's length; sOperando becomes the state that picks the operand after it.
+template <typename TPool>
+[[gnu::always_inline]] inline size_t RachaLarga(uint32_t s2, uint32_t& sOperando) {
+    size_t iRacha = 2;
+    sOperando = SaltarEstadoAzar<1>(s2);
+    while (AbreParentesis<TPool>(SorteoDeEstado(sOperando))) {
+        ++iRacha;
+        sOperando = SaltarEstadoAzar<1>(sOperando);
+    }
+    return iRacha;
+}
+
 // The draws of one text of the world, from the state iEstado, as Escribir
 // (expressions/CGenerador.cpp) takes them with the world's bound: oTexto is told of each
 // symbol, at its place in the text, in the order of the text:
@@ -170,13 +183,7 @@ template <const SMezcla& kMezcla, class TTexto>
         // One jump, on a run of two, which seldom comes: not one on each.
         if (__builtin_expect(SinSalto(bAbre) & SinSalto(AbreParentesis<TPool>(SorteoDeEstado(s2))),
                              0)) {
-            // A longer run: on from the second, a draw at a time.
-            iRacha = 2;
-            sOperando = SaltarEstadoAzar<1>(s2);
-            while (AbreParentesis<TPool>(SorteoDeEstado(sOperando))) {
-                ++iRacha;
-                sOperando = SaltarEstadoAzar<1>(sOperando);
-            }
+            iRacha = RachaLarga<TPool>(s2, sOperando);
             // Only a run this long can reach the limit: a pass starts with at most
             // kiLimiteDelMundo characters written, so that many open at most.
             if (iAbiertos + iRacha > kiMaxAbiertos) {

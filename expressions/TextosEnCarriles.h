@@ -76,9 +76,9 @@ struct SPaso {
     VCarriles vOperador;
 };
 
-// Runs of two "(" or more, in the lanes of mRacha, whose second pick is s2: on from the
-// second, a draw at a time in every lane whose run goes on, as LeerTextoDelMundo's loop
-// over a longer run. oPaso takes their lengths and their operands' states.
+// Runs of two "(" or more, in the lanes of mRacha, whose second pick is s2, as
+// generador::RachaLarga takes one: on from the second, a draw at a time in every lane whose
+// run goes on. oPaso takes their lengths and their operands' states.
 template <typename TPool>
 MUNDO_EN_CARRILES void RachaLarga(VCarriles s2, VMascara mRacha, SPaso& oPaso) {
     VCarriles vCuenta = oPaso.vRacha + 1u;

@@ -15,7 +15,6 @@
 
 namespace {
 
-using carriles::Elegir;
 using carriles::kiCarriles;
 using carriles::Uno;
 using carriles::VCarriles;
