@@ -59,6 +59,10 @@ struct SSaltoAzar {
     static constexpr uint32_t kiMultiplicador = EstadoAzarTras(1, kiPasos) - kiIncremento;
 };
 
+static_assert(SorteoDeEstado(0xFFFFFFFFu) == static_cast<uint32_t>(kiAzarMaximo) &&
+                  SorteoDeEstado(0x8001FFFFu) == 1 && SorteoDeEstado(0x7FFF0000u) == 0x7FFF,
+              "bits 16 to 30");
+
 // What a draw returns for the state it has just set, as a signed value: SorteoDeEstado.
 constexpr int32_t ValorDeEstadoAzar(uint32_t iEstado) {
     return static_cast<int32_t>(SorteoDeEstado(iEstado));

@@ -58,8 +58,8 @@ constexpr void LlenarSimbolos(const SMezcla& oMezcla, char (&sSimbolos)[kiNumSim
 }
 
 // A pool of the world, as LlenarSimbolos fills it for kMezcla, with a table from a draw to
-// the symbol it picks (one load instead of a remainder by 100) and one from a draw to the operand
-// it picks, for the last operand of a text.
+// the symbol it picks (one load instead of a remainder by 100) and one from a draw to the
+// operand it picks, for the last operand of a text.
 template <const SMezcla& kMezcla>
 struct SPoolFijo {
     static constexpr uint32_t kiNumOperandos = kMezcla.iNumDigitos + kMezcla.iNumX + kMezcla.iNumY;
@@ -82,9 +82,9 @@ struct SPoolFijo {
         return aOperandoDeSorteo[SorteoDeEstado(iEstado)];
     }
 
-    // draw * ceil(2^32 / 100) is, modulo 2^32, (draw mod 100) times that plus 4 * (draw /
-    // 100), which stays below it for any draw, and so compares as (draw mod 100) does: see
-    // AbreParentesis.
+    // ceil(2^32 / 100): a draw times it is, modulo 2^32, (draw mod 100) times it plus 4 *
+    // (draw / 100), which stays below it for any draw, and so compares as (draw mod 100)
+    // does (see AbreParentesis).
     static constexpr uint32_t kiCentesimo = 42949673u;
     static_assert(kiCentesimo * 100ull - (1ull << 32) == 4 &&
                       4 * (static_cast<uint32_t>(kiAzarMaximo) / 100) < kiCentesimo,
