@@ -38,7 +38,7 @@ template <uint32_t kiDivisor, uint32_t kiMaximo>
 struct SDivisionSinDivision;
 
 #define MUNDO_REGLA MUNDO_REGLA_LLANA
-#include "common/AzarGenerico.h"  // IWYU pragma: export
+#include "common/AzarGenerico.h"
 #undef MUNDO_REGLA
 
 // The state after iPasos steps from iEstado, one at a time.

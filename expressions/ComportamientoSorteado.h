@@ -25,7 +25,7 @@ static_assert(kiMaxAbiertos < (1u << kiBitsRacha), "a run of \"(\" in its bits")
 static_assert(kiDesplazaOperador + 2 <= 16, "an entry in 16 bits");
 
 #define MUNDO_REGLA MUNDO_REGLA_LLANA
-#include "expressions/PasoGenerico.h"  // IWYU pragma: export
+#include "expressions/PasoGenerico.h"
 #undef MUNDO_REGLA
 
 // An operand symbol's number in an entry: 0 for x, a digit's value for a digit.

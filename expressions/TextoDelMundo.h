@@ -92,7 +92,7 @@ struct SPoolFijo {
 };
 
 #define MUNDO_REGLA MUNDO_REGLA_LLANA
-#include "expressions/PoolGenerico.h"  // IWYU pragma: export
+#include "expressions/PoolGenerico.h"
 #undef MUNDO_REGLA
 
 // Constant, so that reaching them needs no initialisation check.

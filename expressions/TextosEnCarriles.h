@@ -38,9 +38,9 @@ static_assert(sizeof(VCarriles) == kiCarriles * sizeof(uint32_t), "a lane a text
 // The rules, for the lanes: SiguienteEstadoAzar, SaltarEstadoAzar, SorteoDeEstado and the
 // remainders without a division; AbreParentesis and EsCierre; EmpaquetarPaso.
 #define MUNDO_REGLA MUNDO_EN_CARRILES
-#include "common/AzarGenerico.h"       // IWYU pragma: export
-#include "expressions/PasoGenerico.h"  // IWYU pragma: export
-#include "expressions/PoolGenerico.h"  // IWYU pragma: export
+#include "common/AzarGenerico.h"
+#include "expressions/PasoGenerico.h"
+#include "expressions/PoolGenerico.h"
 #undef MUNDO_REGLA
 
 // evaluador::Elegir (expressions/Vectores.h) for the lanes, which must carry their target.
