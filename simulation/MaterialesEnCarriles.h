@@ -10,7 +10,8 @@
 // instruction for all eight wherever they do the same thing. The worlds' texts end after
 // different draws: a lane whose text has ended waits, its values held, until all have.
 // The survey, which sets up worlds by the million, uses it; every other set-up is
-// CMaterial's own.
+// CMaterial's own. The reading of a behaviour's draws over lanes, and the rules it shares
+// with the plain forms, are expressions/TextosEnCarriles.h's.
 
 constexpr uint32_t kiMundosEnCarriles = 8;
 
