@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "apoyo/Flotantes.h"
 #include "expressions/CEvaluador.h"
 #include "expressions/ComportamientoSorteado.h"
 #include "expressions/TextoDelMundo.h"
@@ -18,10 +19,6 @@ namespace {
 
 // The stimuli a behaviour may meet: the field's sums can be any value, not a number
 // and infinities among them.
-constexpr float kfInf = std::numeric_limits<float>::infinity();
-constexpr float kfNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kfMaximo = std::numeric_limits<float>::max();
-constexpr float kfSubnormal = std::numeric_limits<float>::denorm_min();
 constexpr float kaEstimulos[] = {0.0f,   -0.0f,       1.0f,         -1.0f,    0.5f,       3.0f,
                                  7.0f,   199.0f,      -199.0f,      1e-3f,    1e30f,      -1e30f,
                                  1e-30f, kfMaximo,    -kfMaximo,    kfInf,    -kfInf,     kfNaN,
