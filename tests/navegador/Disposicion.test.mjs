@@ -1,0 +1,195 @@
+// The page's layout on a phone and on a desktop, its tooltip inside the window, touch,
+// and nothing on the map hidden: marks at the edges, materials that share a point, zone
+// numbers.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { Abrir, Ayuda, Cargar, EnPantalla, PixelDelPunto, Pestana, PuntoEnCapa } from "./Apoyo.mjs";
+
+let oNavegador;
+before(async () => { oNavegador = await Abrir(); });
+after(async () => { await oNavegador?.close(); });
+
+describe("layout", () => {
+  const aTamanos = [[360, 740], [390, 844], [1280, 720], [1400, 1000]];
+  for (const iSemilla of [0, 51, 653]) {
+    for (const [iAncho, iAlto] of aTamanos) {
+      test(`seed ${iSemilla} at ${iAncho} x ${iAlto}: nothing wider than the window`, async () => {
+        const oPestana = await Pestana(oNavegador, iAncho, iAlto);
+        await Cargar(oPestana, iSemilla);
+        // With the data tables open too.
+        await oPestana.$$eval("details", (a) => a.forEach((o) => { o.open = true; }));
+        const o = await oPestana.evaluate(() => {
+          const aAnchos = [...document.querySelectorAll("body *")]
+              .filter((e) => e.getClientRects().length && !e.closest(".solo-lectores, #ayuda"))
+              .filter((e) => e.getBoundingClientRect().right > document.documentElement.clientWidth + 0.5)
+              .map((e) => e.tagName + "#" + e.id + "." + e.className);
+          return { iDocumento: document.documentElement.scrollWidth,
+                   iVentana: document.documentElement.clientWidth, aAnchos };
+        });
+        assert.ok(o.iDocumento <= o.iVentana, `document ${o.iDocumento} px wide`);
+        assert.deepEqual(o.aAnchos, []);
+        assert.deepEqual(oPestana.aErrores, []);
+        assert.deepEqual(oPestana.aFuera, [], "the page asked for something outside itself");
+        await oPestana.close();
+      });
+    }
+  }
+
+  test("one column on a phone, the map and the chart side by side on a desktop", async () => {
+    const aCasos = [[360, true], [1400, false]];
+    for (const [iAncho, bColumna] of aCasos) {
+      const oPestana = await Pestana(oNavegador, iAncho, 800);
+      await Cargar(oPestana, 0);
+      const o = await oPestana.evaluate(() => {
+        const Caja = (s) => {
+          const r = document.querySelector(s).getBoundingClientRect();
+          return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, width: r.width };
+        };
+        return { mapa: Caja("#izquierda"), grafico: Caja("#grafico"), control: Caja("#generacion"),
+                 tabla: Caja("#tabla"), campo: Caja("#capa") };
+      });
+      if (bColumna) {
+        assert.ok(o.grafico.top >= o.mapa.bottom, "the chart below the map");
+        assert.ok(o.control.top >= o.grafico.bottom && o.tabla.top >= o.control.bottom);
+        // The map takes the width it has.
+        assert.ok(o.campo.width > 300 && o.campo.right <= iAncho, JSON.stringify(o.campo));
+      } else {
+        assert.ok(o.grafico.left >= o.mapa.right, "the chart beside the map");
+        assert.equal(o.campo.width, 600, "3 pixels a point when there is room");
+      }
+      await oPestana.close();
+    }
+  });
+});
+
+describe("the tooltip", () => {
+  // The four corners of the field, and the point of seed 653 whose tooltip left the window.
+  const aPuntos = [[0, 0], [199, 0], [0, 199], [199, 199], [40, 5]];
+  for (const [iAncho, iAlto] of [[1280, 720], [390, 844], [360, 740]]) {
+    for (const iSemilla of [0, 653]) {
+      test(`stays inside the window at ${iAncho} x ${iAlto}, seed ${iSemilla}`, async () => {
+        const oPestana = await Pestana(oNavegador, iAncho, iAlto);
+        await Cargar(oPestana, iSemilla);
+        for (const [x, y] of aPuntos) {
+          await oPestana.$eval("#mapa", (o, y) => {
+            const r = o.getBoundingClientRect();
+            window.scrollBy(0, r.top + r.height * (199 - y) / 200 - innerHeight / 2);
+          }, y);
+          const s = await PixelDelPunto(oPestana, x, y);
+          await oPestana.mouse.move(s.x, s.y);
+          const o = await Ayuda(oPestana);
+          assert.ok(o.bVisible, `no tooltip at (${x}, ${y})`);
+          assert.ok(o.iIzquierda >= 0 && o.iArriba >= 0 && o.iDerecha <= o.iAncho &&
+                    o.iAbajo <= o.iAlto, `(${x}, ${y}): ${JSON.stringify(o)}`);
+        }
+        await oPestana.close();
+      });
+    }
+  }
+
+  test("on touch: a tap shows it, a second tap or a tap elsewhere hides it", async () => {
+    const oPestana = await Pestana(oNavegador, 390, 844, { isMobile: true, hasTouch: true });
+    await Cargar(oPestana, 0);
+    const s = await PixelDelPunto(oPestana, 119, 160);
+    await oPestana.touchscreen.tap(s.x, s.y);
+    let o = await Ayuda(oPestana);
+    assert.ok(o.bVisible);
+    assert.match(o.sTexto, /^point \(119, 160\): field 1183/);
+    await oPestana.touchscreen.tap(s.x, s.y);
+    assert.equal((await Ayuda(oPestana)).bVisible, false, "a second tap hides it");
+    await oPestana.touchscreen.tap(s.x, s.y);
+    assert.ok((await Ayuda(oPestana)).bVisible);
+    const t = await oPestana.$eval("h1", (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.left + 5, y: r.top + 5 };
+    });
+    await oPestana.touchscreen.tap(t.x, t.y);
+    o = await Ayuda(oPestana);
+    assert.equal(o.bVisible, false, "a tap elsewhere hides it");
+    await oPestana.close();
+  });
+});
+
+describe("nothing hidden on the map", () => {
+  test("seed 51: materials 28 and 75 share (198, 11); each mark lists both", async () => {
+    const oPestana = await Pestana(oNavegador, 1280, 720);
+    await Cargar(oPestana, 51);
+    const aCentros = await oPestana.$$eval("#capa path.material", (a) => a.map((o) => {
+      const r = o.getBoundingClientRect();
+      return { id: Number(o.dataset.id), x: r.left + r.width / 2, y: r.top + r.height * 0.6 };
+    }));
+    for (const id of [28, 75]) {
+      await oPestana.$eval(`path.material[data-id="${id}"]`, (o) => o.scrollIntoView({ block: "center" }));
+      const oCentro = await oPestana.$eval(`path.material[data-id="${id}"]`, (o) => {
+        const r = o.getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height * 0.6 };
+      });
+      await oPestana.mouse.move(oCentro.x, oCentro.y);
+      const o = await Ayuda(oPestana);
+      assert.match(o.sTexto, /^2 materials here/);
+      assert.match(o.sTexto, /material 28 at \(198, 11\)/);
+      assert.match(o.sTexto, /material 75 at \(198, 11\)/);
+    }
+    assert.equal(aCentros.length, 100);
+    // The two marks stand apart, in one frame.
+    const aCajas = await oPestana.$$eval('path.material[data-id="28"], path.material[data-id="75"]',
+                                          (a) => a.map((o) => {
+                                            const b = o.getBBox();
+                                            return { x: b.x, width: b.width };
+                                          }));
+    assert.ok(aCajas[0].x + aCajas[0].width <= aCajas[1].x || aCajas[1].x + aCajas[1].width <= aCajas[0].x);
+    assert.equal(await oPestana.$$eval("#capa rect.grupo", (a) => a.length), 1);
+    await oPestana.close();
+  });
+
+  test("every material's tooltip is reached at its mark, and every mark is whole", async () => {
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    for (const iSemilla of [0, 51, 653]) {
+      await Cargar(oPestana, iSemilla);
+      const aMarcas = await oPestana.$$eval("#capa path.material", (a) => a.map((o) => {
+        const b = o.getBBox();
+        return { id: Number(o.dataset.id), b: { x: b.x, y: b.y, w: b.width, h: b.height } };
+      }));
+      for (const m of aMarcas) {
+        // Inside the map's margin of 6 points.
+        assert.ok(m.b.x >= -6 && m.b.y >= -6 && m.b.x + m.b.w <= 206 && m.b.y + m.b.h <= 206,
+                  `seed ${iSemilla}, material ${m.id}: ${JSON.stringify(m.b)}`);
+        const s = await EnPantalla(oPestana, m.b.x + m.b.w / 2, m.b.y + m.b.h * 0.6);
+        await oPestana.evaluate((y) => window.scrollTo(0, y), 0);
+        await oPestana.mouse.move(s.x, s.y);
+        const o = await Ayuda(oPestana);
+        assert.ok(o.sTexto.includes(`material ${m.id} at`), `seed ${iSemilla}, material ${m.id}`);
+      }
+    }
+    await oPestana.close();
+  });
+
+  test("zone numbers overlap no other number and no mark", async () => {
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    const aSemillas = [0, 574903662, ...Array.from({ length: 40 }, (_, i) => i + 1)];
+    for (const iSemilla of aSemillas) {
+      await Cargar(oPestana, iSemilla);
+      const o = await oPestana.evaluate(() => {
+        // Boxes as drawn: the marks' halos and the numbers' own white edge included.
+        const Caja = (e, d) => {
+          const b = e.getBBox();
+          return { x: b.x - d, y: b.y - d, w: b.width + 2 * d, h: b.height + 2 * d };
+        };
+        return { aNumeros: [...document.querySelectorAll("text.zona-numero")].map((e) => Caja(e, 0.65)),
+                 aMarcas: [...document.querySelectorAll("#capa path.halo")].map((e) => Caja(e, 0.9))
+                     .concat([...document.querySelectorAll("#capa rect.grupo-halo")].map((e) => Caja(e, 0.8))) };
+      });
+      const Cruzan = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+      assert.equal(o.aNumeros.length, 10);
+      o.aNumeros.forEach((a, i) => {
+        o.aNumeros.forEach((b, j) => {
+          if (i < j) assert.ok(!Cruzan(a, b), `seed ${iSemilla}: zones ${i} and ${j}`);
+        });
+        o.aMarcas.forEach((b, j) => {
+          assert.ok(!Cruzan(a, b), `seed ${iSemilla}: zone ${i} and mark ${j}`);
+        });
+      });
+    }
+    await oPestana.close();
+  });
+});
