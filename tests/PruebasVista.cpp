@@ -273,8 +273,8 @@ TEST(Vista, CadaValorSimpleEsElDecimalMasCortoQueLoDevuelve) {
             EXPECT_EQ(sTexto, std::string(sCorto, oFin.ptr));
         }
     }
-    // Seed 0 has two: the values of materials 23 and 75.
-    EXPECT_GE(iCerosNegativos, 2u);
+    // Seeds 0, 9263 and 5652404 have one each (material 23's value in seed 0).
+    EXPECT_EQ(iCerosNegativos, 3u);
 }
 
 // The text of the script element with the given id in a page.
