@@ -213,12 +213,12 @@ std::string ConSigno(int32_t i) {
     return (i > 0 ? std::string("+") : std::string(ksMenos)) + std::to_string(i < 0 ? -i : i);
 }
 
-// A material of an organism's row: its number, its stimulus and its reaction, and its
-// behaviour's value when that is not finite.
+// A material of an organism's row: its number, its stimulus and its reaction (kept on one
+// line), and its behaviour's value when that is not finite.
 std::string CeldaMaterial(const SVista& oVista, uint32_t iMaterial) {
     const SMaterialVisto& oVisto = oVista.aMateriales[iMaterial];
     std::string sCelda = "<td>" + std::to_string(iMaterial) + ": " +
-                         TextoDeValor(oVisto.fEstimulo) + " <span class=\"" +
+                         TextoDeValor(oVisto.fEstimulo) + "&nbsp;<span class=\"" +
                          (oVisto.iReaccion > 0 ? "mas" : "menos") + "\">" +
                          ConSigno(oVisto.iReaccion) + "</span>";
     if (!std::isfinite(oVisto.fRespuesta)) {

@@ -10,7 +10,7 @@ before(async () => { oNavegador = await Abrir(); });
 after(async () => { await oNavegador?.close(); });
 
 describe("layout", () => {
-  const aTamanos = [[360, 740], [390, 844], [1280, 720], [1400, 1000]];
+  const aTamanos = [[360, 740], [390, 844], [800, 600], [1000, 800], [1280, 720], [1400, 1000]];
   for (const iSemilla of [0, 51, 653]) {
     for (const [iAncho, iAlto] of aTamanos) {
       test(`seed ${iSemilla} at ${iAncho} x ${iAlto}: nothing wider than the window`, async () => {
@@ -34,6 +34,20 @@ describe("layout", () => {
       });
     }
   }
+
+  test("no width from 360 to 1600 pixels scrolls sideways", async () => {
+    for (const iSemilla of [51, 653]) {
+      const oPestana = await Pestana(oNavegador, 1400, 900);
+      await Cargar(oPestana, iSemilla);
+      await oPestana.$$eval("details", (a) => a.forEach((o) => { o.open = true; }));
+      for (let iAncho = 360; iAncho <= 1600; iAncho += 20) {
+        await oPestana.setViewport({ width: iAncho, height: 900 });
+        const iDocumento = await oPestana.evaluate(() => document.documentElement.scrollWidth);
+        assert.ok(iDocumento <= iAncho, `seed ${iSemilla} at ${iAncho}: ${iDocumento} px wide`);
+      }
+      await oPestana.close();
+    }
+  });
 
   test("one column on a phone, the map and the chart side by side on a desktop", async () => {
     const aCasos = [[360, true], [1400, false]];

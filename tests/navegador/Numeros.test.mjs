@@ -36,7 +36,7 @@ describe("numbers", () => {
       // The organisms' table that the program writes: "material: stimulus reaction".
       const aCeldas = oMundo.organismos.flatMap((org) => org.materiales.map((k) => {
         const m = oMundo.materiales[k];
-        return k + ": " + aEsperados[k][0] + " " + (m.reaccion > 0 ? "+1" : "\u22121") +
+        return k + ": " + aEsperados[k][0] + "\u00a0" + (m.reaccion > 0 ? "+1" : "\u22121") +
                (typeof m.respuesta === "string" ? " value " + m.respuesta : "");
       }));
       assert.deepEqual(o.aFilas, aCeldas);
