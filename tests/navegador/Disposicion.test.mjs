@@ -3,7 +3,7 @@
 // numbers.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { Abrir, Ayuda, Cargar, EnPantalla, PixelDelPunto, Pestana, PuntoEnCapa } from "./Apoyo.mjs";
+import { Abrir, Ayuda, Cargar, EnPantalla, Json, PixelDelPunto, Pestana } from "./Apoyo.mjs";
 
 let oNavegador;
 before(async () => { oNavegador = await Abrir(); });
@@ -153,6 +153,39 @@ describe("nothing hidden on the map", () => {
                                           }));
     assert.ok(aCajas[0].x + aCajas[0].width <= aCajas[1].x || aCajas[1].x + aCajas[1].width <= aCajas[0].x);
     assert.equal(await oPestana.$$eval("#capa rect.grupo", (a) => a.length), 1);
+    await oPestana.close();
+  });
+
+  test("seeds 1 to 84: every material that shares a point lists the others", async () => {
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    let iCompartidos = 0;
+    for (let iSemilla = 1; iSemilla <= 84; ++iSemilla) {
+      const oPuntos = new Map();
+      for (const m of Json(iSemilla).materiales) {
+        const k = m.x + "," + m.y;
+        oPuntos.set(k, (oPuntos.get(k) || []).concat([m]));
+      }
+      const aGrupos = [...oPuntos.values()].filter((a) => a.length > 1);
+      if (aGrupos.length === 0) continue;
+      await Cargar(oPestana, iSemilla);
+      assert.equal(await oPestana.$$eval("#capa rect.grupo", (a) => a.length), aGrupos.length);
+      for (const aGrupo of aGrupos) {
+        for (const m of aGrupo) {
+          ++iCompartidos;
+          const b = await oPestana.$eval(`#capa path.material[data-id="${m.id}"]`, (o) => {
+            const c = o.getBBox();
+            return { x: c.x + c.width / 2, y: c.y + c.height * 0.6 };
+          });
+          const s = await EnPantalla(oPestana, b.x, b.y);
+          await oPestana.mouse.move(s.x, s.y);
+          const sTexto = (await Ayuda(oPestana)).sTexto;
+          for (const n of aGrupo) {
+            assert.ok(sTexto.includes(`material ${n.id} at (${n.x}, ${n.y})`), `seed ${iSemilla}: ${m.id} and ${n.id}`);
+          }
+        }
+      }
+    }
+    assert.equal(iCompartidos, 20, "eight seeds, ten shared points");
     await oPestana.close();
   });
 
