@@ -217,10 +217,10 @@ std::string ConSigno(int32_t i) {
 // line), and its behaviour's value when that is not finite.
 std::string CeldaMaterial(const SVista& oVista, uint32_t iMaterial) {
     const SMaterialVisto& oVisto = oVista.aMateriales[iMaterial];
-    std::string sCelda = "<td>" + std::to_string(iMaterial) + ": " +
+    std::string sCelda = "<td>" + std::to_string(iMaterial) + ": <span class=\"valor\">" +
                          TextoDeValor(oVisto.fEstimulo) + "&nbsp;<span class=\"" +
                          (oVisto.iReaccion > 0 ? "mas" : "menos") + "\">" +
-                         ConSigno(oVisto.iReaccion) + "</span>";
+                         ConSigno(oVisto.iReaccion) + "</span></span>";
     if (!std::isfinite(oVisto.fRespuesta)) {
         sCelda += " <span class=\"no-finito\">value " + TextoDeValor(oVisto.fRespuesta) + "</span>";
     }
