@@ -36,7 +36,7 @@ describe("layout", () => {
   }
 
   test("no width from 360 to 1600 pixels scrolls sideways", async () => {
-    for (const iSemilla of [51, 653]) {
+    for (const iSemilla of [0, 51, 653]) {
       const oPestana = await Pestana(oNavegador, 1400, 900);
       await Cargar(oPestana, iSemilla);
       await oPestana.$$eval("details", (a) => a.forEach((o) => { o.open = true; }));

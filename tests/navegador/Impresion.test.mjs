@@ -35,7 +35,7 @@ function LeerPpm(sRuta) {
 }
 
 describe("print", () => {
-  for (const iSemilla of [0, 653]) {
+  for (const iSemilla of [0, 51, 653, 5652404]) {
     test(`seed ${iSemilla} on A4 portrait: two pages, the whole chart, no controls`, async () => {
       const oPestana = await Pestana(oNavegador, kiAnchoUtil, kiAltoUtil);
       await Cargar(oPestana, iSemilla, "?generacion=20");
