@@ -77,24 +77,18 @@ describe("print", () => {
     fs.writeFileSync(sPdf, oPdf);
     execFileSync("pdftoppm", ["-r", "60", sPdf, path.join(CARPETA, "pagina")]);
     const aPaginas = fs.readdirSync(CARPETA).filter((s) => /^pagina-\d+\.ppm$/.test(s)).sort();
-    assert.ok(aPaginas.length >= 1 && aPaginas.length <= 2);
-    // Every organism's colour somewhere in print: its swatch in the table (a background).
-    const oVistos = new Set();
-    let iColores = 0;
-    const oTodos = new Set();
-    for (const s of aPaginas) {
-      const { aDatos } = LeerPpm(path.join(CARPETA, s));
-      for (let i = 0; i < aDatos.length; i += 3) {
-        const c = [aDatos[i], aDatos[i + 1], aDatos[i + 2]];
-        oTodos.add(c.join(","));
-        aPaleta.forEach((h, k) => {
-          if (C.DeHex(h).every((v, j) => Math.abs(v - c[j]) <= 3)) oVistos.add(k);
-        });
-      }
-    }
-    iColores = oTodos.size;
-    assert.deepEqual([...oVistos].sort((a, b) => a - b), [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]);
-    assert.ok(iColores > 200, "the field's map is printed: " + iColores + " colours");
+    assert.equal(aPaginas.length, 2);
+    // The colours of each page; the first holds the field's map, the second the table,
+    // where the organisms' colours are the swatches' backgrounds alone.
+    const aColores = aPaginas.map((s) => {
+      const { aDatos } = LeerPpm(path.join(CARPETA, s)), oColores = new Set();
+      for (let i = 0; i < aDatos.length; i += 3) oColores.add(aDatos.subarray(i, i + 3).join(","));
+      return [...oColores].map((s) => s.split(",").map(Number));
+    });
+    assert.ok(aColores[0].length > 200, "the field's map is printed: " + aColores[0].length + " colours");
+    const aSinMuestra = aPaleta.filter((h) => !aColores[1].some((c) =>
+      C.DeHex(h).every((v, j) => Math.abs(v - c[j]) <= 3)));
+    assert.deepEqual(aSinMuestra, [], "swatches missing from the printed table");
     await oPestana.close();
   });
 });

@@ -59,7 +59,8 @@ describe("numbers", () => {
 
 describe("why each organism dies", () => {
   const aPalabras = ["no", "one", "two", "three", "four", "five"];
-  for (const iSemilla of [0, 653, 5652404]) {
+  // Seed 21 has every change from -5 to +5.
+  for (const iSemilla of [0, 21, 653, 5652404]) {
     test(`seed ${iSemilla}: the row says it in one line`, async () => {
       const oMundo = Json(iSemilla);
       const oPestana = await Pestana(oNavegador, 1400, 1000);
@@ -73,6 +74,10 @@ describe("why each organism dies", () => {
         assert.equal(aCausas[i], `energy ${e} at generation ${o.muerte}, ${e > 100 ? "above 100" : "below 10"}: ` +
                                  `${sReacciones}, ${sCambio} each generation`);
       });
+      if (iSemilla === 21) {
+        assert.deepEqual(oMundo.organismos.map((o) => o.cambio).sort((a, b) => a - b),
+                         [-5, -3, -3, -1, -1, 1, 1, 1, 3, 5]);
+      }
       if (iSemilla === 0) {
         assert.equal(aCausas[6], "energy 105 at generation 11, above 100: all five materials react +1, +5 each generation");
       }
