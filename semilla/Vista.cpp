@@ -265,14 +265,21 @@ std::string FilasDeOrganismos(const SVista& oVista) {
     std::string sFilas;
     for (uint32_t i = 0; i < oVista.oMundo.m_iNumOrganismos; ++i) {
         const std::string sNumero = std::to_string(i);
-        sFilas += "<tr><th scope=\"row\"><span class=\"muestra\" style=\"background:var(--o" +
-                  sNumero + ")\"></span>" + sNumero + "</th>";
+        sFilas.append("<tr><th scope=\"row\"><span class=\"muestra\" style=\"background:var(--o")
+            .append(sNumero)
+            .append(")\"></span>")
+            .append(sNumero)
+            .append("</th>");
         for (uint32_t iMaterial : oVista.oMundo.m_aOrganismos[i].m_iMateriales) {
             sFilas += CeldaMaterial(oVista, iMaterial);
         }
-        sFilas += "<td class=\"numero\">" + ConSigno(oVista.aOrganismos[i].iCambio) +
-                  "</td><td class=\"numero\">" + std::to_string(oVista.aOrganismos[i].iMuerte) +
-                  "</td><td class=\"causa\">" + CausaDeMuerte(oVista, i) + "</td></tr>\n";
+        sFilas.append("<td class=\"numero\">")
+            .append(ConSigno(oVista.aOrganismos[i].iCambio))
+            .append("</td><td class=\"numero\">")
+            .append(std::to_string(oVista.aOrganismos[i].iMuerte))
+            .append("</td><td class=\"causa\">")
+            .append(CausaDeMuerte(oVista, i))
+            .append("</td></tr>\n");
     }
     return sFilas;
 }
