@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "semilla/Vista.h"
-#include "tests/ApoyoFlotantes.h"
+#include "apoyo/Flotantes.h"
 #include "tests/ApoyoProgramas.h"
 
 namespace {
