@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "semilla/Vista.h"
 #include "apoyo/Flotantes.h"
+#include "semilla/Vista.h"
 #include "tests/ApoyoProgramas.h"
 
 namespace {
