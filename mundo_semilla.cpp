@@ -167,7 +167,10 @@ SBusqueda BuscarEnRango(const SOrden& oOrden, const std::string& sGuardado) {
         sGuardado, oOrden.iDesde, oOrden.iHasta, Hilos(oOrden.iHilos),
         [&](const SHallazgo& oHallazgo) {
             oAvance.Limpiar();
-            if (std::printf("%u\n", oHallazgo.iSemilla) < 0 || std::ferror(stdout) != 0) {
+            // Each seed goes out as it is found, so that a failed write shows at the first.
+            errno = 0;
+            if (std::printf("%u\n", oHallazgo.iSemilla) < 0 || std::fflush(stdout) != 0 ||
+                std::ferror(stdout) != 0) {
                 oBusqueda.iErrorEscritura = errno != 0 ? errno : EIO;
                 return false;
             }

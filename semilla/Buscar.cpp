@@ -1,6 +1,7 @@
 #include "semilla/Buscar.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -109,9 +110,14 @@ void Nombrar(std::string& sConversion, const char* sQue) {
     sConversion += sQue;
 }
 
-std::vector<SHallazgo> BuscarEnBloque(const std::string& sGuardado, SBloque oBloque) {
+// The matches of a block; it ends early once bParar is set, whose results nobody takes.
+std::vector<SHallazgo> BuscarEnBloque(const std::string& sGuardado, SBloque oBloque,
+                                      const std::atomic<bool>& bParar) {
     std::vector<SHallazgo> aHallazgos;
     for (uint64_t s = oBloque.iDesde; s <= oBloque.iHasta; ++s) {
+        if (bParar.load(std::memory_order_relaxed)) {
+            break;
+        }
         const auto iSemilla = static_cast<uint32_t>(s);
         if (!EmpiezaIgual(InicioDeSemilla(iSemilla), sGuardado)) {
             continue;
@@ -170,10 +176,18 @@ int CompararSalida(const std::string& sCompleto, const std::string& sGuardado) {
 bool BuscarSalida(const std::string& sGuardado, uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
                   const std::function<bool(const SHallazgo&)>& pfHallazgo,
                   const std::function<void(uint64_t)>& pfAvance) {
+    // Once a match cannot be delivered (a failed write), the walk stops, and the blocks
+    // other threads hold end at their next seed instead of being searched in vain.
+    std::atomic<bool> bParar{false};
     return RecorrerEnOrden<std::vector<SHallazgo>>(
-        iDesde, iHasta, iHilos, [&](SBloque oBloque) { return BuscarEnBloque(sGuardado, oBloque); },
+        iDesde, iHasta, iHilos,
+        [&](SBloque oBloque) { return BuscarEnBloque(sGuardado, oBloque, bParar); },
         [&](std::vector<SHallazgo>&& aBloque) {
-            return std::all_of(aBloque.begin(), aBloque.end(), pfHallazgo);
+            const bool bSeguir = std::all_of(aBloque.begin(), aBloque.end(), pfHallazgo);
+            if (!bSeguir) {
+                bParar.store(true, std::memory_order_relaxed);
+            }
+            return bSeguir;
         },
         pfAvance);
 }

@@ -167,10 +167,15 @@ TEST(MundoSemilla, LaEntradaMalaSeRechazaConEstadoDos) {
 TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
     // A survey of a hundred million seeds takes minutes: one that stops at the first failed
     // write ends at once, well within the test's timeout.
-    // So does a search: a file that begins every output matches every seed of the range.
+    // So does a search, which writes each seed as it finds it: seed 0's first zone block
+    // is found at once, in the first block of seeds; a file that begins every output
+    // matches every seed of the range, for a pipe that takes one line and closes.
     const std::string sInicio = Temporal("inicio_escritura.txt");
     Escribir(sInicio, "Este es el ambiente [0]\n");
+    const std::string sCero = Temporal("cero_escritura.txt");
+    Escribir(sCero, InicioDeSemilla(0));
     const std::string sBuscar = "--buscar '" + sInicio + "' --desde 0 --hasta 100000000";
+    const std::string sBuscarCero = "--buscar '" + sCero + "' --desde 0 --hasta 100000000";
     struct SCaso {
         std::string sOrden;
         const char* sMensaje;
@@ -182,7 +187,7 @@ TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
         // With SIGPIPE ignored, a closed pipe is a failed write like any other.
         {"--resumen 0 100000000 --tabla --hilos 3", "cannot write the output: Broken pipe",
          "semilla\tgeneraciones\t"},
-        {sBuscar + " > /dev/full", "cannot write the output: No space left", ""},
+        {sBuscarCero + " > /dev/full", "cannot write the output: No space left", ""},
         {sBuscar + " --hilos 3", "cannot write the output: Broken pipe", "0\n"},
     };
     for (const SCaso& oCaso : aCasos) {
