@@ -405,7 +405,7 @@ TEST(Donde, LasParejasDanLasLineasDeAmbasMitades) {
         {2047, 2048, 2},     // the last lower seed and the first upper one
         {0, 2048, 2048},     // one pair: 0 and 2048
     };
-    const size_t aTopes[] = {SIZE_MAX, 0, 3, 100, 700};
+    const size_t aTopes[] = {SIZE_MAX, 0, 3, 100, 700, 1024};
     for (const SRangoCaso& oRango : aRangos) {
         std::vector<std::string> aTabla;
         for (uint32_t s = oRango.iDesde; s <= oRango.iHasta; ++s) {
