@@ -142,7 +142,7 @@ __attribute__((always_inline)) inline float CampoDeZonas(CAmbiente (&aZonas)[kiM
 
 // The zones, materials and organisms hold nothing defined until Poblar sets each of them
 // up, as a world is made: clearing them here would be work that Poblar undoes.
-// cppcheck-suppress uninitMemberVar
+// cppcheck-suppress uninitMemberVarPrivate
 CMundo::CMundo(TSegundos tLectura)
     : m_iNumAmbientes(kiMaxAmbientes),
       m_iNumMateriales(kiMaxMateriales),
@@ -153,6 +153,7 @@ CMundo::CMundo(TSegundos tLectura)
       m_iYmax(kiLadoCampo),
       m_tSemilla(tLectura) {}
 
+// cppcheck-suppress uninitMemberVar
 CMundo::CMundo() : CMundo(LeerReloj()) {}
 
 // m_tSemilla holds nothing read until the set-up gives it the seed.

@@ -1,0 +1,28 @@
+# Removes what the last direct cmake --install of this build tree put in place, from the
+# list it wrote (LISTA), then the project's own documentation folder once it is empty.
+# Run by the target desinstalar: cmake -DLISTA=FILE -P Desinstalar.cmake
+if(NOT EXISTS "${LISTA}")
+  message(FATAL_ERROR "nothing to remove: no cmake --install from this build tree (${LISTA})")
+endif()
+file(STRINGS "${LISTA}" aFicheros)
+set(aCarpetas)
+foreach(sFichero IN LISTS aFicheros)
+  if(EXISTS "${sFichero}" OR IS_SYMLINK "${sFichero}")
+    file(REMOVE "${sFichero}")
+    message(STATUS "Removed: ${sFichero}")
+  endif()
+  cmake_path(GET sFichero PARENT_PATH sCarpeta)
+  cmake_path(GET sCarpeta FILENAME sNombre)
+  if(sNombre STREQUAL "mundo")
+    list(APPEND aCarpetas "${sCarpeta}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES aCarpetas)
+foreach(sCarpeta IN LISTS aCarpetas)
+  file(GLOB aResto "${sCarpeta}/*")
+  if(IS_DIRECTORY "${sCarpeta}" AND NOT aResto)
+    file(REMOVE_RECURSE "${sCarpeta}")  # empty: the recursion removes the folder alone
+    message(STATUS "Removed: ${sCarpeta}/")
+  endif()
+endforeach()
+file(REMOVE "${LISTA}")
