@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "semilla/Corrida.h"
 #include "semilla/Encuesta.h"
 #include "semilla/Opciones.h"
+#include "semilla/Reparto.h"
 #include "semilla/Resumen.h"
 #include "semilla/Vista.h"
 
@@ -44,18 +47,23 @@ int Fallar(const std::string& sMensaje) {
     return kiEstadoError;
 }
 
-// Reads sRuta a block at a time into pfBloque, which may stop the reading by returning
-// false; false with the reason in sError when the file cannot be read.
-template <class FBloque>
-bool LeerPorBloques(const std::string& sRuta, std::string& sError, FBloque pfBloque) {
+// Reads sRuta into pfBloque a block at a time, each read asking for at most pfPorLeer()
+// bytes and none past them (the stream keeps no buffer of its own); the reading stops when
+// pfPorLeer gives 0 or pfBloque returns false. False with the reason in sError when the
+// file cannot be read.
+template <class FPorLeer, class FBloque>
+bool LeerPorBloques(const std::string& sRuta, std::string& sError, FPorLeer pfPorLeer,
+                    FBloque pfBloque) {
     FILE* pFichero = std::fopen(sRuta.c_str(), "rb");
     if (pFichero == nullptr) {
         sError = "cannot read " + sRuta + ": " + std::strerror(errno);
         return false;
     }
+    std::setvbuf(pFichero, nullptr, _IONBF, 0);
     char sBloque[1 << 16];
     bool bSeguir = true;
-    for (size_t n; bSeguir && (n = std::fread(sBloque, 1, sizeof sBloque, pFichero)) > 0;) {
+    for (size_t n, iPedidos; bSeguir && (iPedidos = std::min(sizeof sBloque, pfPorLeer())) > 0 &&
+                             (n = std::fread(sBloque, 1, iPedidos, pFichero)) > 0;) {
         bSeguir = pfBloque(sBloque, n);
     }
     const bool bFallo = bSeguir && std::ferror(pFichero) != 0;
@@ -67,13 +75,16 @@ bool LeerPorBloques(const std::string& sRuta, std::string& sError, FBloque pfBlo
     return !bFallo;
 }
 
-// At most iMaximo + 1 bytes of sRuta in sTexto: enough to tell a file longer than iMaximo.
+// At most iMaximo + 1 bytes of sRuta in sTexto, and not a byte more read: enough to tell a
+// file longer than iMaximo.
 bool LeerFichero(const std::string& sRuta, size_t iMaximo, std::string& sTexto,
                  std::string& sError) {
-    return LeerPorBloques(sRuta, sError, [&](const char* pBloque, size_t n) {
-        sTexto.append(pBloque, std::min(n, iMaximo + 1 - sTexto.size()));
-        return sTexto.size() <= iMaximo;
-    });
+    return LeerPorBloques(
+        sRuta, sError, [&] { return iMaximo + 1 - sTexto.size(); },
+        [&](const char* pBloque, size_t n) {
+            sTexto.append(pBloque, n);
+            return true;
+        });
 }
 
 uint32_t Hilos(uint32_t iPedidos) {
@@ -120,25 +131,64 @@ bool RangoPorDefecto(SOrden& oOrden, std::string& sError) {
     return true;
 }
 
-void DecirNoEncontrada(const SOrden& oOrden, bool bPorDefecto) {
+// When nothing is found: the range searched, and how it was chosen when not given whole.
+void DecirNoEncontrada(const SOrden& oOrden) {
     std::string sMensaje = "no seed from " + std::to_string(oOrden.iDesde) + " to " +
                            std::to_string(oOrden.iHasta) + " gives the output in " +
                            oOrden.sFichero;
-    if (bPorDefecto) {
+    if (!oOrden.bDesde && !oOrden.bHasta) {
         sMensaje +=
             " (the week before the file was last changed; a copy that did not keep "
             "its time, as cp without -p or a download, needs "
             "--desde 0 --hasta 4294967295 to search every seed)";
+    } else if (!oOrden.bDesde) {
+        sMensaje += " (the week before --hasta; --desde 0 searches every seed up to it)";
+    } else if (!oOrden.bHasta) {
+        sMensaje +=
+            " (from --desde to the file's last change; --hasta 4294967295 searches every "
+            "seed from it)";
     }
     Decir(sMensaje);
 }
 
-int Buscar(SOrden oOrden) {
+// What a search found, and the first failed write of it, if any.
+struct SBusqueda {
+    uint64_t iHallados = 0, iCortados = 0;
+    std::vector<uint32_t> aCortados;  // the first few, to be named
+    int iErrorEscritura = 0;          // errno of the failed write; 0 when none failed
+};
+
+// Every seed of the range whose output the saved text is or begins, printed as found; the
+// first failed write stops the search.
+SBusqueda BuscarEnRango(const SOrden& oOrden, const std::string& sGuardado) {
+    SBusqueda oBusqueda;
+    CAvance oAvance(uint64_t{oOrden.iHasta} - oOrden.iDesde + 1, stderr, AvanceVisible());
+    BuscarSalida(
+        sGuardado, oOrden.iDesde, oOrden.iHasta, Hilos(oOrden.iHilos),
+        [&](const SHallazgo& oHallazgo) {
+            oAvance.Limpiar();
+            if (std::printf("%u\n", oHallazgo.iSemilla) < 0 || std::ferror(stdout) != 0) {
+                oBusqueda.iErrorEscritura = errno != 0 ? errno : EIO;
+                return false;
+            }
+            ++oBusqueda.iHallados;
+            if (!oHallazgo.bCompleto && ++oBusqueda.iCortados <= kiCortadasNombradas) {
+                oBusqueda.aCortados.push_back(oHallazgo.iSemilla);
+            }
+            return true;
+        },
+        [&](uint64_t iHechas) { oAvance(iHechas); });
+    return oBusqueda;
+}
+
+// The saved text as mundo wrote it, in sGuardado; otherwise the exit status, the reason
+// said.
+std::optional<int> LeerGuardado(const SOrden& oOrden, SGuardado& oGuardado) {
     std::string sLeido, sError;
     if (!LeerFichero(oOrden.sFichero, LongitudMaximaCopia(), sLeido, sError)) {
         return Fallar(sError);
     }
-    const SGuardado oGuardado = DeshacerConversion(sLeido);
+    oGuardado = DeshacerConversion(sLeido);
     if (sLeido.size() > LongitudMaximaCopia() || oGuardado.sTexto.size() > LongitudMaximaSalida()) {
         Decir(oOrden.sFichero + " is longer than any output of mundo: no seed gives it");
         return Terminar(kiEstadoNoEncontrado);
@@ -146,41 +196,38 @@ int Buscar(SOrden oOrden) {
     if (oGuardado.sTexto.empty()) {
         return Fallar(oOrden.sFichero + " is empty: it begins the output of every seed");
     }
-    const bool bPorDefecto = !oOrden.bHasta || !oOrden.bDesde;
-    if (bPorDefecto && !RangoPorDefecto(oOrden, sError)) {
+    return std::nullopt;
+}
+
+int Buscar(SOrden oOrden) {
+    SGuardado oGuardado;
+    if (const std::optional<int> iEstado = LeerGuardado(oOrden, oGuardado)) {
+        return *iEstado;
+    }
+    std::string sError;
+    if ((!oOrden.bHasta || !oOrden.bDesde) && !RangoPorDefecto(oOrden, sError)) {
         return Fallar(sError);
     }
     if (!oGuardado.sConversion.empty()) {
         Decir(oOrden.sFichero + " is a converted copy (" + oGuardado.sConversion +
               "): it is compared as mundo wrote it");
     }
-    uint64_t iHallados = 0, iCortados = 0;
-    std::vector<uint32_t> aCortados;  // the first few, to be named
-    {
-        CAvance oAvance(uint64_t{oOrden.iHasta} - oOrden.iDesde + 1, stderr, AvanceVisible());
-        BuscarSalida(
-            oGuardado.sTexto, oOrden.iDesde, oOrden.iHasta, Hilos(0),
-            [&](const SHallazgo& oHallazgo) {
-                oAvance.Limpiar();
-                std::printf("%u\n", oHallazgo.iSemilla);
-                ++iHallados;
-                if (!oHallazgo.bCompleto && ++iCortados <= kiCortadasNombradas) {
-                    aCortados.push_back(oHallazgo.iSemilla);
-                }
-            },
-            [&](uint64_t iHechas) { oAvance(iHechas); });
+    const SBusqueda oBusqueda = BuscarEnRango(oOrden, oGuardado.sTexto);
+    if (oBusqueda.iErrorEscritura != 0) {
+        return Fallar(std::string("cannot write the output: ") +
+                      std::strerror(oBusqueda.iErrorEscritura));
     }
-    if (iCortados > kiCortadasNombradas) {
+    if (oBusqueda.iCortados > kiCortadasNombradas) {
         Decir(oOrden.sFichero + " is cut short: it is the beginning of the output of " +
-              std::to_string(iCortados) + " seeds");
+              std::to_string(oBusqueda.iCortados) + " seeds");
     } else {
-        for (uint32_t iSemilla : aCortados) {
+        for (uint32_t iSemilla : oBusqueda.aCortados) {
             Decir(oOrden.sFichero + " is cut short: it is the beginning of the output of seed " +
                   std::to_string(iSemilla));
         }
     }
-    if (iHallados == 0) {
-        DecirNoEncontrada(oOrden, bPorDefecto);
+    if (oBusqueda.iHallados == 0) {
+        DecirNoEncontrada(oOrden);
         return Terminar(kiEstadoNoEncontrado);
     }
     return Terminar(kiEstadoEncontrado);
@@ -246,82 +293,66 @@ int Resumir(const SOrden& oOrden) {
     return Terminar(0);
 }
 
-// Where a range that went into a merge came from.
-struct SOrigen {
-    SRango oRango;
-    const std::string* pRuta;
-    uint64_t iLinea;
-};
-
 std::string Rango(const SRango& oRango) {
     return std::to_string(oRango.iDesde) + " to " + std::to_string(oRango.iHasta);
 }
 
-// The message for a summary that covers seeds an earlier one covers: both files and lines.
-std::string Solapamiento(const std::string& sRuta, const CLectorResumen& oLector, size_t iRango,
-                         const std::vector<SOrigen>& aOrigenes) {
-    const SRango& oRango = oLector.Resumen().aRangos[iRango];
-    std::string sMensaje = sRuta + " line " + std::to_string(oLector.LineaDeRango(iRango)) +
-                           " covers seeds " + Rango(oRango);
-    for (const SOrigen& oOrigen : aOrigenes) {
-        if (oOrigen.oRango.iDesde <= oRango.iHasta && oRango.iDesde <= oOrigen.oRango.iHasta) {
-            return sMensaje + ", and " + *oOrigen.pRuta + " line " +
-                   std::to_string(oOrigen.iLinea) + " covers seeds " + Rango(oOrigen.oRango) +
-                   ": a seed may be counted once only";
+// The gaps between the merged ranges: the first few one by one, the rest counted on one
+// line.
+void DecirHuecos(const SResumen& oTotal) {
+    constexpr size_t kiHuecosNombrados = 3;
+    const std::vector<SRango> aHuecos = Huecos(oTotal);
+    uint64_t iSemillas = 0;  // in the gaps not named
+    for (size_t i = 0; i < aHuecos.size(); ++i) {
+        if (i < kiHuecosNombrados) {
+            Decir("no summary covers seeds " + Rango(aHuecos[i]) +
+                  ": the merged summary lists the ranges it covers");
+        } else {
+            iSemillas += aHuecos[i].Semillas();
         }
     }
-    return sMensaje + ", which are counted already";
+    if (aHuecos.size() > kiHuecosNombrados) {
+        Decir("no summary covers the seeds of " +
+              std::to_string(aHuecos.size() - kiHuecosNombrados) + " more gaps, " +
+              std::to_string(iSemillas) +
+              " seeds in all: the merged summary lists the ranges it "
+              "covers");
+    }
 }
 
+// A summary is read 64 KiB at a time, and no further than its first fault.
+constexpr size_t kiBloqueResumen = size_t{1} << 16;
+
 int Unir(const SOrden& oOrden) {
-    SResumen oTotal;
-    std::vector<SOrigen> aOrigenes;
+    CUnionResumenes oUnion;
     for (const std::string& sRuta : oOrden.aFicheros) {
         CLectorResumen oLector;
         std::string sError;
         const bool bLeido = LeerPorBloques(
-            sRuta, sError, [&](const char* pBloque, size_t n) { return oLector.Leer(pBloque, n); });
+            sRuta, sError, [] { return kiBloqueResumen; },
+            [&](const char* pBloque, size_t n) { return oLector.Leer(pBloque, n); });
         if (!bLeido) {
             return Fallar(sError);
         }
         if (!oLector.Terminar()) {
             return Fallar(sRuta + " is not a summary: " + oLector.Error());
         }
-        const SResumen& oResumen = oLector.Resumen();
-        if (oResumen.aRangos.empty()) {
+        if (oLector.Resumen().aRangos.empty()) {
             Decir(sRuta +
                   " does not say which seeds it covers (it was written by an earlier "
                   "version, or merged with such a summary): whether it overlaps the "
                   "others cannot be checked");
         }
-        size_t iSolapado = SIZE_MAX;
-        if (!AgregarResumen(oTotal, oResumen, sError, &iSolapado)) {
-            if (iSolapado != SIZE_MAX) {
-                return Fallar(Solapamiento(sRuta, oLector, iSolapado, aOrigenes));
-            }
-            return Fallar(std::string(sRuta).append(": ").append(sError));
-        }
-        for (size_t i = 0; i < oResumen.aRangos.size(); ++i) {
-            aOrigenes.push_back({oResumen.aRangos[i], &sRuta, oLector.LineaDeRango(i)});
+        if (!oUnion.Agregar(sRuta, oLector, sError)) {
+            return Fallar(sError);
         }
     }
-    for (const SRango& oHueco : Huecos(oTotal)) {
-        Decir("no summary covers seeds " + Rango(oHueco) +
-              ": the merged summary lists the ranges it covers");
-    }
-    std::fputs(EscribirResumen(oTotal).c_str(), stdout);
+    DecirHuecos(oUnion.Total());
+    std::fputs(EscribirResumen(oUnion.Total()).c_str(), stdout);
     return Terminar(0);
 }
 
-}  // namespace
-
-int main(int iNumArgumentos, char** aArgumentos) {
-    const std::vector<std::string> aTextos(aArgumentos + 1, aArgumentos + iNumArgumentos);
-    SOrden oOrden;
-    std::string sError;
-    if (!LeerOrden(aTextos, oOrden, sError)) {
-        return Fallar(sError);
-    }
+int Ejecutar(const SOrden& oOrden) {
     switch (oOrden.eModo) {
         case EModo::Repetir:
             if (oOrden.bJson) {
@@ -342,8 +373,33 @@ int main(int iNumArgumentos, char** aArgumentos) {
             std::fputs(TextoAyuda(), stdout);
             return Terminar(0);
         case EModo::Version:
-            std::printf("mundo-semilla %s\n", MUNDO_VERSION);
+            std::fputs(TextoVersion(MUNDO_VERSION).c_str(), stdout);
             return Terminar(0);
     }
     return kiEstadoError;
+}
+
+}  // namespace
+
+// A failure that ends a mode before its end, such as a thread that cannot be started or
+// memory that runs out, ends the program with one line and exit status 2; what was
+// written before it is whole lines, the lines of the blocks delivered before it.
+int main(int iNumArgumentos, char** aArgumentos) {
+    const std::vector<std::string> aTextos(aArgumentos + 1, aArgumentos + iNumArgumentos);
+    SOrden oOrden;
+    std::string sError;
+    if (!LeerOrden(aTextos, oOrden, sError)) {
+        return Fallar(sError);
+    }
+    try {
+        return Ejecutar(oOrden);
+    } catch (const CHilosSinArrancar& oFallo) {
+        return Fallar("cannot start thread " + std::to_string(oFallo.Arrancados() + 1) + " of " +
+                      std::to_string(oFallo.Pedidos()) + ": " + oFallo.code().message() +
+                      " (--hilos sets fewer)");
+    } catch (const std::bad_alloc&) {
+        return Fallar("out of memory");
+    } catch (const std::exception& oFallo) {
+        return Fallar(oFallo.what());
+    }
 }

@@ -1,11 +1,13 @@
 // Fuzz target for the reading and comparison of a saved output. Every input is taken two
 // ways. As a copy of its own: converting it back never lengthens it, leaves a copy with
-// mundo's byte 0xF3 and no CR as it is, and a comparison with a real output says 1 only
-// for that output and 0 only for a shorter beginning of it. As a recipe: its first bytes
-// choose a seed, a cut and the conversions a terminal, iconv or an editor would make;
-// the copy so made must be converted back to the cut output exactly, name each conversion
-// it undid, fit within the longest copy the search reads, and compare as a match (1) or
-// a beginning (0).
+// mundo's byte 0xF3 and no CR as it is, ends a copy cut inside a converted "ó" with that
+// "ó" (so that only an output with one there matches), and a comparison with a real
+// output says 1 only for that output and 0 only for a shorter beginning of it. As a
+// recipe: its first bytes choose a seed, a cut and the conversions a terminal, iconv or
+// an editor would make; the copy so made must be converted back to the cut output exactly
+// (or to a beginning of it, when cut inside a line end), name each conversion it undid,
+// fit within the longest copy the search reads, and compare as a match (1) or a beginning
+// (0).
 
 #include <cstdint>
 #include <cstdio>
@@ -61,9 +63,26 @@ bool Contiene(const std::string& sTexto, const char* sQue) {
     return sTexto.find(sQue) != std::string::npos;
 }
 
+bool TerminaEnParte(const std::string& sTexto, const char* sForma) {
+    const std::string sCompleta(sForma);
+    for (size_t iLargo = 1; iLargo < sCompleta.size(); ++iLargo) {
+        if (sTexto.size() >= iLargo &&
+            sTexto.compare(sTexto.size() - iLargo, iLargo, sCompleta, 0, iLargo) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ComoCopia(const std::string& sCopia, uint8_t iCual) {
     const SGuardado oGuardado = DeshacerConversion(sCopia);
     Exigir(oGuardado.sTexto.size() <= sCopia.size(), "converting back never lengthens");
+    const bool bPartida =
+        TerminaEnParte(sCopia, "\xC3\xB3") || TerminaEnParte(sCopia, "\xEF\xBF\xBD");
+    if (bPartida && !Contiene(sCopia, "\xF3") && !Contiene(sCopia, "\r")) {
+        Exigir(!oGuardado.sTexto.empty() && oGuardado.sTexto.back() == '\xF3',
+               "a copy cut inside a converted o ends with the o");
+    }
     if (Contiene(sCopia, "\xF3") && !Contiene(sCopia, "\r")) {
         Exigir(oGuardado.sTexto == sCopia && oGuardado.sConversion.empty(),
                "mundo's own bytes are left as they are");
@@ -102,12 +121,13 @@ void ComoReceta(const uint8_t* pDatos, size_t iTamano) {
     }
     const SGuardado oGuardado = DeshacerConversion(sCopia);
     const bool bPartida = (iConversiones & 9) == 9 && !sCortada.empty();
-    if (!bPartida) {
-        Exigir(oGuardado.sTexto == sCortada, "a converted copy is taken back exactly");
+    if (!bPartida || sCortada.back() == '\xF3') {
+        Exigir(oGuardado.sTexto == sCortada,
+               "a converted copy, or one cut inside an o, is taken back exactly");
     } else {
         Exigir(oGuardado.sTexto.size() < sCortada.size() &&
                    sCortada.compare(0, oGuardado.sTexto.size(), oGuardado.sTexto) == 0,
-               "a copy cut inside a conversion is taken back to a beginning");
+               "a copy cut inside a line end or after a character is taken back to a beginning");
     }
     const bool bO = Contiene(oGuardado.sTexto, "\xF3");
     if ((iConversiones & 4) != 0 && Contiene(oGuardado.sTexto, "\n")) {

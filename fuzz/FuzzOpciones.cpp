@@ -3,7 +3,9 @@
 // the same order or the same message (nothing is left over between calls); a refusal has
 // a message, which EnUnaLinea turns into one line of printable bytes; and an accepted
 // order is one the program can carry out: the options it holds belong to its mode, its
-// range runs forwards, its thread count is within bounds and its files were arguments.
+// range runs forwards, its thread count is within bounds and its files were arguments
+// (or followed "=" in one). A message holds no control character, C0 or C1, as a byte or
+// as UTF-8.
 
 #include <algorithm>
 #include <cstdint>
@@ -46,15 +48,20 @@ bool Iguales(const SOrden& a, const SOrden& b) {
            a.bTabla == b.bTabla && a.bJson == b.bJson && a.bHtml == b.bHtml;
 }
 
+// sTexto is an argument, or what follows the first "=" of one.
 bool EsArgumento(const std::vector<std::string>& aArgumentos, const std::string& sTexto) {
-    return std::find(aArgumentos.begin(), aArgumentos.end(), sTexto) != aArgumentos.end();
+    return std::any_of(aArgumentos.begin(), aArgumentos.end(), [&](const std::string& s) {
+        const size_t iIgual = s.find('=');
+        return s == sTexto || (iIgual != std::string::npos && s.substr(iIgual + 1) == sTexto);
+    });
 }
 
 void ExigirOrdenPosible(const SOrden& o, const std::vector<std::string>& aArgumentos) {
     Exigir(!(o.bJson && o.bHtml), "--json and --html are never both set");
     Exigir(!(o.bJson || o.bHtml) || o.eModo == EModo::Repetir, "a view only with a seed");
-    Exigir(!(o.bTabla || o.iHilos != 0) || o.eModo == EModo::Resumen,
-           "--tabla and --hilos only with --resumen");
+    Exigir(!o.bTabla || o.eModo == EModo::Resumen, "--tabla only with --resumen");
+    Exigir(o.iHilos == 0 || o.eModo == EModo::Resumen || o.eModo == EModo::Buscar,
+           "--hilos only with --resumen or --buscar");
     Exigir(o.iHilos <= kiMaxHilos, "the thread count is bounded");
     Exigir(!o.bDesde || !o.bHasta || o.iDesde <= o.iHasta, "the range runs forwards");
     Exigir(o.eModo != EModo::Resumen || (o.bDesde && o.bHasta), "a survey has its range");
@@ -68,11 +75,25 @@ void ExigirOrdenPosible(const SOrden& o, const std::vector<std::string>& aArgume
     }
 }
 
+// The bytes 0xC2 0x80 to 0xC2 0x9F are the UTF-8 forms of the C1 controls; a byte 0x80 to
+// 0x9F is one only where no lead byte before it has it as one of its continuation bytes.
 void ExigirUnaLinea(const std::string& sMensaje) {
     const std::string sLinea = EnUnaLinea(sMensaje);
-    for (const char c : sLinea) {
-        const unsigned char cByte = static_cast<unsigned char>(c);
-        Exigir(cByte >= 0x20 && cByte != 0x7F, "a message holds no control character");
+    size_t iContinuaciones = 0;  // continuation bytes the last lead byte still has
+    for (size_t i = 0; i < sLinea.size(); ++i) {
+        const auto cByte = static_cast<unsigned char>(sLinea[i]);
+        Exigir(cByte >= 0x20 && cByte != 0x7F, "a message holds no C0 control character");
+        const bool bContinuacion = cByte >= 0x80 && cByte <= 0xBF;
+        Exigir(!bContinuacion || cByte > 0x9F || iContinuaciones > 0,
+               "a message holds no C1 control byte");
+        Exigir(!(i > 0 && static_cast<unsigned char>(sLinea[i - 1]) == 0xC2 && cByte <= 0x9F &&
+                 bContinuacion && iContinuaciones > 0),
+               "a message holds no C1 control in UTF-8");
+        iContinuaciones = bContinuacion && iContinuaciones > 0 ? iContinuaciones - 1
+                          : cByte >= 0xF0                      ? 3
+                          : cByte >= 0xE0                      ? 2
+                          : cByte >= 0xC0                      ? 1
+                                                               : 0;
     }
 }
 

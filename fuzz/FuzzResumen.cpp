@@ -3,8 +3,11 @@
 // exactly the text EscribirResumen writes for what was read (a summary without a closing
 // row lacks only that row); unless the text written is read back to the same summary; and
 // unless merging it with itself is refused when it says what it covers, and otherwise
-// doubles every count or is refused for counting more seeds than there are.
+// doubles every count or is refused for counting more seeds than there are. An accepted
+// summary fails none of the content checks, names only seeds of its ranges, and a merge
+// that counts no seed twice refuses it the second time, whether it has ranges or not.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +41,29 @@ bool Duplicado(const std::map<int64_t, SCuenta>& aDoble, const std::map<int64_t,
         }
     }
     return true;
+}
+
+void ComprobarUnion(const CLectorResumen& oLector) {
+    Exigir(oLector.ComprobacionesFallidas().empty(), "an accepted summary fails no check");
+    const SResumen& oResumen = oLector.Resumen();
+    for (const SSemillaNombrada& oNombrada : oLector.SemillasNombradas()) {
+        Exigir(oResumen.aRangos.empty() ||
+                   std::any_of(oResumen.aRangos.begin(), oResumen.aRangos.end(),
+                               [&](const SRango& oRango) {
+                                   return oRango.iDesde <= oNombrada.iSemilla &&
+                                          oNombrada.iSemilla <= oRango.iHasta;
+                               }),
+               "a seed named lies in the ranges");
+    }
+    CUnionResumenes oUnion;
+    std::string sError;
+    Exigir(oUnion.Agregar("a", oLector, sError), "a summary alone is merged");
+    Exigir(oUnion.Total() == oResumen, "a merge of one summary is that summary");
+    Exigir(!oUnion.Agregar("a", oLector, sError), "a summary is not merged twice");
+    Exigir(sError.find("a seed may be counted once only") != std::string::npos &&
+               sError.find('\n') == std::string::npos,
+           "the second time, one line says why");
+    Exigir(oUnion.Total() == oResumen, "a refused summary leaves the merge as it was");
 }
 
 void ComprobarAceptado(const std::string& sTexto, const SResumen& oResumen) {
@@ -85,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pDatos, size_t iTamano) {
         Exigir(oEntero.Resumen() == oPartido.Resumen(),
                "read whole or in pieces, the same summary");
         ComprobarAceptado(sTexto, oEntero.Resumen());
+        ComprobarUnion(oEntero);
     } else {
         Exigir(!oEntero.Error().empty() && oEntero.Error().find('\n') == std::string::npos,
                "a refused text gets a one-line reason");

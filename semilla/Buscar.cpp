@@ -84,11 +84,12 @@ void Reemplazar(std::string& sTexto, const std::string& sQue, char cPor) {
     sTexto = std::move(sNuevo);
 }
 
-// Drops the start of a multi-byte form that the copy was cut inside of.
-bool QuitarFinalPartido(std::string& sTexto, const std::string& sForma) {
+// Completes the start of a multi-byte form that the copy was cut inside of: a copy cut there
+// was cut inside an "ó", which the output it came from must have in that place.
+bool CompletarFinalPartido(std::string& sTexto, const std::string& sForma) {
     for (size_t iLargo = sForma.size() - 1; iLargo > 0; --iLargo) {
         if (TerminaEn(sTexto, sForma.substr(0, iLargo))) {
-            sTexto.resize(sTexto.size() - iLargo);
+            sTexto.append(sForma, iLargo, std::string::npos);
             return true;
         }
     }
@@ -97,7 +98,7 @@ bool QuitarFinalPartido(std::string& sTexto, const std::string& sForma) {
 
 // Undoes one multi-byte form of "ó"; whether the copy had it.
 bool DeshacerForma(std::string& sTexto, const std::string& sForma) {
-    const bool bPartido = QuitarFinalPartido(sTexto, sForma);
+    const bool bPartido = CompletarFinalPartido(sTexto, sForma);
     const bool bEntera = sTexto.find(sForma) != std::string::npos;
     Reemplazar(sTexto, sForma, kcO);
     return bPartido || bEntera;
@@ -166,15 +167,13 @@ int CompararSalida(const std::string& sCompleto, const std::string& sGuardado) {
     return sGuardado.size() < sCompleto.size() && EmpiezaIgual(sCompleto, sGuardado) ? 0 : -1;
 }
 
-void BuscarSalida(const std::string& sGuardado, uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
-                  const std::function<void(const SHallazgo&)>& pfHallazgo,
+bool BuscarSalida(const std::string& sGuardado, uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
+                  const std::function<bool(const SHallazgo&)>& pfHallazgo,
                   const std::function<void(uint64_t)>& pfAvance) {
-    RecorrerEnOrden<std::vector<SHallazgo>>(
+    return RecorrerEnOrden<std::vector<SHallazgo>>(
         iDesde, iHasta, iHilos, [&](SBloque oBloque) { return BuscarEnBloque(sGuardado, oBloque); },
         [&](std::vector<SHallazgo>&& aBloque) {
-            for (const SHallazgo& oHallazgo : aBloque) {
-                pfHallazgo(oHallazgo);
-            }
+            return std::all_of(aBloque.begin(), aBloque.end(), pfHallazgo);
         },
         pfAvance);
 }

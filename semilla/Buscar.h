@@ -32,15 +32,17 @@ struct SGuardado {
 // line ends, and gives it back as mundo wrote it, naming the conversions it undid. Line
 // ends are taken back only when every one is CR LF, characters only when the byte 0xF3
 // is nowhere: a copy of mundo's own bytes is left byte for byte. A copy cut inside a
-// converted character or line end loses that partial end.
+// converted character ends with the "ó" it began, so that only an output with an "ó" in
+// that place begins with it; one cut between a CR and its LF ends before that line end.
 SGuardado DeshacerConversion(const std::string& sLeido);
 
 // Tries every seed of [iDesde, iHasta] on iHilos threads and hands pfHallazgo, in
 // ascending order, those whose output is sGuardado or begins with it. A candidate is
-// rejected on its first zone block; only candidates that pass are run whole. pfAvance(seeds
-// done) is called now and then.
-void BuscarSalida(const std::string& sGuardado, uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
-                  const std::function<void(const SHallazgo&)>& pfHallazgo,
+// rejected on its first zone block; only candidates that pass are run whole. pfHallazgo may
+// return false (a failed write) to stop the search at once; the result is whether every
+// seed was tried. pfAvance(seeds done) is called now and then.
+bool BuscarSalida(const std::string& sGuardado, uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
+                  const std::function<bool(const SHallazgo&)>& pfHallazgo,
                   const std::function<void(uint64_t)>& pfAvance);
 
 // Whether sCompleto is sGuardado (1), begins with it (0), or neither (-1).

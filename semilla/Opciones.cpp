@@ -30,9 +30,10 @@ enum EOpcion : int {
 };
 
 constexpr option kaOpciones[] = {
-    {"buscar", no_argument, nullptr, kiOpcionBuscar},
-    {"resumen", no_argument, nullptr, kiOpcionResumen},
-    {"unir", no_argument, nullptr, kiOpcionUnir},
+    // The modes' first operand may also follow them after "=" (--buscar=FICHERO).
+    {"buscar", optional_argument, nullptr, kiOpcionBuscar},
+    {"resumen", optional_argument, nullptr, kiOpcionResumen},
+    {"unir", optional_argument, nullptr, kiOpcionUnir},
     {"help", no_argument, nullptr, kiOpcionAyuda},
     {"version", no_argument, nullptr, kiOpcionVersion},
     {"desde", required_argument, nullptr, kiOpcionDesde},
@@ -102,8 +103,9 @@ std::string Rechazo(const std::string& sArgumento, int iOpcion) {
 
 // What the command line says, option by option, before it is checked as a whole.
 struct SLectura {
-    const char* sModo = nullptr;  // the option that chose the mode, if any
-    std::vector<int> aDadas;      // every option given, in order
+    const char* sModo = nullptr;              // the option that chose the mode, if any
+    std::vector<int> aDadas;                  // every option given, in order
+    std::vector<std::string> aValoresDeModo;  // given as --buscar=VALOR: the first operands
     std::vector<std::string> aOperandos;
 };
 
@@ -118,6 +120,15 @@ bool TomarModo(SLectura& oLectura, SOrden& oOrden, EModo eModo, int iOpcion, std
     oLectura.sModo = sNombre;
     oOrden.eModo = eModo;
     return true;
+}
+
+// A mode given with its first operand after "=".
+bool TomarModoConValor(SLectura& oLectura, SOrden& oOrden, EModo eModo, int iOpcion,
+                       std::string& sError) {
+    if (optarg != nullptr) {
+        oLectura.aValoresDeModo.emplace_back(optarg);
+    }
+    return TomarModo(oLectura, oOrden, eModo, iOpcion, sError);
 }
 
 bool TomarSemilla(const std::string& sValor, uint32_t& iSemilla, std::string& sError) {
@@ -155,11 +166,11 @@ bool TomarOpcion(int iOpcion, const std::string& sArgumento, SLectura& oLectura,
         case kiOpcionVersion:
             return TomarModo(oLectura, oOrden, EModo::Version, iOpcion, sError);
         case kiOpcionBuscar:
-            return TomarModo(oLectura, oOrden, EModo::Buscar, iOpcion, sError);
+            return TomarModoConValor(oLectura, oOrden, EModo::Buscar, iOpcion, sError);
         case kiOpcionResumen:
-            return TomarModo(oLectura, oOrden, EModo::Resumen, iOpcion, sError);
+            return TomarModoConValor(oLectura, oOrden, EModo::Resumen, iOpcion, sError);
         case kiOpcionUnir:
-            return TomarModo(oLectura, oOrden, EModo::Unir, iOpcion, sError);
+            return TomarModoConValor(oLectura, oOrden, EModo::Unir, iOpcion, sError);
         case kiOpcionDesde:
             oOrden.bDesde = true;
             return TomarSemilla(sValor, oOrden.iDesde, sError);
@@ -219,6 +230,8 @@ bool Leer(const std::vector<std::string>& aArgumentos, SLectura& oLectura, SOrde
     for (int i = optind; i < iNum; ++i) {
         oLectura.aOperandos.push_back(aCopias[static_cast<size_t>(i)]);
     }
+    oLectura.aOperandos.insert(oLectura.aOperandos.begin(), oLectura.aValoresDeModo.begin(),
+                               oLectura.aValoresDeModo.end());
     return true;
 }
 
@@ -230,6 +243,8 @@ bool OpcionDeModo(int iOpcion, EModo eModo, const char*& sPara) {
             sPara = "--buscar";
             return eModo == EModo::Buscar;
         case kiOpcionHilos:
+            sPara = "--resumen and --buscar";
+            return eModo == EModo::Resumen || eModo == EModo::Buscar;
         case kiOpcionTabla:
         case kiOpcionParejas:
             sPara = "--resumen";
@@ -351,44 +366,107 @@ bool LeerOrden(const std::vector<std::string>& aArgumentos, SOrden& oOrden, std:
            ComprobarOpciones(oLectura, oOrden, sError);
 }
 
+namespace {
+
+// The length of the UTF-8 form of one character at sTexto[i], with the character in
+// iCaracter; 0 when the bytes there are no such form (a byte of another encoding).
+size_t CaracterUtf8(const std::string& sTexto, size_t i, uint32_t& iCaracter) {
+    const auto Byte = [&](size_t k) { return static_cast<unsigned char>(sTexto[k]); };
+    const unsigned char cPrimero = Byte(i);
+    const size_t iLargo = cPrimero >= 0xF5   ? 0
+                          : cPrimero >= 0xF0 ? 4
+                          : cPrimero >= 0xE0 ? 3
+                          : cPrimero >= 0xC2 ? 2
+                                             : 0;
+    if (iLargo == 0 || sTexto.size() - i < iLargo) {
+        return 0;
+    }
+    iCaracter = cPrimero & (0x7Fu >> iLargo);
+    for (size_t k = 1; k < iLargo; ++k) {
+        if ((Byte(i + k) & 0xC0) != 0x80) {
+            return 0;
+        }
+        iCaracter = (iCaracter << 6) | (Byte(i + k) & 0x3Fu);
+    }
+    constexpr uint32_t kaMenor[] = {0, 0, 0x80, 0x800, 0x10000};  // the shortest form only
+    const bool bSustituto = iCaracter >= 0xD800 && iCaracter <= 0xDFFF;
+    return iCaracter < kaMenor[iLargo] || iCaracter > 0x10FFFF || bSustituto ? 0 : iLargo;
+}
+
+void AgregarEscapado(std::string& sLinea, unsigned char cByte) {
+    char sHex[8];
+    std::snprintf(sHex, sizeof sHex, "\\x%02x", static_cast<unsigned>(cByte));
+    sLinea += sHex;
+}
+
+// An ASCII byte: the control characters and the backslash escaped.
+void AgregarAscii(std::string& sLinea, char c) {
+    const unsigned char cByte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+        sLinea += "\\\\";
+    } else if (c == '\n') {
+        sLinea += "\\n";
+    } else if (c == '\t') {
+        sLinea += "\\t";
+    } else if (c == '\r') {
+        sLinea += "\\r";
+    } else if (cByte < 0x20 || cByte == 0x7F) {
+        AgregarEscapado(sLinea, cByte);
+    } else {
+        sLinea += c;
+    }
+}
+
+}  // namespace
+
 std::string EnUnaLinea(const std::string& sTexto) {
     std::string sLinea;
-    for (const char c : sTexto) {
-        const unsigned char cByte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            sLinea += "\\\\";
-        } else if (c == '\n') {
-            sLinea += "\\n";
-        } else if (c == '\t') {
-            sLinea += "\\t";
-        } else if (c == '\r') {
-            sLinea += "\\r";
-        } else if (cByte < 0x20 || cByte == 0x7F) {
-            char sHex[8];
-            std::snprintf(sHex, sizeof sHex, "\\x%02x", static_cast<unsigned>(cByte));
-            sLinea += sHex;
-        } else {
-            sLinea += c;
+    for (size_t i = 0; i < sTexto.size();) {
+        const auto cByte = static_cast<unsigned char>(sTexto[i]);
+        if (cByte < 0x80) {
+            AgregarAscii(sLinea, sTexto[i++]);
+            continue;
+        }
+        // A C1 control (U+0080 to U+009F) is escaped whether it comes as its UTF-8 form or
+        // as a byte of its own; any other character or byte is left as it is.
+        uint32_t iCaracter = 0;
+        const size_t iLargo = CaracterUtf8(sTexto, i, iCaracter);
+        const bool bControl = iLargo == 0 ? cByte <= 0x9F : iCaracter <= 0x9F;
+        for (const size_t iFin = i + std::max<size_t>(iLargo, 1); i < iFin; ++i) {
+            if (bControl) {
+                AgregarEscapado(sLinea, static_cast<unsigned char>(sTexto[i]));
+            } else {
+                sLinea += sTexto[i];
+            }
         }
     }
     return sLinea;
 }
 
+std::string TextoVersion(const char* sVersion) {
+    return std::string("mundo-semilla ") + sVersion +
+           "\n"
+           "Copyright (C) 2026 the mundo developers\n"
+           "License MIT: <https://opensource.org/licenses/MIT>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
 const char* TextoAyuda() {
     return "Usage:\n"
            "  mundo-semilla SEMILLA\n"
-           "      Print exactly what mundo prints when its world is seeded with SEMILLA\n"
-           "      (0 to 4294967295).\n"
+           "      Print exactly what mundo prints when its world is seeded with SEMILLA.\n"
            "  mundo-semilla SEMILLA --json\n"
            "      Print the world of SEMILLA as one JSON object.\n"
            "  mundo-semilla SEMILLA --html\n"
            "      Print the world of SEMILLA as a self-contained HTML page.\n"
-           "  mundo-semilla --buscar FICHERO [--desde DESDE] [--hasta HASTA]\n"
+           "  mundo-semilla --buscar FICHERO [--desde DESDE] [--hasta HASTA] [--hilos N]\n"
            "      Print every seed from DESDE to HASTA (both included; by default the\n"
            "      seven days of seconds before FICHERO was last changed) whose output is\n"
            "      FICHERO, or begins with it when FICHERO was cut short. A copy that went\n"
            "      through a UTF-8 terminal, iconv or CR LF line ends is compared as\n"
-           "      converted back. Exit status 1 when none is.\n"
+           "      converted back. N threads (by default one per core). Exit status 1\n"
+           "      when none is.\n"
            "  mundo-semilla --resumen DESDE HASTA [--hilos N] [--tabla | --parejas]\n"
            "      Survey the worlds of the seeds DESDE to HASTA: counts of run lengths,\n"
            "      of each organism's energy change per generation and of its generation\n"
@@ -400,12 +478,18 @@ const char* TextoAyuda() {
            "      merge into the survey of every seed.\n"
            "  mundo-semilla --unir FICHERO...\n"
            "      Merge surveys of separate ranges into the survey of all of them. A file\n"
-           "      cut short, whose totals do not add up, or covering seeds another covers\n"
-           "      is refused; gaps between the ranges are said on standard error. A\n"
-           "      summary with no rango rows (an earlier version's) is read with a warning.\n"
-           "  mundo-semilla --help | --version\n"
-           "Options may stand before or after the other arguments; a value follows its\n"
-           "option as --hilos 4 or --hilos=4; an option may be shortened to any unique\n"
+           "      cut short, whose counts no set of worlds gives, or counting seeds\n"
+           "      another counts is refused; gaps between the ranges are said on standard\n"
+           "      error. A summary with no rango rows (an earlier version's) is read with\n"
+           "      a warning.\n"
+           "  mundo-semilla -h | --help\n"
+           "  mundo-semilla --version\n"
+           "A seed (SEMILLA, DESDE, HASTA) is a decimal number from 0 to 4294967295; N is\n"
+           "a number from 1 to 1024.\n"
+           "Options may stand before or after the other arguments. A value follows its\n"
+           "option as --hilos 4 or --hilos=4; the first operand of --buscar, --resumen\n"
+           "and --unir may follow it the same ways (--buscar=FICHERO, --resumen=DESDE),\n"
+           "and no other option takes a value. An option may be shortened to any unique\n"
            "beginning (--res); after -- every argument is a file or a seed.\n"
            "Bad input gets a message on standard error and exit status 2.\n";
 }

@@ -32,13 +32,18 @@ bool LeerSemilla(const std::string& sTexto, uint32_t& iSemilla);
 
 // Reads the command line (without the program name) into oOrden; on a mistake returns
 // false with a one-line description of it in sError. Options may stand before or after
-// the operands, and take their value as "--opcion valor" or "--opcion=valor". It parses
+// the operands, and take their value as "--opcion valor" or "--opcion=valor"; the first
+// operand of --buscar, --resumen and --unir may come as "--buscar=FICHERO" too. It parses
 // with the C library's getopt_long, whose state is global: call it from one thread.
 bool LeerOrden(const std::vector<std::string>& aArgumentos, SOrden& oOrden, std::string& sError);
 
 // sTexto on one line, for a message: control characters and the backslash escaped as in
-// C ("\n", "\t", "\\", "\x1b"), every other byte as it is.
+// C ("\n", "\t", "\\", "\x1b"), the C1 controls too, U+0080 to U+009F, whether as their
+// UTF-8 form ("\xc2\x9b") or as bytes of their own ("\x9b"); every other byte as it is.
 std::string EnUnaLinea(const std::string& sTexto);
 
 // The text of --help.
 const char* TextoAyuda();
+
+// The text of --version for the version sVersion: name and version, copyright, licence.
+std::string TextoVersion(const char* sVersion);

@@ -268,6 +268,19 @@ bool CLectorResumen::Linea(const std::string& sLinea) {
     return Fila(aCampos[0], aCampos[1], oCuenta);
 }
 
+// A row's kind must come in the order of kaFilas, each once but the ranges and the values.
+bool CLectorResumen::EnSuSitio(int iFila) {
+    const bool bRepetible =
+        iFila == kRango || iFila == kGeneraciones || iFila == kCambio || iFila == kMuerte;
+    if (iFila < m_iOrden || (iFila == m_iOrden && !bRepetible)) {
+        return Fallar(m_iLineas, "is out of place: a summary has its rows in a fixed order, once");
+    }
+    if (m_iOrden < kSemillas && iFila != kSemillas) {
+        return Fallar(m_iLineas, "comes where the semillas row must");
+    }
+    return true;
+}
+
 bool CLectorResumen::Fila(const std::string& sMedida, const std::string& sValor,
                           const SCuenta& oCuenta) {
     const int iFila = static_cast<int>(std::find(std::begin(kaFilas), std::end(kaFilas), sMedida) -
@@ -275,12 +288,8 @@ bool CLectorResumen::Fila(const std::string& sMedida, const std::string& sValor,
     if (iFila == kFin || iFila == static_cast<int>(std::size(kaFilas))) {
         return Fallar(m_iLineas, "is not a line of a summary");
     }
-    if (iFila < m_iOrden || (iFila == m_iOrden && iFila != kRango && iFila != kGeneraciones &&
-                             iFila != kCambio && iFila != kMuerte)) {
-        return Fallar(m_iLineas, "is out of place: a summary has its rows in a fixed order, once");
-    }
-    if (m_iOrden < kSemillas && iFila != kSemillas) {
-        return Fallar(m_iLineas, "comes where the semillas row must");
+    if (!EnSuSitio(iFila)) {
+        return false;
     }
     const uint64_t iMaximo = iFila == kSemillas ? kiTodasLasSemillas : kiMaxCuenta;
     if (oCuenta.iCantidad == 0 || oCuenta.iCantidad > iMaximo) {
@@ -297,6 +306,13 @@ bool CLectorResumen::Fila(const std::string& sMedida, const std::string& sValor,
     if (iFila == kRango) {
         return Rango(sValor, oCuenta);
     }
+    return Valor(iFila, bNueva, sValor, oCuenta);
+}
+
+// A row of a histogram or of the longest or the shortest run: a value a world can give,
+// above the one of the row before it of the same measure.
+bool CLectorResumen::Valor(int iFila, bool bNueva, const std::string& sValor,
+                           const SCuenta& oCuenta) {
     int64_t iValor = 0;
     if (!LeerEntero(sValor, iValor)) {
         return Fallar(m_iLineas, "is not a line of a summary");
@@ -308,24 +324,18 @@ bool CLectorResumen::Fila(const std::string& sMedida, const std::string& sValor,
         return Fallar(m_iLineas, "is out of place: values come in ascending order, once each");
     }
     m_iUltimoValor = iValor;
-    switch (iFila) {
-        case kMasLarga:
-            m_iLineaMasLarga = m_iLineas;
-            m_iMasLarga = iValor;
-            m_oMasLarga = oCuenta;
-            return true;
-        case kMasCorta:
-            m_iLineaMasCorta = m_iLineas;
-            m_iMasCorta = iValor;
-            m_oMasCorta = oCuenta;
-            return true;
-        case kMuerte:
-            m_aLineasMuerte[iValor] = m_iLineas;
-            break;
-        default:
-            break;
+    if (iFila == kMasLarga) {
+        m_iLineaMasLarga = m_iLineas;
+        m_iMasLarga = iValor;
+        m_oMasLarga = oCuenta;
+    } else if (iFila == kMasCorta) {
+        m_iLineaMasCorta = m_iLineas;
+        m_iMasCorta = iValor;
+        m_oMasCorta = oCuenta;
+    } else {
+        m_aLineasValor[iFila - kGeneraciones][iValor] = m_iLineas;
+        (m_oResumen.*kaMedidas[iFila - kGeneraciones].pHistograma)[iValor] = oCuenta;
     }
-    (m_oResumen.*kaMedidas[iFila - kGeneraciones].pHistograma)[iValor] = oCuenta;
     return true;
 }
 
@@ -385,84 +395,308 @@ bool CLectorResumen::Terminar() {
     if (!m_oResumen.aRangos.empty() && !m_bFin) {
         return Fallar(m_iLineas, "is the last, and no closing row came: the summary is cut short");
     }
-    return ComprobarTotales() && ComprobarRangos();
-}
-
-// Every count must add up: one run length a seed, ten changes and ten deaths a seed, each
-// change with the death it leads to, and the longest and the shortest runs from the
-// histogram.
-bool CLectorResumen::ComprobarTotales() {
-    const SResumen& o = m_oResumen;
-    const uint64_t iSemillas = o.oSemillas.iCantidad;
-    const auto Suma = [&](const char* sQue, uint64_t iSuma, uint64_t iEsperada) {
-        return iSuma == iEsperada
-                   ? true
-                   : Fallar(m_iLineaSemillas, "counts " + std::to_string(iSemillas) +
-                                                  " seeds, but the " + sQue + " rows add up to " +
-                                                  std::to_string(iSuma) + ", not " +
-                                                  std::to_string(iEsperada) +
-                                                  ": the summary is cut short or altered");
-    };
-    if (!Suma("generaciones", SumaDe(o.aGeneraciones), iSemillas) ||
-        !Suma("cambio", SumaDe(o.aCambios), iSemillas * kiMaxOrganismos) ||
-        !Suma("muerte", SumaDe(o.aMuertes), iSemillas * kiMaxOrganismos)) {
-        return false;
-    }
-    if (PrimeraDe(o.aGeneraciones) != o.oSemillas.iPrimeraSemilla ||
-        PrimeraDe(o.aCambios) != o.oSemillas.iPrimeraSemilla) {
-        return Fallar(m_iLineaSemillas, "names a lowest seed that its rows do not");
-    }
-    for (const auto& [iCambio, oCuenta] : o.aCambios) {
-        const auto it = o.aMuertes.find(MuerteDeCambio(iCambio));
-        if (it == o.aMuertes.end() || !(it->second == oCuenta)) {
-            return Fallar(it == o.aMuertes.end() ? m_iLineaSemillas : m_aLineasMuerte[it->first],
-                          "does not match the cambio " + std::to_string(iCambio) +
-                              " row: each change leads to one generation of death");
+    for (const EComprobacion eComprobacion : kaComprobaciones) {
+        if (const TFallo oFallo = Comprobar(eComprobacion)) {
+            return Fallar(oFallo->iLinea, oFallo->sQue);
         }
-    }
-    const auto& [iMayor, oMasLarga] = *o.aGeneraciones.rbegin();
-    const auto& [iMenor, oMasCorta] = *o.aGeneraciones.begin();
-    if (m_iLineaMasLarga == 0 || m_iLineaMasCorta == 0) {
-        return Fallar(m_iLineas,
-                      "is the last, and no mas_larga or mas_corta row came: the "
-                      "summary is cut short");
-    }
-    if (m_iMasLarga != iMayor || !(m_oMasLarga == oMasLarga)) {
-        return Fallar(m_iLineaMasLarga, "is not the longest run of the generaciones rows");
-    }
-    if (m_iMasCorta != iMenor || !(m_oMasCorta == oMasCorta)) {
-        return Fallar(m_iLineaMasCorta, "is not the shortest run of the generaciones rows");
     }
     return true;
 }
 
-// The ranges, when given, must hold exactly the seeds counted, and every seed a row names.
-bool CLectorResumen::ComprobarRangos() {
+std::vector<EComprobacion> CLectorResumen::ComprobacionesFallidas() const {
+    std::vector<EComprobacion> aFallidas;
+    for (const EComprobacion eComprobacion : kaComprobaciones) {
+        if (Comprobar(eComprobacion)) {
+            aFallidas.push_back(eComprobacion);
+        }
+    }
+    return aFallidas;
+}
+
+std::vector<SSemillaNombrada> CLectorResumen::SemillasNombradas() const {
+    std::map<uint32_t, uint64_t> aPrimeras = {
+        {m_oResumen.oSemillas.iPrimeraSemilla, m_iLineaSemillas}};
+    for (const SMedida& oMedida : kaMedidas) {
+        const int iFila = static_cast<int>(&oMedida - kaMedidas) + kGeneraciones;
+        for (const auto& [iValor, oCuenta] : m_oResumen.*oMedida.pHistograma) {
+            const uint64_t iLinea = LineaDe(iFila, iValor);
+            const auto it = aPrimeras.try_emplace(oCuenta.iPrimeraSemilla, iLinea).first;
+            it->second = std::min(it->second, iLinea);
+        }
+    }
+    std::vector<SSemillaNombrada> aNombradas;
+    aNombradas.reserve(aPrimeras.size());
+    for (const auto& [iSemilla, iLinea] : aPrimeras) {
+        aNombradas.push_back({iSemilla, iLinea});
+    }
+    return aNombradas;
+}
+
+uint64_t CLectorResumen::LineaDe(int iFila, int64_t iValor) const {
+    const std::map<int64_t, uint64_t>& aLineas = m_aLineasValor[iFila - kGeneraciones];
+    const auto it = aLineas.find(iValor);
+    return it != aLineas.end() ? it->second : m_iLineaSemillas;
+}
+
+CLectorResumen::TFallo CLectorResumen::Comprobar(EComprobacion eComprobacion) const {
+    const SResumen& o = m_oResumen;
+    const uint64_t iSemillas = o.oSemillas.iCantidad;
+    switch (eComprobacion) {
+        case EComprobacion::SumaGeneraciones:
+            return ComprobarSuma("generaciones", SumaDe(o.aGeneraciones), iSemillas);
+        case EComprobacion::SumaCambios:
+            return ComprobarSuma("cambio", SumaDe(o.aCambios), iSemillas * kiMaxOrganismos);
+        case EComprobacion::SumaMuertes:
+            return ComprobarSuma("muerte", SumaDe(o.aMuertes), iSemillas * kiMaxOrganismos);
+        case EComprobacion::PrimeraSemilla:
+            return ComprobarPrimeraSemilla();
+        case EComprobacion::CambioYMuerte:
+            return ComprobarCambioYMuerte();
+        case EComprobacion::MasLarga:
+            return ComprobarMas(true);
+        case EComprobacion::MasCorta:
+            return ComprobarMas(false);
+        case EComprobacion::CorridaConMuerte:
+            return ComprobarCorridaConMuerte();
+        case EComprobacion::NadieSobrevive:
+            return ComprobarNadieSobrevive();
+        case EComprobacion::SemillasDeCorridas:
+            return ComprobarSemillasDeCorridas();
+        case EComprobacion::CuentasCaben:
+            return ComprobarCuentasCaben();
+        case EComprobacion::RangosSuman:
+            return ComprobarRangos(true);
+        case EComprobacion::RangosEmpiezan:
+            return ComprobarRangos(false);
+        case EComprobacion::SemillasEnRangos:
+            return ComprobarSemillasEnRangos();
+    }
+    return std::nullopt;
+}
+
+// One run length a seed, ten changes and ten deaths a seed.
+CLectorResumen::TFallo CLectorResumen::ComprobarSuma(const char* sMedida, uint64_t iSuma,
+                                                     uint64_t iEsperada) const {
+    if (iSuma == iEsperada) {
+        return std::nullopt;
+    }
+    return SFallo{m_iLineaSemillas,
+                  "counts " + std::to_string(m_oResumen.oSemillas.iCantidad) + " seeds, but the " +
+                      sMedida + " rows add up to " + std::to_string(iSuma) + ", not " +
+                      std::to_string(iEsperada) + ": the summary is cut short or altered"};
+}
+
+// The lowest seed counted has a run length and ten organisms.
+CLectorResumen::TFallo CLectorResumen::ComprobarPrimeraSemilla() const {
+    const SResumen& o = m_oResumen;
+    if (PrimeraDe(o.aGeneraciones) == o.oSemillas.iPrimeraSemilla &&
+        PrimeraDe(o.aCambios) == o.oSemillas.iPrimeraSemilla) {
+        return std::nullopt;
+    }
+    return SFallo{m_iLineaSemillas, "names a lowest seed that its rows do not"};
+}
+
+// Each change leads to one generation of death: the organisms with a change are those that
+// die in that generation, the same count with the same lowest seed.
+CLectorResumen::TFallo CLectorResumen::ComprobarCambioYMuerte() const {
+    const SResumen& o = m_oResumen;
+    for (const auto& [iCambio, oCuenta] : o.aCambios) {
+        const auto it = o.aMuertes.find(MuerteDeCambio(iCambio));
+        if (it == o.aMuertes.end() || !(it->second == oCuenta)) {
+            return SFallo{it == o.aMuertes.end() ? m_iLineaSemillas : LineaDe(kMuerte, it->first),
+                          "does not match the cambio " + std::to_string(iCambio) +
+                              " row: each change leads to one generation of death"};
+        }
+    }
+    return std::nullopt;
+}
+
+// The longest run's row, or the shortest's, is that of the generaciones histogram.
+CLectorResumen::TFallo CLectorResumen::ComprobarMas(bool bLarga) const {
+    const std::map<int64_t, SCuenta>& aGeneraciones = m_oResumen.aGeneraciones;
+    if (m_iLineaMasLarga == 0 || m_iLineaMasCorta == 0 || aGeneraciones.empty()) {
+        return SFallo{m_iLineas,
+                      "is the last, and no mas_larga or mas_corta row came: the "
+                      "summary is cut short"};
+    }
+    const auto& [iValor, oCuenta] = bLarga ? *aGeneraciones.rbegin() : *aGeneraciones.begin();
+    if ((bLarga ? m_iMasLarga : m_iMasCorta) == iValor &&
+        (bLarga ? m_oMasLarga : m_oMasCorta) == oCuenta) {
+        return std::nullopt;
+    }
+    return SFallo{bLarga ? m_iLineaMasLarga : m_iLineaMasCorta,
+                  std::string("is not the ") + (bLarga ? "longest" : "shortest") +
+                      " run of the generaciones rows"};
+}
+
+// A run lasts until its last organism dies: each world whose run lasts G generations has
+// an organism that dies in generation G.
+CLectorResumen::TFallo CLectorResumen::ComprobarCorridaConMuerte() const {
+    for (const auto& [iGeneraciones, oCuenta] : m_oResumen.aGeneraciones) {
+        const auto it = m_oResumen.aMuertes.find(iGeneraciones);
+        const uint64_t iMueren = it != m_oResumen.aMuertes.end() ? it->second.iCantidad : 0;
+        if (oCuenta.iCantidad > iMueren) {
+            return SFallo{LineaDe(kGeneraciones, iGeneraciones),
+                          "counts " + std::to_string(oCuenta.iCantidad) + " runs of " +
+                              std::to_string(iGeneraciones) + " generations, but " +
+                              std::to_string(iMueren) + " organisms die in generation " +
+                              std::to_string(iGeneraciones) +
+                              ": a run lasts until its last organism dies"};
+        }
+    }
+    return std::nullopt;
+}
+
+// No organism outlives its run: those that die in generation g or later belong to the
+// worlds whose runs last g generations or more, ten to a world. (Up to the shortest run,
+// that is every world and every organism, as the sums have it.)
+CLectorResumen::TFallo CLectorResumen::ComprobarNadieSobrevive() const {
+    const SResumen& o = m_oResumen;
+    uint64_t iMueren = 0;  // organisms dying in generation g or later
+    for (auto it = o.aMuertes.rbegin(); it != o.aMuertes.rend(); ++it) {
+        const int64_t iGeneracion = it->first;
+        iMueren += it->second.iCantidad;
+        if (o.aGeneraciones.empty() || iGeneracion <= o.aGeneraciones.begin()->first) {
+            break;
+        }
+        uint64_t iCorridas = 0;  // runs lasting iGeneracion generations or more
+        for (auto jt = o.aGeneraciones.lower_bound(iGeneracion); jt != o.aGeneraciones.end();
+             ++jt) {
+            iCorridas += jt->second.iCantidad;
+        }
+        if (iMueren > iCorridas * kiMaxOrganismos) {
+            return SFallo{LineaDe(kMuerte, iGeneracion),
+                          "counts " + std::to_string(iMueren) + " organisms dying in generation " +
+                              std::to_string(iGeneracion) + " or later, but only " +
+                              std::to_string(iCorridas) +
+                              " runs last that long, ten organisms each: no organism outlives "
+                              "its run"};
+        }
+    }
+    return std::nullopt;
+}
+
+// The lowest seed of a run length has an organism that dies in that generation, so no
+// lowest seed of that death is above it; and the lowest seed of a death has a run at least
+// that long, so it is no shorter run's lowest seed and some run as long has a seed as low.
+CLectorResumen::TFallo CLectorResumen::ComprobarSemillasDeCorridas() const {
+    const SResumen& o = m_oResumen;
+    for (const auto& [iGeneraciones, oCorridas] : o.aGeneraciones) {
+        const auto it = o.aMuertes.find(iGeneraciones);
+        if (it != o.aMuertes.end() && it->second.iPrimeraSemilla > oCorridas.iPrimeraSemilla) {
+            return SFallo{LineaDe(kMuerte, iGeneraciones),
+                          "names seed " + std::to_string(it->second.iPrimeraSemilla) +
+                              " as the lowest, but the run of seed " +
+                              std::to_string(oCorridas.iPrimeraSemilla) + " lasts " +
+                              std::to_string(iGeneraciones) +
+                              " generations: one of its organisms dies in the last"};
+        }
+    }
+    for (const auto& [iGeneracion, oMuertes] : o.aMuertes) {
+        const uint32_t iSemilla = oMuertes.iPrimeraSemilla;
+        bool bMasCorta = false;  // the seed is the lowest of a shorter run
+        bool bAlcanza = false;   // a run as long or longer has a seed as low
+        for (const auto& [iGeneraciones, oCorridas] : o.aGeneraciones) {
+            if (iGeneraciones < iGeneracion) {
+                bMasCorta = bMasCorta || oCorridas.iPrimeraSemilla == iSemilla;
+            } else {
+                bAlcanza = bAlcanza || oCorridas.iPrimeraSemilla <= iSemilla;
+            }
+        }
+        if (bMasCorta || !bAlcanza) {
+            return SFallo{LineaDe(kMuerte, iGeneracion),
+                          "has an organism of seed " + std::to_string(iSemilla) +
+                              " die in generation " + std::to_string(iGeneracion) +
+                              ", but the generaciones rows give that seed no run so long"};
+        }
+    }
+    return std::nullopt;
+}
+
+// The seeds counted from iSemilla on: those of the ranges, or every seed up to the last.
+uint64_t CLectorResumen::SemillasDesde(uint32_t iSemilla) const {
+    if (m_oResumen.aRangos.empty()) {
+        return kiTodasLasSemillas - iSemilla;
+    }
+    uint64_t iSemillas = 0;
+    for (const SRango& oRango : m_oResumen.aRangos) {
+        if (oRango.iHasta >= iSemilla) {
+            iSemillas += uint64_t{oRango.iHasta} - std::max(oRango.iDesde, iSemilla) + 1;
+        }
+    }
+    return iSemillas;
+}
+
+// A row counts distinct seeds from its lowest on (ten organisms each): no more than there
+// are from it on, in the ranges or below 2^32. (With ranges, the seed-count row is held to
+// them by the checks that follow.)
+CLectorResumen::TFallo CLectorResumen::ComprobarCuentasCaben() const {
+    const SResumen& o = m_oResumen;
+    const auto Cabe = [&](const SCuenta& oCuenta, uint64_t iPorSemilla, const char* sQue,
+                          uint64_t iLinea) -> TFallo {
+        const uint64_t iSemillas = SemillasDesde(oCuenta.iPrimeraSemilla);
+        if (oCuenta.iCantidad <= iSemillas * iPorSemilla) {
+            return std::nullopt;
+        }
+        return SFallo{iLinea, "counts " + std::to_string(oCuenta.iCantidad) + " " + sQue +
+                                  " from seed " + std::to_string(oCuenta.iPrimeraSemilla) +
+                                  " on, but the summary can hold only " +
+                                  std::to_string(iSemillas) + " seeds from it on"};
+    };
+    TFallo oFallo;
+    if (o.aRangos.empty()) {
+        oFallo = Cabe(o.oSemillas, 1, "seeds", m_iLineaSemillas);
+    }
+    for (const SMedida& oMedida : kaMedidas) {
+        const int iFila = static_cast<int>(&oMedida - kaMedidas) + kGeneraciones;
+        const bool bMundos = iFila == kGeneraciones;
+        for (const auto& [iValor, oCuenta] : o.*oMedida.pHistograma) {
+            if (!oFallo) {
+                oFallo = Cabe(oCuenta, bMundos ? 1 : kiMaxOrganismos,
+                              bMundos ? "worlds" : "organisms", LineaDe(iFila, iValor));
+            }
+        }
+    }
+    return oFallo;
+}
+
+// The ranges, when given, hold exactly the seeds counted: as many, from the lowest on.
+CLectorResumen::TFallo CLectorResumen::ComprobarRangos(bool bSuma) const {
     const SResumen& o = m_oResumen;
     if (o.aRangos.empty()) {
-        return true;
+        return std::nullopt;
     }
     uint64_t iCubiertas = 0;
     for (const SRango& oRango : o.aRangos) {
         iCubiertas += oRango.Semillas();
     }
-    if (iCubiertas != o.oSemillas.iCantidad || o.aRangos[0].iDesde != o.oSemillas.iPrimeraSemilla) {
-        return Fallar(m_iLineaSemillas, "counts " + std::to_string(o.oSemillas.iCantidad) +
-                                            " seeds from " +
-                                            std::to_string(o.oSemillas.iPrimeraSemilla) +
-                                            ", but its ranges hold " + std::to_string(iCubiertas) +
-                                            " from " + std::to_string(o.aRangos[0].iDesde));
+    const bool bFalla = bSuma ? iCubiertas != o.oSemillas.iCantidad
+                              : o.aRangos[0].iDesde != o.oSemillas.iPrimeraSemilla;
+    if (!bFalla) {
+        return std::nullopt;
+    }
+    return SFallo{m_iLineaSemillas,
+                  "counts " + std::to_string(o.oSemillas.iCantidad) + " seeds from " +
+                      std::to_string(o.oSemillas.iPrimeraSemilla) + ", but its ranges hold " +
+                      std::to_string(iCubiertas) + " from " + std::to_string(o.aRangos[0].iDesde)};
+}
+
+// Every seed a row names lies in the ranges, when given.
+CLectorResumen::TFallo CLectorResumen::ComprobarSemillasEnRangos() const {
+    const SResumen& o = m_oResumen;
+    if (o.aRangos.empty()) {
+        return std::nullopt;
     }
     for (const SMedida& oMedida : kaMedidas) {
         for (const auto& [iValor, oCuenta] : o.*oMedida.pHistograma) {
             if (!Cubre(o.aRangos, oCuenta.iPrimeraSemilla)) {
-                return Fallar(m_iLineaSemillas, "has a row whose seed " +
+                return SFallo{m_iLineaSemillas, "has a row whose seed " +
                                                     std::to_string(oCuenta.iPrimeraSemilla) +
-                                                    " lies outside its ranges");
+                                                    " lies outside its ranges"};
             }
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 bool LeerResumen(const std::string& sTexto, SResumen& oResumen, std::string& sError) {
@@ -519,4 +753,65 @@ std::vector<SRango> Huecos(const SResumen& oResumen) {
         aHuecos.push_back({oResumen.aRangos[i - 1].iHasta + 1, oResumen.aRangos[i].iDesde - 1});
     }
     return aHuecos;
+}
+
+bool CUnionResumenes::Agregar(const std::string& sNombre, const CLectorResumen& oLector,
+                              std::string& sError) {
+    const std::vector<std::pair<uint32_t, STomadas>> aToma = Toma(oLector);
+    for (const auto& [iDesde, oNuevas] : aToma) {
+        if (const auto* pTomadas = Tomada(iDesde, oNuevas.iHasta)) {
+            sError = sNombre + " line " + std::to_string(oNuevas.iLinea) + " " +
+                     Describir({iDesde, oNuevas}) + ", and " +
+                     m_aNombres[pTomadas->second.iEntrada] + " line " +
+                     std::to_string(pTomadas->second.iLinea) + " " + Describir(*pTomadas) +
+                     ": a seed may be counted once only";
+            return false;
+        }
+    }
+    std::string sMotivo;
+    if (!AgregarResumen(m_oTotal, oLector.Resumen(), sMotivo)) {
+        sError = sNombre + ": " + sMotivo;
+        return false;
+    }
+    m_aNombres.push_back(sNombre);
+    for (const auto& [iDesde, oNuevas] : aToma) {
+        m_aTomadas.emplace(iDesde, oNuevas);
+    }
+    return true;
+}
+
+// What an input takes: its ranges, or when it has none, the seeds it names.
+std::vector<std::pair<uint32_t, CUnionResumenes::STomadas>> CUnionResumenes::Toma(
+    const CLectorResumen& oLector) const {
+    std::vector<std::pair<uint32_t, STomadas>> aToma;
+    const std::vector<SRango>& aRangos = oLector.Resumen().aRangos;
+    for (size_t i = 0; i < aRangos.size(); ++i) {
+        aToma.push_back({aRangos[i].iDesde,
+                         {aRangos[i].iHasta, m_aNombres.size(), oLector.LineaDeRango(i), true}});
+    }
+    if (aRangos.empty()) {
+        for (const SSemillaNombrada& oNombrada : oLector.SemillasNombradas()) {
+            aToma.push_back({oNombrada.iSemilla,
+                             {oNombrada.iSemilla, m_aNombres.size(), oNombrada.iLinea, false}});
+        }
+    }
+    return aToma;
+}
+
+// The first seeds taken already that lie in [iDesde, iHasta], if any.
+const std::pair<const uint32_t, CUnionResumenes::STomadas>* CUnionResumenes::Tomada(
+    uint32_t iDesde, uint32_t iHasta) const {
+    auto it = m_aTomadas.upper_bound(iDesde);
+    if (it != m_aTomadas.begin() && std::prev(it)->second.iHasta >= iDesde) {
+        return &*std::prev(it);
+    }
+    return it != m_aTomadas.end() && it->first <= iHasta ? &*it : nullptr;
+}
+
+std::string CUnionResumenes::Describir(const std::pair<const uint32_t, STomadas>& oTomadas) const {
+    if (!oTomadas.second.bRango) {
+        return "counts seed " + std::to_string(oTomadas.first);
+    }
+    return "covers seeds " + std::to_string(oTomadas.first) + " to " +
+           std::to_string(oTomadas.second.iHasta);
 }

@@ -36,7 +36,11 @@ std::vector<SHallazgo> Hallazgos(const std::string& sGuardado, uint32_t iDesde, 
     std::vector<SHallazgo> aHallazgos;
     BuscarSalida(
         sGuardado, iDesde, iHasta, iHilos,
-        [&](const SHallazgo& oHallazgo) { aHallazgos.push_back(oHallazgo); }, [](uint64_t) {});
+        [&](const SHallazgo& oHallazgo) {
+            aHallazgos.push_back(oHallazgo);
+            return true;
+        },
+        [](uint64_t) {});
     return aHallazgos;
 }
 
@@ -57,21 +61,30 @@ TEST(Busqueda, ElRangoQueSeRecorre) {
         int64_t tCambio;  // the file's last change
         std::string sOpciones;
         uint32_t iDesde, iHasta;
+        const char* sComo;  // how the message says the range was chosen
     };
     const int64_t tCambio = 1766361600;
+    const char* kDefecto =
+        " (the week before the file was last changed; a copy that did not keep its time, as cp "
+        "without -p or a download, needs --desde 0 --hasta 4294967295 to search every seed)";
+    const char* kHasta = " (the week before --hasta; --desde 0 searches every seed up to it)";
+    const char* kDesde =
+        " (from --desde to the file's last change; --hasta 4294967295 searches every seed "
+        "from it)";
     const SCaso aCasos[] = {
-        {"neither: the week before the change", tCambio, "", tCambio - kiSemana, tCambio},
+        {"neither: the week before the change", tCambio, "", tCambio - kiSemana, tCambio, kDefecto},
         {"only --hasta: the week before it", tCambio, " --hasta 2000000", 2000000 - kiSemana,
-         2000000},
-        {"only --hasta, near 0", tCambio, " --hasta 1000", 0, 1000},
-        {"only --desde: up to the change", 3000, " --desde 1000", 1000, 3000},
-        {"only --desde, at the change", 3000, " --desde 3000", 3000, 3000},
-        {"both", tCambio, " --desde 5 --hasta 900", 5, 900},
-        {"both, one seed", tCambio, " --hasta 77 --desde 77", 77, 77},
-        {"neither, a change near 0", 30, "", 0, 30},
-        {"neither, a change at 0", 0, "", 0, 0},
+         2000000, kHasta},
+        {"only --hasta, near 0", tCambio, " --hasta 1000", 0, 1000, kHasta},
+        {"only --desde: up to the change", 3000, " --desde 1000", 1000, 3000, kDesde},
+        {"only --desde, at the change", 3000, " --desde 3000", 3000, 3000, kDesde},
+        {"both", tCambio, " --desde 5 --hasta 900", 5, 900, ""},
+        {"both, one seed", tCambio, " --hasta 77 --desde 77", 77, 77, ""},
+        {"neither, a change near 0", 30, "", 0, 30, kDefecto},
+        {"neither, a change at 0", 0, "", 0, 0, kDefecto},
         {"the last seeds", tCambio, " --desde 4294967000 --hasta 4294967295", 4294967000u,
-         4294967295u},
+         4294967295u, ""},
+        {"two threads", tCambio, " --desde 5 --hasta 900 --hilos 2", 5, 900, ""},
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sNombre);
@@ -79,10 +92,9 @@ TEST(Busqueda, ElRangoQueSeRecorre) {
         const SCorrida oCorrida = Buscar("'" + sRuta + "'" + oCaso.sOpciones);
         EXPECT_EQ(oCorrida.iEstado, 1) << oCorrida.sErrores;
         EXPECT_EQ(oCorrida.sSalida, "");
-        const std::string sRango =
-            "from " + std::to_string(oCaso.iDesde) + " to " + std::to_string(oCaso.iHasta) + " ";
-        EXPECT_NE(oCorrida.sErrores.find(sRango), std::string::npos) << oCorrida.sErrores;
-        EXPECT_NE(oCorrida.sErrores.find(sRuta), std::string::npos) << oCorrida.sErrores;
+        EXPECT_EQ(oCorrida.sErrores, "mundo-semilla: no seed from " + std::to_string(oCaso.iDesde) +
+                                         " to " + std::to_string(oCaso.iHasta) +
+                                         " gives the output in " + sRuta + oCaso.sComo + "\n");
     }
 
     // --desde past the file's change leaves an empty range.

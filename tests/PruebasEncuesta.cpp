@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,101 @@ TEST(Reparto, LosBloquesDeUnRangoLlegaHastaLaUltimaSemilla) {
         EXPECT_TRUE(bCompleto);
         EXPECT_EQ(iSiguiente, oCaso.iHasta + 1);
         EXPECT_EQ(iAvance, oCaso.iHasta - oCaso.iDesde + 1);
+    }
+}
+
+// A delivery that says stop ends the walk of a range too, and it says so.
+TEST(Reparto, UnRangoSeDetieneCuandoLaEntregaLoPide) {
+    for (uint32_t iHilos : {1u, 4u}) {
+        SCOPED_TRACE(iHilos);
+        uint64_t iEntregas = 0;
+        const bool bCompleto = RecorrerEnOrden<SBloque>(
+            0, 100 * kiSemillasPorBloque, iHilos, [](SBloque oBloque) { return oBloque; },
+            [&](SBloque&&) { return ++iEntregas < 3; }, [](uint64_t) {});
+        EXPECT_FALSE(bCompleto);
+        EXPECT_EQ(iEntregas, 3u);
+    }
+}
+
+// A thread that cannot be started stops the walk: the threads started finish and are
+// joined, what was delivered is the first blocks in order, and the caller is told how many
+// threads there were.
+TEST(Reparto, UnHiloQueNoArrancaDetieneElRecorrido) {
+    for (const uint32_t iArrancables : {0u, 1u, 5u}) {
+        SCOPED_TRACE(iArrancables);
+        const CLimiteDeArranques oLimite(iArrancables);
+        std::vector<uint64_t> aEntregados;
+        bool bLanzado = false;
+        try {
+            RecorrerBloques<uint64_t>(
+                100000, [](uint64_t i) { return i; }, 8, [](uint64_t i) { return i; },
+                [&](uint64_t&& i) { aEntregados.push_back(i); });
+        } catch (const CHilosSinArrancar& oFallo) {
+            bLanzado = true;
+            EXPECT_EQ(oFallo.Arrancados(), iArrancables + 1);
+            EXPECT_EQ(oFallo.Pedidos(), 8u);
+            EXPECT_EQ(oFallo.code(), std::errc::resource_unavailable_try_again);
+        }
+        EXPECT_TRUE(bLanzado);  // even when the threads started had done every block
+        for (uint64_t i = 0; i < aEntregados.size(); ++i) {
+            ASSERT_EQ(aEntregados[i], i);
+        }
+    }
+    // Enough room: the walk is whole. And the limits nest.
+    const CLimiteDeArranques oFuera(7);
+    {
+        const CLimiteDeArranques oDentro(0);
+        EXPECT_EQ(CLimiteDeArranques::Limite(), 0u);
+    }
+    EXPECT_EQ(CLimiteDeArranques::Limite(), 7u);
+    uint64_t iEntregados = 0;
+    EXPECT_TRUE(RecorrerBloques<uint64_t>(
+        1000, [](uint64_t i) { return i; }, 8, [](uint64_t i) { return i; },
+        [&](uint64_t&&) { ++iEntregados; }));
+    EXPECT_EQ(iEntregados, 1000u);
+}
+
+// A survey whose threads cannot all be started ends with that failure, not with a summary.
+TEST(Reparto, UnaEncuestaSinHilosTerminaConElFallo) {
+    const CLimiteDeArranques oLimite(2);
+    EXPECT_THROW(ResumirRango(0, 99999, 8, false, nullptr, [](uint64_t) {}), CHilosSinArrancar);
+    EXPECT_THROW(ResumirParejas(0, 99999, 8, [](uint64_t) {}), CHilosSinArrancar);
+    // One thread, the calling one, needs none started.
+    const SResumen oUno = ResumirRango(0, 2999, 1, false, nullptr, [](uint64_t) {});
+    EXPECT_EQ(oUno.oSemillas.iCantidad, 3000u);
+}
+
+// A failure in the work or in the delivery, on any thread, stops the walk and reaches the
+// caller once every thread has finished; nothing is delivered after it.
+TEST(Reparto, UnFalloEnUnHiloLlegaAlQueLlama) {
+    for (const bool bEnLaEntrega : {false, true}) {
+        for (uint32_t iHilos : {1u, 3u, 8u}) {
+            SCOPED_TRACE(std::to_string(bEnLaEntrega) + " " + std::to_string(iHilos));
+            std::vector<uint64_t> aEntregados;
+            const auto Trabajar = [&](uint64_t i) {
+                if (!bEnLaEntrega && i == 37) {
+                    throw std::runtime_error("block 37");
+                }
+                return i;
+            };
+            const auto Entregar = [&](uint64_t&& i) {
+                if (bEnLaEntrega && i == 37) {
+                    throw std::runtime_error("block 37");
+                }
+                aEntregados.push_back(i);
+            };
+            try {
+                RecorrerBloques<uint64_t>(
+                    1000, [](uint64_t i) { return i; }, iHilos, Trabajar, Entregar);
+                ADD_FAILURE() << "no failure reached the caller";
+            } catch (const std::runtime_error& oFallo) {
+                EXPECT_STREQ(oFallo.what(), "block 37");
+            }
+            EXPECT_LE(aEntregados.size(), 37u);
+            for (uint64_t i = 0; i < aEntregados.size(); ++i) {
+                ASSERT_EQ(aEntregados[i], i);
+            }
+        }
     }
 }
 

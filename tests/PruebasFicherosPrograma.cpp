@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "semilla/Buscar.h"
 #include "semilla/Corrida.h"
+#include "semilla/Encuesta.h"
+#include "semilla/Resumen.h"
 #include "tests/ApoyoProgramas.h"
 
 namespace {
@@ -136,6 +139,161 @@ TEST_F(Trozos, SeRechazaLoQueNoSuma) {
     EXPECT_FALSE(Contiene(oViejo.sSalida, "rango"));
 }
 
+// A summary without ranges among the inputs hides no file given twice.
+TEST_F(Trozos, UnResumenSinRangosNoEscondeUnFicheroRepetido) {
+    std::string sViejo = LeerFichero(Temporal("100_199.tsv"));
+    sViejo.erase(sViejo.find("rango"), sViejo.find("generaciones") - sViejo.find("rango"));
+    sViejo.erase(sViejo.find("fin\t"));
+    const std::string sRutaVieja = Temporal("viejo_100_199.tsv");
+    Escribir(sRutaVieja, sViejo);
+    const std::string sAviso = "mundo-semilla: " + sRutaVieja + " does not say which seeds";
+    struct SCaso {
+        std::string sArgumentos;
+        std::string sMensaje;
+    };
+    const SCaso aCasos[] = {
+        {Trozo("0_99.tsv") + " '" + sRutaVieja + "' " + Trozo("0_99.tsv"),
+         Temporal("0_99.tsv") + " line 3 covers seeds 0 to 99, and " + Temporal("0_99.tsv") +
+             " line 3 covers seeds 0 to 99: a seed may be counted once only"},
+        {"'" + sRutaVieja + "' '" + sRutaVieja + "'",
+         sRutaVieja + " line 2 counts seed 100, and " + sRutaVieja + " line 2 counts seed 100"},
+        {"'" + sRutaVieja + "' " + Trozo("0_199.tsv"), Temporal("0_199.tsv") +
+                                                           " line 3 covers seeds 0 to 199, and " +
+                                                           sRutaVieja + " line 2 counts seed 100"},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sArgumentos);
+        const SCorrida oCorrida = Semilla("--unir " + oCaso.sArgumentos);
+        EXPECT_EQ(oCorrida.iEstado, 2);
+        EXPECT_EQ(oCorrida.sSalida, "");
+        EXPECT_EQ(oCorrida.sErrores.rfind(sAviso, 0), 0u) << oCorrida.sErrores;
+        const std::string sUltima = oCorrida.sErrores.substr(
+            oCorrida.sErrores.rfind('\n', oCorrida.sErrores.size() - 2) + 1);
+        EXPECT_TRUE(Contiene(sUltima, "mundo-semilla: " + oCaso.sMensaje)) << oCorrida.sErrores;
+    }
+}
+
+// Summaries whose checksum is right but whose counts no worlds give are refused.
+TEST(Ficheros, UnirRechazaLosResumenesQueNingunMundoDa) {
+    const auto Hecho = [](uint32_t iSemillas, std::map<int64_t, SCuenta> aGeneraciones,
+                          std::map<int64_t, SCuenta> aMuertes) {
+        SResumen o;
+        o.oSemillas = {iSemillas, 0};
+        o.aRangos = {{0, iSemillas - 1}};
+        o.aGeneraciones = std::move(aGeneraciones);
+        const std::map<int64_t, int64_t> aCambioDe = {{51, 1},  {17, 3},  {11, 5},
+                                                      {41, -1}, {14, -3}, {9, -5}};
+        for (const auto& [iMuerte, oCuenta] : aMuertes) {
+            o.aCambios[aCambioDe.at(iMuerte)] = oCuenta;
+        }
+        o.aMuertes = std::move(aMuertes);
+        return EscribirResumen(o);
+    };
+    struct SCaso {
+        const char* sNombre;
+        std::string sTexto;
+        const char* sMensaje;
+    };
+    const SCaso aCasos[] = {
+        {"a run of 14, every organism dead in 51", Hecho(1, {{14, {1, 0}}}, {{51, {10, 0}}}),
+         "line 4 counts 1 runs of 14 generations, but 0 organisms die in generation 14"},
+        {"a run of 9 generations", Hecho(1, {{9, {1, 0}}}, {{9, {1, 0}}, {41, {9, 0}}}),
+         "line 8 counts 9 organisms dying in generation 41 or later, but only 0 runs last that "
+         "long"},
+        {"99 worlds from seed 99 of 0 to 99",
+         Hecho(100, {{41, {1, 0}}, {51, {99, 99}}}, {{41, {10, 0}}, {51, {990, 99}}}),
+         "line 5 counts 99 worlds from seed 99 on, but the summary can hold only 1 seeds"},
+        {"a run of 51, every organism dead in 14", Hecho(1, {{51, {1, 0}}}, {{14, {10, 0}}}),
+         "line 4 counts 1 runs of 51 generations, but 0 organisms die in generation 51"},
+    };
+    const std::string sRuta = Temporal("imposible.tsv");
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sNombre);
+        Escribir(sRuta, oCaso.sTexto);
+        const SCorrida oCorrida = Semilla("--unir '" + sRuta + "'");
+        EXPECT_EQ(oCorrida.iEstado, 2);
+        EXPECT_EQ(oCorrida.sSalida, "");
+        EXPECT_EQ(oCorrida.sErrores.rfind(
+                      "mundo-semilla: " + sRuta + " is not a summary: " + oCaso.sMensaje, 0),
+                  0u)
+            << oCorrida.sErrores;
+        EXPECT_EQ(Lineas(oCorrida.sErrores), 1u);
+    }
+}
+
+// Gaps between ranges: a few named one by one, the rest counted on one line.
+TEST(Ficheros, LosHuecosSeDicenEnPocasLineas) {
+    const std::string sRuta = Temporal("huecos.tsv");
+    for (const uint32_t iRangos : {2u, 4u, 5u, uint32_t{kiMaxRangosResumen}}) {
+        SCOPED_TRACE(iRangos);
+        SResumen o;  // one seed in every other
+        o.oSemillas = {iRangos, 0};
+        o.aGeneraciones[51] = {iRangos, 0};
+        o.aCambios[1] = o.aMuertes[51] = {10 * uint64_t{iRangos}, 0};
+        for (uint32_t i = 0; i < iRangos; ++i) {
+            o.aRangos.push_back({2 * i, 2 * i});
+        }
+        const std::string sTexto = EscribirResumen(o);
+        Escribir(sRuta, sTexto);
+        const SCorrida oCorrida = Semilla("--unir '" + sRuta + "'");
+        EXPECT_EQ(oCorrida.iEstado, 0);
+        EXPECT_EQ(oCorrida.sSalida, sTexto);
+        const uint32_t iHuecos = iRangos - 1;
+        EXPECT_EQ(Lineas(oCorrida.sErrores), std::min(iHuecos, 3u) + (iHuecos > 3 ? 1 : 0))
+            << oCorrida.sErrores;
+        EXPECT_TRUE(Contiene(oCorrida.sErrores, "no summary covers seeds 1 to 1: "));
+        if (iHuecos > 3) {
+            const std::string sResto = std::to_string(iHuecos - 3);
+            EXPECT_TRUE(Contiene(oCorrida.sErrores, "no summary covers the seeds of " + sResto +
+                                                        " more gaps, " + sResto + " seeds in all"))
+                << oCorrida.sErrores;
+        }
+    }
+}
+
+// A thread that cannot be started (no room for its stack under the memory limit) ends the
+// program with one line and status 2; what it wrote before is whole lines of the table,
+// which --unir refuses.
+TEST(Ficheros, UnHiloQueNoArrancaTerminaConEstadoDos) {
+    if (kbConAsan) {
+        GTEST_SKIP() << "AddressSanitizer needs more address space than the limit allows";
+    }
+    const std::string sGuardada = Temporal("guardada.txt");
+    Escribir(sGuardada, SalidaDeSemilla(5));
+    const std::string sTabla = Temporal("tabla_cortada.tsv");
+    const std::string aOrdenes[] = {
+        "--resumen 0 99999 --hilos 1024",
+        "--resumen 0 999999 --hilos 1024 --tabla > '" + sTabla + "'",
+        "--buscar '" + sGuardada + "' --desde 0 --hasta 99999 --hilos 1024",
+    };
+    for (const std::string& sOrden : aOrdenes) {
+        SCOPED_TRACE(sOrden);
+        const SCorrida oCorrida = CorrerPrograma(
+            "/bin/sh",
+            "-c \"ulimit -v 50000; '" + std::string(MUNDO_SEMILLA) + "' " + sOrden + "\"",
+            Temporal("errores"));
+        EXPECT_EQ(oCorrida.iEstado, 2);
+        EXPECT_EQ(oCorrida.sSalida, "");
+        EXPECT_EQ(oCorrida.sErrores.rfind("mundo-semilla: cannot start thread ", 0), 0u)
+            << oCorrida.sErrores;
+        EXPECT_TRUE(Contiene(oCorrida.sErrores,
+                             ": Resource temporarily unavailable (--hilos sets "
+                             "fewer)\n"))
+            << oCorrida.sErrores;
+        EXPECT_EQ(Lineas(oCorrida.sErrores), 1u);
+    }
+    const std::string sEscrita = LeerFichero(sTabla);
+    ASSERT_EQ(sEscrita.rfind(CabeceraTabla(), 0), 0u);
+    std::string sEsperada = CabeceraTabla();
+    for (uint32_t s = 0; sEsperada.size() < sEscrita.size(); ++s) {
+        sEsperada += LineaTabla(s, ResumirSemilla(s));
+    }
+    EXPECT_EQ(sEscrita, sEsperada);  // whole lines, in order
+    const SCorrida oUnir = Semilla("--unir '" + sTabla + "'");
+    EXPECT_EQ(oUnir.iEstado, 2);
+    EXPECT_TRUE(Contiene(oUnir.sErrores, "is not a summary")) << oUnir.sErrores;
+}
+
 TEST(Ficheros, UnFicheroSinFinSeLeeEnMemoriaAcotada) {
     const SCorrida oUnir = CorrerPrograma(
         "/bin/sh", "-c \"" + LimiteDeMemoria() + "'" + MUNDO_SEMILLA + "' --unir /dev/zero\"",
@@ -153,11 +311,44 @@ TEST(Ficheros, UnFicheroSinFinSeLeeEnMemoriaAcotada) {
     EXPECT_EQ(oBuscar.sErrores,
               "mundo-semilla: /dev/zero is longer than any output of mundo: no seed gives it\n");
 
-    // One byte past the longest copy is too long; an output with a byte added is not found.
+    // One byte past the longest copy is too long, even when what was read of it, converted
+    // back, would be short enough.
     const std::string sLargo = Temporal("largo.txt");
-    Escribir(sLargo, std::string(LongitudMaximaCopia() + 1, 'x'));
-    EXPECT_EQ(Semilla("--buscar '" + sLargo + "' --desde 0 --hasta 9").iEstado, 1);
-    EXPECT_TRUE(Contiene(LeerFichero(Temporal("errores")), "is longer than any output"));
+    for (const std::string& sTexto : {std::string(LongitudMaximaCopia() + 1, 'x'), [] {
+                                          std::string sCrLf;
+                                          while (sCrLf.size() < 200000) {
+                                              sCrLf += "ab\r\n";
+                                          }
+                                          return sCrLf;
+                                      }()}) {
+        SCOPED_TRACE(sTexto.substr(0, 4));
+        Escribir(sLargo, sTexto);
+        const SCorrida oCorrida = Semilla("--buscar '" + sLargo + "' --desde 0 --hasta 9");
+        EXPECT_EQ(oCorrida.iEstado, 1);
+        EXPECT_EQ(oCorrida.sErrores, "mundo-semilla: " + sLargo +
+                                         " is longer than any output of mundo: no seed gives it\n");
+    }
+}
+
+// What is read of a file: --buscar asks for no byte past one more than the longest copy,
+// --unir for 64 KiB at a time and stops at the first fault. The rest of a pipe is left
+// for the next reader.
+TEST(Ficheros, LoQueSeLeeDeUnFichero) {
+    struct SCaso {
+        const char* sOrden;
+        size_t iLeidos;
+    };
+    const SCaso aCasos[] = {
+        {"--buscar /dev/stdin --desde 0 --hasta 9", LongitudMaximaCopia() + 1},
+        {"--unir /dev/stdin", size_t{1} << 16},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sOrden);
+        const SCorrida oCorrida = CorrerPrograma(
+            "/bin/sh", "-c \"head -c 100000 /dev/zero | { '" + std::string(MUNDO_SEMILLA) + "' " +
+                           oCaso.sOrden + " 2>/dev/null; wc -c; }\"");
+        EXPECT_EQ(oCorrida.sSalida, std::to_string(100000 - oCaso.iLeidos) + "\n");
+    }
 }
 
 TEST(Ficheros, BuscarTomaUnaCopiaConvertida) {
@@ -206,6 +397,37 @@ TEST(Ficheros, BuscarTomaUnaCopiaConvertida) {
     }
 }
 
+// A copy cut inside a converted "ó" is the beginning of the outputs with an "ó" there; a
+// file that ends in the start of a converted character anywhere else is no copy.
+TEST(Ficheros, UnCaracterPartidoSoloDondeHayUnaO) {
+    const std::string sSalida = SalidaDeSemilla(0);
+    const size_t iO = sSalida.find('\xF3');
+    ASSERT_NE(iO, std::string::npos);
+    struct SCaso {
+        const char* sNombre;
+        std::string sCopia;
+        int iEstado;
+    };
+    const SCaso aCasos[] = {
+        {"UTF-8 cut inside the o", sSalida.substr(0, iO) + "\xC3", 0},
+        {"U+FFFD cut inside it", sSalida.substr(0, iO) + "\xEF\xBF", 0},
+        {"a UTF-8 start after 30 bytes", sSalida.substr(0, 30) + "\xC3", 1},
+        {"a U+FFFD start after 30 bytes", sSalida.substr(0, 30) + "\xEF\xBF", 1},
+        {"a U+FFFD start after the o", sSalida.substr(0, iO + 1) + "\xEF", 1},
+    };
+    const std::string sCopia = Temporal("partida.txt");
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sNombre);
+        Escribir(sCopia, oCaso.sCopia);
+        const SCorrida oCorrida = Semilla("--buscar '" + sCopia + "' --desde 0 --hasta 20");
+        EXPECT_EQ(oCorrida.iEstado, oCaso.iEstado) << oCorrida.sErrores;
+        EXPECT_EQ(oCorrida.sSalida, oCaso.iEstado == 0 ? "0\n" : "");
+        EXPECT_TRUE(Contiene(oCorrida.sErrores,
+                             oCaso.iEstado == 0 ? "is cut short" : "no seed from 0 to 20"))
+            << oCorrida.sErrores;
+    }
+}
+
 TEST(Ficheros, LoQueNoSeEncuentraDiceComoBuscarMas) {
     const std::string sSalida = SalidaDeSemilla(123456);
     const std::string sCopia = Temporal("sin_fecha.txt");
@@ -247,18 +469,27 @@ TEST(Ficheros, UnInicioComunDiceCuantasSemillasEmpieza) {
 
 TEST(Ficheros, MundoSinDondeEscribirTerminaConEstadoDos) {
     struct SCaso {
+        const char* sAntes;  // what runs the program
         const char* sRedireccion;
         const char* sMensaje;
     };
+    // Unbuffered, every write fails as it is made and the last flush has nothing left to
+    // fail on: the error is still seen. (stdbuf preloads a library, which AddressSanitizer
+    // would otherwise refuse to follow.)
+    const char* sSinBufer =
+        "ASAN_OPTIONS=\\${ASAN_OPTIONS:+\\$ASAN_OPTIONS:}verify_asan_link_order=0 stdbuf -o0";
     const SCaso aCasos[] = {
-        {"> /dev/full", "mundo: cannot write the report: No space left on device\n"},
-        {">&-", "mundo: cannot write the report: Bad file descriptor\n"},
+        {"", "> /dev/full", "mundo: cannot write the report: No space left on device\n"},
+        {"", ">&-", "mundo: cannot write the report: Bad file descriptor\n"},
+        {sSinBufer, "> /dev/full", "mundo: cannot write the report: a write failed\n"},
     };
     for (const SCaso& oCaso : aCasos) {
-        SCOPED_TRACE(oCaso.sRedireccion);
-        const SCorrida oCorrida = CorrerPrograma(
-            "/bin/sh", std::string("-c \"'") + MUNDO_PROGRAMA + "' " + oCaso.sRedireccion + "\"",
-            Temporal("errores_mundo"));
+        SCOPED_TRACE(std::string(oCaso.sAntes) + " " + oCaso.sRedireccion);
+        const SCorrida oCorrida =
+            CorrerPrograma("/bin/sh",
+                           std::string("-c \"") + oCaso.sAntes + " '" + MUNDO_PROGRAMA + "' " +
+                               oCaso.sRedireccion + "\"",
+                           Temporal("errores_mundo"));
         EXPECT_EQ(oCorrida.iEstado, 2);
         EXPECT_EQ(oCorrida.sErrores, oCaso.sMensaje);
     }

@@ -77,6 +77,11 @@ SOrden Union(const TArgumentos& aFicheros) {
     return o;
 }
 
+SOrden ConHilos(SOrden o, uint32_t iHilos) {
+    o.iHilos = iHilos;
+    return o;
+}
+
 TEST(Opciones, LeerOrdenAceptaCadaForma) {
     struct SCaso {
         TArgumentos aArgumentos;
@@ -104,6 +109,16 @@ TEST(Opciones, LeerOrdenAceptaCadaForma) {
         {{"--par", "--resumen", "7", "9"}, Parejas(7, 9)},
         {{"--unir", "a", "b"}, Union({"a", "b"})},
         {{"a", "--unir", "--", "-b", "--tabla"}, Union({"a", "-b", "--tabla"})},
+        // The modes' first operand after "=", the rest after it in order.
+        {{"--buscar=f"}, Busqueda("f", false, 0, false, 0)},
+        {{"--busc=f", "--desde=2"}, Busqueda("f", true, 2, false, 0)},
+        {{"--buscar=--desde"}, Busqueda("--desde", false, 0, false, 0)},
+        {{"--resumen=5", "6"}, Encuesta(5, 6, 0, false)},
+        {{"9", "--res=5"}, Encuesta(5, 9, 0, false)},
+        {{"--unir=a", "b", "--", "-c"}, Union({"a", "b", "-c"})},
+        {{"b", "--unir=a"}, Union({"a", "b"})},
+        {{"--buscar", "f", "--hilos", "3"}, ConHilos(Busqueda("f", false, 0, false, 0), 3)},
+        {{"--hilos=1024", "--buscar=f"}, ConHilos(Busqueda("f", false, 0, false, 0), 1024)},
         {{"--help"}, Orden(EModo::Ayuda)},
         {{"-h"}, Orden(EModo::Ayuda)},
         {{"--he"}, Orden(EModo::Ayuda)},
@@ -127,6 +142,8 @@ TEST(Opciones, LeerOrdenRechazaConUnMensaje) {
         {{}, "no seed given (see --help)"},
         {{"-1"}, "'-1' is not a seed (a decimal number from 0 to 4294967295)"},
         {{"-12"}, "'-12' is not a seed (a decimal number from 0 to 4294967295)"},
+        {{"-0"}, "'-0' is not a seed (a decimal number from 0 to 4294967295)"},
+        {{"-9"}, "'-9' is not a seed (a decimal number from 0 to 4294967295)"},
         {{"--resumen", "-5", "3"}, "'-5' is not a seed (a decimal number from 0 to 4294967295)"},
         {{"12abc"}, "'12abc' is not a seed (a decimal number from 0 to 4294967295)"},
         {{"1", "2"}, "unexpected argument '2'"},
@@ -158,7 +175,15 @@ TEST(Opciones, LeerOrdenRechazaConUnMensaje) {
         {{"--buscar", "x", "--parejas"}, "option --parejas is only for --resumen"},
         {{"--resumen", "1", "2", "--buscar"}, "--resumen and --buscar cannot be used together"},
         {{"--unir"}, "--unir needs at least one summary file"},
-        {{"--unir", "a", "--hilos", "2"}, "option --hilos is only for --resumen"},
+        {{"--unir", "a", "--hilos", "2"}, "option --hilos is only for --resumen and --buscar"},
+        {{"3", "--hilos", "2"}, "option --hilos is only for --resumen and --buscar"},
+        {{"--buscar", "f", "--hilos", "0"}, "'0' is not a thread count (1 to 1024)"},
+        {{"--buscar=a", "b"}, "unexpected argument 'b'"},
+        {{"--buscar=a", "--buscar=b"}, "unexpected argument 'b'"},
+        {{"--resumen=x", "3"}, "'x' is not a seed (a decimal number from 0 to 4294967295)"},
+        {{"--resumen=3"}, "--resumen needs the first and the last seed of the range"},
+        {{"--json=1", "3"}, "option --json takes no value"},
+        {{"--version=2"}, "option --version takes no value"},
         {{"--version", "x"}, "unexpected argument 'x'"},
         {{"--help", "--version"}, "--help and --version cannot be used together"},
         {{"--json"}, "no seed given (see --help)"},
@@ -207,6 +232,22 @@ TEST(Opciones, EnUnaLineaEscapaLosCaracteresDeControl) {
         {"c:\\n", "c:\\\\n"},
         {std::string("\0\x1b[2J\x7f", 6), "\\x00\\x1b[2J\\x7f"},
         {"Expresi\xf3n \xc3\xb3", "Expresi\xf3n \xc3\xb3"},  // other bytes as they are
+        // C1 controls, as bytes of their own or as UTF-8: a terminal may take 0x9B or
+        // U+009B as the start of a command.
+        {"\x9b"
+         "2J \x80\x9f",
+         "\\x9b2J \\x80\\x9f"},
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"},
+        {"\xc2\x80 \xc2\x9f \xc2\xa0", "\\xc2\\x80 \\xc2\\x9f \xc2\xa0"},
+        {"\xf3\x9b", "\xf3\\x9b"},  // after a byte that begins no character here
+        // A byte 0x80 to 0x9F inside another character is that character's, left as it is.
+        {"\xc4\x80 \xe2\x80\x9b \xf0\x9f\x98\x80", "\xc4\x80 \xe2\x80\x9b \xf0\x9f\x98\x80"},
+        // Not UTF-8: an overlong form, a surrogate, a character cut short.
+        {"\xc1\x9b \xe0\x82\x9b", "\xc1\\x9b \xe0\\x82\\x9b"},
+        {"\xed\xa0\x80", "\xed\xa0\\x80"},
+        {"\xe2\x80", "\xe2\\x80"},
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sLinea);

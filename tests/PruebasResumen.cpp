@@ -7,6 +7,7 @@
 
 #include "semilla/Encuesta.h"
 #include "semilla/Resumen.h"
+#include "simulation/CMundo.h"
 
 namespace {
 
@@ -275,6 +276,21 @@ TEST(Resumen, RechazaLoQueNoEsUnResumenEntero) {
          "line 3 is not a line"},
         {"a range with the wrong count",
          Reemplazar(sBueno, "rango\t0-99\t100\t0", "rango\t0-99\t101\t0"), "line 3 is not a line"},
+        {"ranges that touch", Alterado([](SResumen& o) {
+             o.aRangos = {{0, 49}, {50, 99}};
+         }),
+         "line 4 is out of place: ranges come in ascending order, apart"},
+        {"a count of 0", Alterado([](SResumen& o) {
+             o.aCambios[5] = {0, 50};  // a row that adds nothing, its death's row alike
+             o.aMuertes[11] = {0, 50};
+         }),
+         "has a count of 0, which no survey gives"},
+        {"a trailing tab", Reemplazar(sViejo, sCambio, "cambio\t-5\t46\t2\t\n"),
+         "line 5 is not a line"},
+        {"a line of 129 bytes", sViejo + "cambio\t" + std::string(122, '1') + "\n",
+         "is longer than any line"},
+        {"a line of 128 bytes, then read", sViejo + "cambio\t" + std::string(121, '1') + "\n",
+         "is not a line"},
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sNombre);
@@ -283,6 +299,291 @@ TEST(Resumen, RechazaLoQueNoEsUnResumenEntero) {
         EXPECT_FALSE(LeerResumen(oCaso.sTexto, oResumen, sError)) << oCaso.sTexto;
         EXPECT_NE(sError.find(oCaso.sMensaje), std::string::npos) << sError;
         EXPECT_EQ(sError.find('\n'), std::string::npos) << sError;
+    }
+}
+
+// A summary of hand-made counts: each change's deaths are those of the death it leads to
+// (a change of +1 a generation leads to death in generation 51, +3 to 17, +5 to 11, -1 to
+// 41, -3 to 14, -5 to 9, with energy 50 and the bounds 10 and 100).
+SResumen Hecho(SCuenta oSemillas, std::vector<SRango> aRangos,
+               std::map<int64_t, SCuenta> aGeneraciones, std::map<int64_t, SCuenta> aCambios) {
+    const std::map<int64_t, int64_t> aMuerteDe = {{1, 51},  {3, 17},  {5, 11},
+                                                  {-1, 41}, {-3, 14}, {-5, 9}};
+    SResumen o;
+    o.oSemillas = oSemillas;
+    o.aRangos = std::move(aRangos);
+    o.aGeneraciones = std::move(aGeneraciones);
+    o.aCambios = std::move(aCambios);
+    for (const auto& [iCambio, oCuenta] : o.aCambios) {
+        o.aMuertes[aMuerteDe.at(iCambio)] = oCuenta;
+    }
+    return o;
+}
+
+// Ten worlds, seeds 0 to 9: 0, 3 and 6 to 9 last 51 generations (every organism +1), 1 and
+// 5 last 41 (every one -1), 2 lasts 17 (five +3 and five -3), 4 lasts 14 (every one -3).
+SResumen Base() {
+    return Hecho({10, 0}, {{0, 9}}, {{14, {1, 4}}, {17, {1, 2}}, {41, {2, 1}}, {51, {6, 0}}},
+                 {{-3, {15, 2}}, {-1, {20, 1}}, {1, {60, 0}}, {3, {5, 2}}});
+}
+
+// The text of a summary without its range rows and closing row, as an earlier version wrote
+// it: changed by hand, it needs no new checksum.
+std::string Viejo(SResumen o) {
+    o.aRangos.clear();
+    return SinCobertura(EscribirResumen(o));
+}
+
+std::string Nombre(EComprobacion e) {
+    return std::to_string(static_cast<int>(e));
+}
+
+// Each check of a summary's content with a summary that it alone refuses: every other
+// check passes it.
+TEST(Resumen, CadaComprobacionRechazaSola) {
+    using E = EComprobacion;
+    const auto Con = [](auto pfCambiar) {
+        SResumen o = Base();
+        pfCambiar(o);
+        return EscribirResumen(o);
+    };
+    struct SCaso {
+        const char* sNombre;
+        std::string sTexto;
+        std::vector<E> aFallidas;
+        const char* sMensaje;
+    };
+    const SCaso aCasos[] = {
+        {"the base", EscribirResumen(Base()), {}, ""},
+        {"a run length more",
+         Con([](SResumen& o) { o.aGeneraciones[51].iCantidad = 7; }),
+         {E::SumaGeneraciones},
+         "line 2 counts 10 seeds, but the generaciones rows add up to 11"},
+        {"a change less, a death no change leads to",
+         Con([](SResumen& o) {
+             o.aCambios[1].iCantidad = o.aMuertes[51].iCantidad = 59;
+             o.aMuertes[11] = {1, 0};
+         }),
+         {E::SumaCambios},
+         "the cambio rows add up to 99, not 100"},
+        {"a death more, no change leads to",
+         Con([](SResumen& o) {
+             o.aMuertes[11] = {1, 0};
+         }),
+         {E::SumaMuertes},
+         "the muerte rows add up to 101, not 100"},
+        {"a lowest seed no row has",
+         Viejo([] {
+             SResumen o = Base();
+             o.oSemillas.iPrimeraSemilla = 1;
+             return o;
+         }()),
+         {E::PrimeraSemilla},
+         "line 2 names a lowest seed that its rows do not"},
+        {"deaths moved between generations",
+         Con([](SResumen& o) {
+             o.aMuertes[51].iCantidad = 59;
+             o.aMuertes[41].iCantidad = 21;
+         }),
+         {E::CambioYMuerte},
+         "does not match the cambio -1 row"},
+        {"the longest run's seed",
+         Reemplazar(Viejo(Base()), "mas_larga\t51\t6\t0", "mas_larga\t51\t6\t1"),
+         {E::MasLarga},
+         "is not the longest run"},
+        {"the shortest run's seed",
+         Reemplazar(Viejo(Base()), "mas_corta\t14\t1\t4", "mas_corta\t14\t1\t5"),
+         {E::MasCorta},
+         "is not the shortest run"},
+        {"a run of 51 whose organisms all die in 14",
+         EscribirResumen(Hecho({1, 0}, {{0, 0}}, {{51, {1, 0}}}, {{-3, {10, 0}}})),
+         {E::CorridaConMuerte},
+         "line 4 counts 1 runs of 51 generations, but 0 organisms die in generation 51"},
+        {"eleven deaths from 17 on, one run so long",
+         EscribirResumen(
+             Hecho({2, 0}, {{0, 1}}, {{14, {1, 1}}, {17, {1, 0}}}, {{-3, {9, 1}}, {3, {11, 0}}})),
+         {E::NadieSobrevive},
+         "counts 11 organisms dying in generation 17 or later, but only 1 runs last that long"},
+        {"a run's lowest seed without its death",
+         EscribirResumen(
+             Hecho({3, 0}, {{0, 2}}, {{41, {1, 2}}, {51, {2, 0}}}, {{-1, {20, 0}}, {1, {10, 1}}})),
+         {E::SemillasDeCorridas},
+         "names seed 1 as the lowest, but the run of seed 0 lasts 51 generations"},
+        {"a death of a shorter run's lowest seed",
+         EscribirResumen(Hecho({3, 0}, {{0, 2}}, {{14, {1, 1}}, {17, {1, 2}}, {51, {1, 0}}},
+                               {{-3, {18, 1}}, {1, {10, 0}}, {3, {2, 1}}})),
+         {E::SemillasDeCorridas},
+         "has an organism of seed 1 die in generation 17, but the generaciones rows give that "
+         "seed no run so long"},
+        {"99 worlds from seed 99 of 0 to 99",
+         EscribirResumen(Hecho({100, 0}, {{0, 99}}, {{41, {1, 0}}, {51, {99, 99}}},
+                               {{-1, {10, 0}}, {1, {990, 99}}})),
+         {E::CuentasCaben},
+         "counts 99 worlds from seed 99 on, but the summary can hold only 1 seeds from it on"},
+        {"five worlds from seed 97 of 0 to 99, one organism each dying in 51",
+         EscribirResumen(Hecho({100, 0}, {{0, 99}}, {{41, {95, 0}}, {51, {5, 97}}},
+                               {{-1, {995, 0}}, {1, {5, 97}}})),
+         {E::CuentasCaben},
+         "line 5 counts 5 worlds from seed 97 on, but the summary can hold only 3 seeds"},
+        {"ten worlds from six seeds before the last",
+         Viejo(Hecho({10, 4294967290u}, {}, {{51, {10, 4294967290u}}}, {{1, {100, 4294967290u}}})),
+         {E::CuentasCaben},
+         "counts 10 seeds from seed 4294967290 on, but the summary can hold only 6 seeds"},
+        {"ranges of fewer seeds",
+         Con(
+             [](SResumen& o) {
+                 o.aRangos = {{0, 8}};
+             }),
+         {E::RangosSuman},
+         "counts 10 seeds from 0, but its ranges hold 9 from 0"},
+        {"ranges from below the lowest seed",
+         EscribirResumen(Hecho({20, 5}, {{0, 9}, {20, 29}}, {{41, {5, 20}}, {51, {15, 5}}},
+                               {{-1, {50, 20}}, {1, {150, 5}}})),
+         {E::RangosEmpiezan},
+         "counts 20 seeds from 5, but its ranges hold 20 from 0"},
+        {"a row's seed outside the ranges",
+         Con(
+             [](SResumen& o) {
+                 o.aRangos = {{0, 4}, {6, 10}};
+                 o.aGeneraciones[14].iPrimeraSemilla = 5;
+             }),
+         {E::SemillasEnRangos},
+         "has a row whose seed 5 lies outside its ranges"},
+    };
+    std::vector<E> aProbadas;
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sNombre);
+        CLectorResumen oLector;
+        ASSERT_TRUE(oLector.Leer(oCaso.sTexto.data(), oCaso.sTexto.size()))
+            << oLector.Error() << "\n"
+            << oCaso.sTexto;
+        EXPECT_EQ(oLector.Terminar(), oCaso.aFallidas.empty()) << oCaso.sTexto;
+        EXPECT_NE(oLector.Error().find(oCaso.sMensaje), std::string::npos) << oLector.Error();
+        const std::vector<E> aFallidas = oLector.ComprobacionesFallidas();
+        EXPECT_EQ(aFallidas.size(), oCaso.aFallidas.size());
+        for (size_t i = 0; i < std::min(aFallidas.size(), oCaso.aFallidas.size()); ++i) {
+            EXPECT_EQ(Nombre(aFallidas[i]), Nombre(oCaso.aFallidas[i]));
+        }
+        aProbadas.insert(aProbadas.end(), oCaso.aFallidas.begin(), oCaso.aFallidas.end());
+    }
+    for (const E e : kaComprobaciones) {
+        EXPECT_NE(std::find(aProbadas.begin(), aProbadas.end(), e), aProbadas.end())
+            << "no case for check " << Nombre(e);
+    }
+}
+
+// Real surveys pass every check: a range, a range holding pairs, and --parejas.
+TEST(Resumen, LasEncuestasPasanCadaComprobacion) {
+    SResumen oParejas = ResumirParejas(5000, 6999, 3, [](uint64_t) {});
+    for (const SResumen& oResumen :
+         {Resumir(0, 2999), Resumir(2147482000u, 2147484647u), oParejas}) {
+        const std::string sTexto = EscribirResumen(oResumen);
+        CLectorResumen oLector;
+        ASSERT_TRUE(oLector.Leer(sTexto.data(), sTexto.size()) && oLector.Terminar())
+            << oLector.Error();
+        EXPECT_TRUE(oLector.ComprobacionesFallidas().empty());
+        EXPECT_TRUE(oLector.Resumen() == oResumen);
+    }
+}
+
+// As many ranges as a summary may have are read; one more is refused.
+TEST(Resumen, ElLimiteDeRangos) {
+    for (const uint32_t iRangos :
+         {uint32_t{kiMaxRangosResumen}, uint32_t{kiMaxRangosResumen} + 1}) {
+        SCOPED_TRACE(iRangos);
+        SResumen o =
+            Hecho({iRangos, 0}, {}, {{51, {iRangos, 0}}}, {{1, {10 * uint64_t{iRangos}, 0}}});
+        for (uint32_t i = 0; i < iRangos; ++i) {
+            o.aRangos.push_back({2 * i, 2 * i});  // one seed in every other
+        }
+        SResumen oLeido;
+        std::string sError;
+        EXPECT_EQ(LeerResumen(EscribirResumen(o), oLeido, sError), iRangos == kiMaxRangosResumen)
+            << sError;
+        if (iRangos > kiMaxRangosResumen) {
+            EXPECT_NE(sError.find("is one range more than a summary may have (65536)"),
+                      std::string::npos)
+                << sError;
+        }
+    }
+}
+
+// Summaries of the two halves of every seed there is make the summary of all of them; a
+// merge that ends with as many ranges as a summary may have is made.
+TEST(Resumen, LasDosMitadesYElUltimoRangoSeUnen) {
+    const uint64_t iMitad = kiTodasLasSemillas / 2;
+    const auto Mitad = [&](uint32_t iDesde) {
+        return Hecho({iMitad, iDesde}, {{iDesde, static_cast<uint32_t>(iDesde + iMitad - 1)}},
+                     {{51, {iMitad, iDesde}}}, {{1, {10 * iMitad, iDesde}}});
+    };
+    SResumen oTotal = Mitad(0);
+    std::string sError;
+    ASSERT_TRUE(AgregarResumen(oTotal, Mitad(static_cast<uint32_t>(iMitad)), sError)) << sError;
+    EXPECT_EQ(oTotal.oSemillas.iCantidad, kiTodasLasSemillas);
+    EXPECT_TRUE(oTotal.aRangos == (std::vector<SRango>{{0, UINT32_MAX}}));
+    SResumen oRelectura;
+    ASSERT_TRUE(LeerResumen(EscribirResumen(oTotal), oRelectura, sError)) << sError;
+
+    SResumen oCasi;  // one range short of the most
+    for (uint32_t i = 0; i + 1 < kiMaxRangosResumen; ++i) {
+        oCasi.aRangos.push_back({2 * i, 2 * i});
+    }
+    oCasi.oSemillas = {kiMaxRangosResumen - 1, 0};
+    SResumen oUno;
+    oUno.oSemillas = {1, UINT32_MAX};
+    oUno.aRangos = {{UINT32_MAX, UINT32_MAX}};
+    EXPECT_TRUE(AgregarResumen(oCasi, oUno, sError)) << sError;
+    EXPECT_EQ(oCasi.aRangos.size(), kiMaxRangosResumen);
+}
+
+// A merge counts no seed twice, whether the inputs say their ranges or only name seeds.
+TEST(Resumen, LaUnionNoCuentaDosVecesUnaSemilla) {
+    const std::map<std::string, std::string> aTextos = {
+        {"A", EscribirResumen(Resumir(0, 99))},
+        {"B", EscribirResumen(Resumir(100, 199))},
+        {"T", EscribirResumen(Resumir(99, 150))},  // meets A at one seed
+        {"LA", SinCobertura(EscribirResumen(Resumir(0, 99)))},
+        {"LB", SinCobertura(EscribirResumen(Resumir(100, 199)))},
+        {"LC", SinCobertura(EscribirResumen(Resumir(250, 260)))},
+    };
+    struct SCaso {
+        std::vector<std::string> aEntradas;
+        const char* sMensaje;  // for the last input; empty when all are taken
+    };
+    const SCaso aCasos[] = {
+        {{"A", "B"}, ""},
+        {{"A", "LB", "LC"}, ""},
+        {{"LB", "A", "LC"}, ""},
+        {{"A", "LB", "A"}, "A line 3 covers seeds 0 to 99, and A line 3 covers seeds 0 to 99"},
+        {{"LB", "LB"}, "LB line 2 counts seed 100, and LB line 2 counts seed 100"},
+        {{"A", "LA"}, "LA line 2 counts seed 0, and A line 3 covers seeds 0 to 99"},
+        {{"LA", "A"}, "A line 3 covers seeds 0 to 99, and LA line 2 counts seed 0"},
+        {{"A", "T"}, "T line 3 covers seeds 99 to 150, and A line 3 covers seeds 0 to 99"},
+        {{"T", "A"}, "A line 3 covers seeds 0 to 99, and T line 3 covers seeds 99 to 150"},
+        {{"B", "LC", "T"}, "T line 3 covers seeds 99 to 150, and B line 3 covers seeds 100 to 199"},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        std::string sNombre;
+        for (const std::string& sEntrada : oCaso.aEntradas) {
+            sNombre += sEntrada + " ";
+        }
+        SCOPED_TRACE(sNombre);
+        CUnionResumenes oUnion;
+        SResumen oAntes;
+        std::string sError;
+        for (size_t i = 0; i < oCaso.aEntradas.size(); ++i) {
+            const std::string& sTexto = aTextos.at(oCaso.aEntradas[i]);
+            CLectorResumen oLector;
+            ASSERT_TRUE(oLector.Leer(sTexto.data(), sTexto.size()) && oLector.Terminar());
+            const bool bUltima = i + 1 == oCaso.aEntradas.size();
+            oAntes = oUnion.Total();
+            const bool bTomada = oUnion.Agregar(oCaso.aEntradas[i], oLector, sError);
+            ASSERT_EQ(bTomada, !bUltima || *oCaso.sMensaje == '\0') << sError;
+        }
+        if (*oCaso.sMensaje != '\0') {
+            EXPECT_EQ(sError, std::string(oCaso.sMensaje) + ": a seed may be counted once only");
+            EXPECT_TRUE(oUnion.Total() == oAntes);
+        }
     }
 }
 

@@ -51,6 +51,11 @@ TEST(MundoSemilla, BuscaLaSemillaDeUnaSalidaGuardada) {
     EXPECT_EQ(oCorrida.sSalida, std::to_string(iSemilla) + "\n");
     EXPECT_EQ(oCorrida.sErrores, "");
 
+    // The file as the value of --buscar, and threads for the search.
+    oCorrida = Correr("--buscar='" + sEntera + "'" + sRango + " --hilos 3");
+    EXPECT_EQ(oCorrida.iEstado, 0);
+    EXPECT_EQ(oCorrida.sSalida, std::to_string(iSemilla) + "\n");
+
     // By default the week before the file's last change is searched.
     struct utimbuf oTiempos {};
     oTiempos.actime = oTiempos.modtime = iSemilla + 2;
@@ -88,6 +93,8 @@ TEST(MundoSemilla, ElResumenNoDependeDeLosHilos) {
                                  "semillas\ttodas\t1000\t100\n",
                                  0),
               0u);
+
+    EXPECT_EQ(Correr("--resumen=100 1099 --hilos 2").sSalida, oUno.sSalida);
 
     const SCorrida oTablaUno = Correr("--resumen 100 1099 --hilos 1 --tabla");
     const SCorrida oTablaVarios = Correr("--resumen 100 1099 --tabla --hilos 7");
@@ -140,6 +147,11 @@ TEST(MundoSemilla, LaEntradaMalaSeRechazaConEstadoDos) {
         {"--json", "no seed"},
         {"--json --html 0", "cannot be used together"},
         {"--buscar x --json", "only for the replay of a seed"},
+        // C1 controls reach the message escaped, as bytes or as UTF-8.
+        {"\"$(printf '\\233[2J')\"", "'\\x9b[2J' is not a seed"},
+        {"\"$(printf '\\302\\233[2J')\"", "'\\xc2\\x9b[2J' is not a seed"},
+        {"--unir x --hilos 2", "option --hilos is only for --resumen and --buscar"},
+        {"--buscar=x y", "unexpected argument 'y'"},
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sArgumentos);
@@ -155,15 +167,23 @@ TEST(MundoSemilla, LaEntradaMalaSeRechazaConEstadoDos) {
 TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
     // A survey of a hundred million seeds takes minutes: one that stops at the first failed
     // write ends at once, well within the test's timeout.
+    // So does a search: a file that begins every output matches every seed of the range.
+    const std::string sInicio = Temporal("inicio_escritura.txt");
+    Escribir(sInicio, "Este es el ambiente [0]\n");
+    const std::string sBuscar = "--buscar '" + sInicio + "' --desde 0 --hasta 100000000";
     struct SCaso {
         std::string sOrden;
         const char* sMensaje;
+        const char* sInicio;  // of what a pipe took
     };
     const SCaso aCasos[] = {
-        {"--resumen 0 100000000 --tabla > /dev/full", "cannot write the output: No space left"},
-        {"--resumen 0 3000 > /dev/full", "cannot write the output: No space left"},
+        {"--resumen 0 100000000 --tabla > /dev/full", "cannot write the output: No space left", ""},
+        {"--resumen 0 3000 > /dev/full", "cannot write the output: No space left", ""},
         // With SIGPIPE ignored, a closed pipe is a failed write like any other.
-        {"--resumen 0 100000000 --tabla --hilos 3", "cannot write the output: Broken pipe"},
+        {"--resumen 0 100000000 --tabla --hilos 3", "cannot write the output: Broken pipe",
+         "semilla\tgeneraciones\t"},
+        {sBuscar + " > /dev/full", "cannot write the output: No space left", ""},
+        {sBuscar + " --hilos 3", "cannot write the output: Broken pipe", "0\n"},
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sOrden);
@@ -182,7 +202,7 @@ TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
         EXPECT_NE(sMensajes.find(oCaso.sMensaje), std::string::npos) << sMensajes;
         EXPECT_EQ(std::count(sMensajes.begin(), sMensajes.end(), '\n'), 1);
         if (bTubo) {
-            EXPECT_EQ(oCorrida.sSalida.rfind("semilla\tgeneraciones\t", 0), 0u);
+            EXPECT_EQ(oCorrida.sSalida.rfind(oCaso.sInicio, 0), 0u);
         }
     }
 }
@@ -190,10 +210,21 @@ TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
 TEST(MundoSemilla, AyudaYVersion) {
     const SCorrida oAyuda = Correr("--help");
     EXPECT_EQ(oAyuda.iEstado, 0);
-    EXPECT_NE(oAyuda.sSalida.find("mundo-semilla --buscar FICHERO"), std::string::npos);
+    EXPECT_EQ(Correr("-h").sSalida, oAyuda.sSalida);
+    for (const char* sQue :
+         {"mundo-semilla --buscar FICHERO", "[--hilos N]", "mundo-semilla -h | --help\n",
+          "from 0 to 4294967295", "from 1 to 1024", "at most 2147483647", "--buscar=FICHERO"}) {
+        EXPECT_NE(oAyuda.sSalida.find(sQue), std::string::npos) << sQue;
+    }
     const SCorrida oVersion = Correr("--version");
     EXPECT_EQ(oVersion.iEstado, 0);
     EXPECT_EQ(oVersion.sSalida.rfind("mundo-semilla ", 0), 0u);
+    const std::string sResto = oVersion.sSalida.substr(oVersion.sSalida.find('\n') + 1);
+    EXPECT_EQ(sResto,
+              "Copyright (C) 2026 the mundo developers\n"
+              "License MIT: <https://opensource.org/licenses/MIT>\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 }  // namespace
