@@ -9,29 +9,9 @@
 #include "semilla/Encuesta.h"
 #include "semilla/Resumen.h"
 #include "semilla/ResumenVista.h"
+#include "tests/ApoyoPaginas.h"
 
 namespace {
-
-const std::string ksApertura = "<script type=\"text/plain\" id=\"resumen\">";
-
-// The text of the page's summary element, or "" when the page has none.
-std::string Incrustado(const std::string& sPagina) {
-    const size_t i = sPagina.find(ksApertura);
-    if (i == std::string::npos) {
-        return "";
-    }
-    const size_t iDesde = i + ksApertura.size();
-    return sPagina.substr(iDesde, sPagina.find("</script>", iDesde) - iDesde);
-}
-
-size_t Cuantas(const std::string& sTexto, const std::string& sBuscado) {
-    size_t iCuantas = 0;
-    for (size_t i = sTexto.find(sBuscado); i != std::string::npos;
-         i = sTexto.find(sBuscado, i + 1)) {
-        ++iCuantas;
-    }
-    return iCuantas;
-}
 
 TEST(ResumenVista, LlevaElResumenTalCual) {
     SResumen oResumen = ResumirRango(0, 999, 4, false, nullptr, [](uint64_t) {});
@@ -39,8 +19,8 @@ TEST(ResumenVista, LlevaElResumenTalCual) {
     const std::string sResumen = EscribirResumen(oResumen);
     std::string sPagina, sError;
     ASSERT_TRUE(HtmlDeResumen(sResumen, sPagina, sError)) << sError;
-    EXPECT_EQ(Incrustado(sPagina), sResumen);
-    EXPECT_EQ(Cuantas(sPagina, ksApertura), 1u);
+    EXPECT_EQ(ResumenIncrustado(sPagina), sResumen);
+    EXPECT_EQ(Cuantas(sPagina, ksAperturaResumen), 1u);
     EXPECT_EQ(sPagina.find("@@"), std::string::npos);
     EXPECT_EQ(sPagina.rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_NE(sPagina.find("</html>"), std::string::npos);
@@ -83,7 +63,7 @@ TEST(ResumenVista, RechazaLoQueLaPaginaNoLlevaTalCual) {
     }
     std::string sPagina, sError;
     ASSERT_TRUE(HtmlDeResumen(sTodos, sPagina, sError)) << sError;
-    EXPECT_EQ(Incrustado(sPagina), sTodos);
+    EXPECT_EQ(ResumenIncrustado(sPagina), sTodos);
 }
 
 }  // namespace
