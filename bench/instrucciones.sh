@@ -8,10 +8,11 @@
 #   - for the whole world of seed 0, from set-up to the last survivors line, printing
 #     discarded, counting inside CorrerSemilla alone (process start-up is left out).
 # Builds the bench preset first. With --comprobar, fails when the evaluator takes more
-# than 600 instructions per Evaluar or the world more than 2 million; --sin-muparser
-# skips muparser, the slowest part under callgrind. (The walk makes its choices between
-# operators without jumps, which costs it instructions and saves it time: the bounds
-# guard against slipping back, and time is what the benchmarks measure.)
+# than 400 instructions per Evaluar or the world more than 1.5 million; --sin-muparser
+# skips muparser, the slowest part under callgrind. (The bounds guard against slipping
+# back; time is what the benchmarks measure, and it does not follow instructions alone:
+# a form that chooses between operators without jumps takes more instructions and, on
+# texts that a world evaluates again and again, more time.)
 #
 #   bash bench/instrucciones.sh [--comprobar] [--sin-muparser] [PASADAS]
 set -euo pipefail
@@ -73,8 +74,8 @@ fi
 ir_mundo=$(contar mundo 'CorrerSemilla(*' mundo)
 echo "world of seed 0, set-up to end, printing discarded: $ir_mundo instructions"
 
-tope_evaluar=600
-tope_mundo=2000000
+tope_evaluar=400
+tope_mundo=1500000
 if [ "$comprobar" -eq 1 ]; then
   if awk -v p="$por_evaluar" -v m="$ir_mundo" -v te="$tope_evaluar" -v tm="$tope_mundo" \
     'BEGIN { exit !(p > te || m > tm) }'; then

@@ -152,8 +152,9 @@ class CEvaluador {
     float Calcular(float fX, float fY);
 
     // The value of slot k, in double precision, from its rows: Suma of
-    // expressions/Reglas.h on its operands and operators in turn. A divisor that is zero
-    // of either sign or not a number sets m_bError and gives 0.
+    // expressions/Reglas.h on its operands and operators in turn, as the walk runs it on
+    // the text. A divisor that is zero of either sign or not a number sets m_bError and
+    // gives 0.
     double CalcularSubexpresion(int8_t k, float fX, float fY);
 
     // The value of a numeric operand, a digit or ".": the digit's own value, and 0 for a

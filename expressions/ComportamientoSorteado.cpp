@@ -6,88 +6,35 @@
 #include "common/Azar.h"
 #include "expressions/CEvaluador.h"
 #include "expressions/CGenerador.h"
+#include "expressions/Reglas.h"
 #include "expressions/TextoDelMundo.h"
 #include "expressions/Vectores.h"
 
 namespace {
 
-// Values in the first lane of vector registers (expressions/Vectores.h), so that choosing
-// one of two is bit operations instead of a jump: the operators come from draws that no
-// predictor could learn. The other lanes carry values nobody reads.
 using evaluador::Elegir;
-using evaluador::EsDivisorValido;
+using evaluador::kMarcoNuevo;
 using evaluador::Mascara;
-using evaluador::VDoble;
+using evaluador::SMarco;
+using evaluador::SOperador;
 using evaluador::VFlotante;
 using evaluador::VMascara;
 
-template <typename T>
-[[gnu::always_inline]] inline VMascara Bits(T v) {
-    return reinterpret_cast<VMascara>(v);
-}
-[[gnu::always_inline]] inline VFlotante Flotante(VMascara m) {
-    return reinterpret_cast<VFlotante>(m);
-}
-
-constexpr VFlotante Repetir(float f) {
-    return VFlotante{f, f, f, f};
-}
 // A value in the first lane, zero in the others.
 [[gnu::always_inline]] inline VFlotante EnPrimera(float f) {
     return VFlotante{f};
 }
 
-// A text's slot as the walk of Evaluar computes it (expressions/CEvaluador.cpp): the sum
-// of its terms in double precision, the current term as the product of its chains so far,
-// each chain its operands divided out left to right, rounded to single precision as
-// formed. Here the term's product starts at the sign of the operator in front of it, +1 or
-// -1, instead of 1 with the sign kept apart: multiplying by -1 is exact and rounding is
-// symmetric, so the term comes out negated bit for bit, and adding it is subtracting it.
-// Only not-a-number values can differ, in their sign, and a reaction is the same for
-// every not-a-number: a value that is one stays one, and as a divisor it is none.
-struct SMarco {
-    VDoble vSuma;         // from -0.0, to which adding the first term gives the term
-    VFlotante vProducto;  // the term so far, with its sign
-    VFlotante vCociente;  // the current chain's, once it has an operand
-    VMascara mDivide;     // set when the next operand divides the chain
-};
-
-constexpr SMarco kMarcoNuevo = {VDoble{-0.0, -0.0}, Repetir(1.0f), VFlotante{}, VMascara{}};
-
-// What an operator does to a slot, as masks and the values it brings in: "+" and "-" add
-// the term to the sum and start the next from +1 or -1; "*" multiplies the chain into the
-// term; "/" keeps the term and goes on with the chain. The sum of the others takes -0.0,
-// which leaves every sum as it is.
-struct SOperador {
-    VMascara mSuma;
-    VFlotante vNoSuma;
-    VMascara mMultiplica;
-    VMascara mMantiene;
-    VFlotante vProductoNuevo;
-    VMascara mDivide;
-};
-constexpr SOperador Operador(char c) {
-    const bool bSuma = c == '+' || c == '-';
-    const float fNuevo = c == '+' ? 1.0f : c == '-' ? -1.0f : 0.0f;
-    return {Mascara(bSuma),    Repetir(bSuma ? 0.0f : -0.0f),
-            Mascara(c == '*'), Mascara(c == '/'),
-            Repetir(fNuevo),   Mascara(c == '/')};
-}
 // In the order of kcOperadores, which the operator's draw indexes.
-constexpr SOperador kaOperadores[] = {
-    Operador(generador::kcOperadores[0]), Operador(generador::kcOperadores[1]),
-    Operador(generador::kcOperadores[2]), Operador(generador::kcOperadores[3])};
+constexpr SOperador kaOperadores[] = {evaluador::OperadorSinSalto(generador::kcOperadores[0]),
+                                      evaluador::OperadorSinSalto(generador::kcOperadores[1]),
+                                      evaluador::OperadorSinSalto(generador::kcOperadores[2]),
+                                      evaluador::OperadorSinSalto(generador::kcOperadores[3])};
 static_assert(std::size(kaOperadores) == std::size(generador::kcOperadores), "every operator");
 
 // Where a "(" opens, the frame of the slot around it is pushed and a new one starts; where
 // none does, the same frame goes on: chosen by these.
 constexpr VMascara kaAbre[2] = {Mascara(false), Mascara(true)};
-
-// The value of a slot at its end, rounded to single precision as a stored slot is.
-[[gnu::always_inline]] inline float Valor(const SMarco& oMarco) {
-    const VFlotante vTermino = oMarco.vProducto * oMarco.vCociente;
-    return static_cast<float>(oMarco.vSuma[0] + static_cast<double>(vTermino[0]));
-}
 
 // CodigoDeOperando of every character, for one load.
 struct SCodigos {
@@ -139,8 +86,9 @@ struct SRegistro {
     uint32_t iCierre = 0;
 };
 
-// Computes a behaviour from its entries as Evaluar's walk computes its text: one slot
-// frame for each parenthesis open. The frame and the flag are the caller's locals, kept in
+// Computes a behaviour from its entries with the frame of expressions/Reglas.h that
+// mirrors Suma without jumps: one slot frame for each parenthesis open, as Evaluar's walk
+// has one call of Suma for each. The frame and the flag are the caller's locals, kept in
 // registers; the frames around them go to the stack.
 struct SCalculo {
     // The first "(" of a pass without a jump: the frame is saved in any case, and counts
@@ -160,25 +108,13 @@ struct SCalculo {
         }
     }
     [[gnu::always_inline]] void Operador(uint32_t iIndice) {
-        const SOperador& oOperador = kaOperadores[iIndice];
-        const VFlotante vTermino = oMarco.vProducto * oMarco.vCociente;
-        const VFlotante vSumando =
-            Flotante((Bits(vTermino) & oOperador.mSuma) | Bits(oOperador.vNoSuma));
-        oMarco.vSuma[0] += static_cast<double>(vSumando[0]);
-        oMarco.vProducto = Flotante((Bits(vTermino) & oOperador.mMultiplica) |
-                                    (Bits(oMarco.vProducto) & oOperador.mMantiene) |
-                                    Bits(oOperador.vProductoNuevo));
-        oMarco.mDivide = oOperador.mDivide;
+        evaluador::OperarSinSalto(oMarco, kaOperadores[iIndice]);
     }
-    // The operand taken by the slot: the first of a chain, or its next divisor. A divisor
-    // of zero, of either sign, or not a number sets mCero, and the quotient then means
-    // nothing, as the value does.
     [[gnu::always_inline]] void Tomar(VFlotante vOperando) {
-        mCero |= oMarco.mDivide & ~EsDivisorValido(vOperando);
-        oMarco.vCociente = Elegir(oMarco.mDivide, oMarco.vCociente / vOperando, vOperando);
+        evaluador::TomarSinSalto(oMarco, vOperando, mCero);
     }
     [[gnu::always_inline]] void Cerrar() {
-        const float fGrupo = Valor(oMarco);
+        const float fGrupo = evaluador::ValorSinSalto(oMarco);
         oMarco = aPila[--iProfundidad];
         Tomar(EnPrimera(fGrupo));
     }
@@ -281,5 +217,5 @@ int32_t ReaccionSorteada(const SComportamientoSorteado& oComportamiento, float f
         oCalculo.Cerrar();
     }
     // Evaluar gives 0 after a division by zero.
-    return mCero[0] == 0 && Valor(oMarco) > 0.0f ? +1 : -1;
+    return mCero[0] == 0 && evaluador::ValorSinSalto(oMarco) > 0.0f ? +1 : -1;
 }

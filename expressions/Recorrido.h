@@ -10,11 +10,9 @@
 // in at most kiMaxTextoRecorrido characters: those reach no capacity, so Desanidar pairs
 // every '(' with the ')' that balances it and the tokeniser gives operand g and operator g
 // of a slot in the order of the text. The walk reads them in the same order and runs the
-// same steps on them (Suma, expressions/Reglas.h), so its value is the reference form's:
-// Recorrer one operand or operator at a time, keeping for each slot open what each step
-// has so far; RecorrerEnPuntos by Suma's own steps, lane by lane. Recorrer leaves the
-// texts with a "^" (whose term drops out of the sum) to the three operations: no world
-// writes one, and a third kind of term would cost every other text a choice more.
+// same rules on them: it is Suma (expressions/Reglas.h) with the text as its reader, each
+// group one call, in a float for Recorrer and in lanes of kiCarriles points for
+// RecorrerEnPuntos (expressions/Recorrido.cpp). So its value is the reference form's.
 //
 // The walk checks the text as it reads it, and gives up at the first character that
 // breaks the rules above. Whether it takes a text depends on the text alone, never on the

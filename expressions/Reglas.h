@@ -3,11 +3,14 @@
 #include <cstdint>
 
 #include "expressions/CEvaluador.h"
+#include "expressions/Vectores.h"
 
-// The rules that the walk (expressions/CEvaluador.cpp) and the three operations of the
+// The rules that the walk (expressions/Recorrido.cpp) and the three operations of the
 // reference form share: what cleaning makes of a byte, which bytes are operators, the
 // value of an operand, and the arithmetic of one slot, which both run on the same
-// operands and operators in the order of the text.
+// operands and operators in the order of the text. The survey's reaction from a
+// behaviour's draws computes the same arithmetic in a form of its own, without jumps:
+// it stands at the end of this file.
 
 namespace evaluador {
 
@@ -53,148 +56,248 @@ constexpr float ValorOperando(char c, int32_t k, float fX, float fY, const float
     return CEvaluador::ValorNumerico(c);
 }
 
-// One slot's value, by the rules of its operators, read through a TLector that gives
-// the slot's operands and operators in the order of the text:
-//   float Operando()  the value of the next operand, which it takes;
-//   char Operador()   the character behind the last operand taken, without taking it;
-//   void Tomar()      takes that operator;
-//   bool bCero        set here when a divisor is zero; the value then means nothing.
-// The three passes of the rules (every division, then every multiplication, then the
-// sum from left to right) come to these three steps, each the one below it repeated.
-// The first two are always inlined: with the reader's operands they make one loop.
+// ----------------------------------------------------------------------------------------
+// The arithmetic of a slot, once, over the value types its forms compute in: a float, for
+// the reference form and the one-point walk, or SCarriles, kiCarriles points in lanes, for
+// the walk of EvaluarEnPuntos. Each operation on lanes is the float one, lane by lane, in
+// loops over the whole array that the compiler turns into vector instructions; lanes that
+// carry no point compute too, and nobody reads them.
+
+struct SCarriles {
+    float af[kiCarriles];
+};
+struct SCarrilesDobles {
+    double ad[kiCarriles];
+};
+// One flag per lane, 0 or 1.
+struct SBanderas {
+    uint32_t ai[kiCarriles];
+};
+
+// The same value in every lane.
+inline void Rellenar(float& fValor, float f) {
+    fValor = f;
+}
+inline void Rellenar(SCarriles& oValor, float f) {
+    for (float& fCarril : oValor.af) {
+        fCarril = f;
+    }
+}
+
+// A chain's quotient by its next operand, rounded to single precision. A divisor that is
+// zero of either sign or not a number is no divisor: it sets the flag, and the quotient
+// then means nothing, as the value of the whole text does.
+[[gnu::always_inline]] inline float Cociente(float fDividendo, float fDivisor, bool& bCero) {
+    if (EsDivisorNulo(fDivisor)) {
+        bCero = true;
+        return fDividendo;
+    }
+    return fDividendo / fDivisor;
+}
+// The same in every lane, divided all the same where the divisor is none: EsDivisorNulo
+// and the quotients are each a loop of their own, without a jump, which the compiler
+// makes into vector instructions.
+[[gnu::always_inline]] inline SCarriles Cociente(const SCarriles& oDividendo,
+                                                 const SCarriles& oDivisor, SBanderas& oCero) {
+    for (uint32_t c = 0; c < kiCarriles; ++c) {
+        const uint32_t iDivide = static_cast<uint32_t>(oDivisor.af[c] < 0.0f) |
+                                 static_cast<uint32_t>(oDivisor.af[c] > 0.0f);
+        oCero.ai[c] |= iDivide ^ 1u;
+    }
+    SCarriles oCociente;
+    for (uint32_t c = 0; c < kiCarriles; ++c) {
+        oCociente.af[c] = oDividendo.af[c] / oDivisor.af[c];
+    }
+    return oCociente;
+}
+
+// A term's product by its next chain, rounded to single precision.
+[[gnu::always_inline]] inline float Producto(float fProducto, float fFactor) {
+    return fProducto * fFactor;
+}
+[[gnu::always_inline]] inline SCarriles Producto(SCarriles oProducto, const SCarriles& oFactor) {
+    for (uint32_t c = 0; c < kiCarriles; ++c) {
+        oProducto.af[c] = oProducto.af[c] * oFactor.af[c];
+    }
+    return oProducto;
+}
+
+// A term in double precision, exactly: where a sum starts from its first term.
+inline double Doble(float fTermino) {
+    return fTermino;
+}
+inline SCarrilesDobles Doble(const SCarriles& oTermino) {
+    SCarrilesDobles oDoble;
+    for (uint32_t c = 0; c < kiCarriles; ++c) {
+        oDoble.ad[c] = oTermino.af[c];
+    }
+    return oDoble;
+}
+
+// A term added to the sum, or taken from it, by the operator in front of it: "+" adds,
+// "-" subtracts, and "^", or any other, leaves the sum as it is. In double precision.
+inline void Sumar(char cOperador, double& dSuma, float fTermino) {
+    if (cOperador == '+') {
+        dSuma += fTermino;
+    } else if (cOperador == '-') {
+        dSuma -= fTermino;
+    }
+}
+inline void Sumar(char cOperador, SCarrilesDobles& oSuma, const SCarriles& oTermino) {
+    if (cOperador == '+') {
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oSuma.ad[c] += oTermino.af[c];
+        }
+    } else if (cOperador == '-') {
+        for (uint32_t c = 0; c < kiCarriles; ++c) {
+            oSuma.ad[c] -= oTermino.af[c];
+        }
+    }
+}
+
+// A sum rounded to single precision, as a slot's value is stored.
+inline float Redondear(double dSuma) {
+    return static_cast<float>(dSuma);
+}
+inline SCarriles Redondear(const SCarrilesDobles& oSuma) {
+    SCarriles oValor;
+    for (uint32_t c = 0; c < kiCarriles; ++c) {
+        oValor.af[c] = static_cast<float>(oSuma.ad[c]);
+    }
+    return oValor;
+}
+
+// ----------------------------------------------------------------------------------------
+// One slot's value, by the rules of its operators, read through a TLector that gives the
+// slot's operands and operators in the order of the text, its values of one of the types
+// above:
+//   Operando()      the value of the next operand, which it takes;
+//   char Operador() the character behind the last operand taken, without taking it;
+//   void Tomar()    takes that operator;
+//   bCero           the division-by-zero flag, a bool or SBanderas, set here when a
+//                   divisor is zero; the value then means nothing.
+// The three passes of the rules (every division, then every multiplication, then the sum
+// from left to right) come to these three steps, each the one below it repeated. The
+// first two are always inlined: with the reader's operands they make one loop. The
+// reference form reads a slot's rows, the walk its text (expressions/Recorrido.cpp).
 
 // chain = operand {"/" operand}: divided out from left to right, each quotient rounded
 // to single precision. A zero divisor of either sign or not a number is no divisor.
 template <class TLector>
-[[gnu::always_inline]] inline float Cadena(TLector& oLector) {
-    float fCociente = oLector.Operando();
+[[gnu::always_inline]] inline auto Cadena(TLector& oLector) {
+    auto vCociente = oLector.Operando();
     while (oLector.Operador() == '/') {
         oLector.Tomar();
-        const float fDivisor = oLector.Operando();
-        if (EsDivisorNulo(fDivisor)) {
-            oLector.bCero = true;
-        } else {
-            fCociente = fCociente / fDivisor;
-        }
+        const auto vDivisor = oLector.Operando();
+        vCociente = Cociente(vCociente, vDivisor, oLector.bCero);
     }
-    return fCociente;
+    return vCociente;
 }
 
 // term = chain {"*" chain}: the product of its chains, each product rounded to single
 // precision.
 template <class TLector>
-[[gnu::always_inline]] inline float Termino(TLector& oLector) {
-    float fProducto = Cadena(oLector);
+[[gnu::always_inline]] inline auto Termino(TLector& oLector) {
+    auto vProducto = Cadena(oLector);
     while (oLector.Operador() == '*') {
         oLector.Tomar();
-        fProducto = fProducto * Cadena(oLector);
+        const auto vFactor = Cadena(oLector);
+        vProducto = Producto(vProducto, vFactor);
     }
-    return fProducto;
+    return vProducto;
 }
 
 // sum = term {("+" | "-" | "^") term}: in double precision, starting exactly from the
-// first term, or from 0 for a slot that begins with "-" (what its "0" comes to). The term
+// first term, or from +0 for a slot that begins with "-" (what its "0" comes to). The term
 // behind "^" drops out.
 template <class TLector>
-double Suma(TLector& oLector, bool bCeroDelante) {
-    double dSuma = bCeroDelante ? 0.0 : Termino(oLector);
+auto Suma(TLector& oLector, bool bCeroDelante) {
+    using TSuma = decltype(Doble(oLector.Operando()));
+    TSuma vSuma = bCeroDelante ? TSuma{} : Doble(Termino(oLector));
     for (;;) {
         const char cOperador = oLector.Operador();
         if (cOperador != '+' && cOperador != '-' && cOperador != '^') {
-            return dSuma;
+            return vSuma;
         }
         oLector.Tomar();
-        const float fTermino = Termino(oLector);
-        if (cOperador == '+') {
-            dSuma += fTermino;
-        } else if (cOperador == '-') {
-            dSuma -= fTermino;
-        }
+        const auto vTermino = Termino(oLector);
+        Sumar(cOperador, vSuma, vTermino);
     }
 }
 
-// The same three steps on kiCarriles points at once, for the walk of EvaluarEnPuntos: a
-// value is one float per lane and the zero flag one per lane, and every operation is the
-// scalar one above, lane by lane, in loops over the whole array that the compiler turns
-// into vector instructions. Lanes that carry no point compute too; nobody reads them.
-struct SCarriles {
-    float af[kiCarriles];
+// ----------------------------------------------------------------------------------------
+// The same arithmetic without a jump where the operators decide, for the survey's reaction
+// from a behaviour's draws (ReaccionSorteada, expressions/ComportamientoSorteado.cpp),
+// whose operators come from draws that no predictor could learn. It mirrors Cadena,
+// Termino and Suma: a slot's frame holds what each of the three has so far, takes the
+// operands and operators in the order of the text, and chooses each step's values by
+// masks. Values are in the first lane of vector registers (expressions/Vectores.h), so
+// that a choice is three bit operations; the other lanes carry values nobody reads. It
+// takes the four operators a world's texts are drawn from, and texts that do not begin
+// with "-". Suma itself, reading the draws, made the survey about a quarter slower: its
+// jumps on the operators go the wrong way too often. Two tests hold the frame to the
+// reference, on every machine: MarcoSinSalto to Evaluar's value, bit for bit, on texts of
+// its shape, and ReaccionSorteada to the written text's reaction, draw for draw.
+//
+// The term's product starts at the sign of the operator in front of the term, +1 or -1,
+// instead of 1 with the sign kept apart: multiplying by -1 is exact and rounding is
+// symmetric, so the term comes out negated bit for bit, and adding it is subtracting it.
+// Only not-a-number values can differ, in their sign, and a reaction is the same for
+// every not-a-number: a value that is one stays one, and as a divisor it is none.
+struct SMarco {
+    VDoble vSuma;         // Suma's, from -0.0, to which adding the first term gives the term
+    VFlotante vProducto;  // Termino's so far, with its sign
+    VFlotante vCociente;  // Cadena's, once the chain has an operand
+    VMascara mDivide;     // set when the next operand divides the chain
 };
 
-struct SCarrilesDobles {
-    double ad[kiCarriles];
+constexpr SMarco kMarcoNuevo = {VDoble{-0.0, -0.0}, Repetir(1.0f), VFlotante{}, VMascara{}};
+
+// What an operator does to a frame, as masks and the values it brings in: "+" and "-" add
+// the term to the sum and start the next from +1 or -1; "*" multiplies the chain into the
+// term; "/" keeps the term and goes on with the chain. The sum of the others takes -0.0,
+// which leaves every sum as it is.
+struct SOperador {
+    VMascara mSuma;
+    VFlotante vNoSuma;
+    VMascara mMultiplica;
+    VMascara mMantiene;
+    VFlotante vProductoNuevo;
+    VMascara mDivide;
 };
-
-// What Cadena does, in every lane: a divisor that is no divisor leaves the lane's quotient
-// as it was and sets the lane's flag in TLector::aiCero. EsDivisorNulo, the quotients and
-// the choice are each a loop of their own, without a jump, which the compiler makes into
-// vector instructions (one loop of them all it leaves lane by lane, with jumps).
-template <class TLector>
-[[gnu::always_inline]] inline SCarriles CadenaEnCarriles(TLector& oLector) {
-    SCarriles oCociente = oLector.Operando();
-    while (oLector.Operador() == '/') {
-        oLector.Tomar();
-        const SCarriles oDivisor = oLector.Operando();
-        uint32_t aiDivide[kiCarriles];  // 1 where the divisor is one, as !EsDivisorNulo
-        for (uint32_t c = 0; c < kiCarriles; ++c) {
-            aiDivide[c] = static_cast<uint32_t>(oDivisor.af[c] < 0.0f) |
-                          static_cast<uint32_t>(oDivisor.af[c] > 0.0f);
-        }
-        for (uint32_t c = 0; c < kiCarriles; ++c) {
-            oLector.aiCero[c] |= aiDivide[c] ^ 1u;
-        }
-        SCarriles oDividido;
-        for (uint32_t c = 0; c < kiCarriles; ++c) {
-            oDividido.af[c] = oCociente.af[c] / oDivisor.af[c];
-        }
-        for (uint32_t c = 0; c < kiCarriles; ++c) {
-            oCociente.af[c] = aiDivide[c] != 0 ? oDividido.af[c] : oCociente.af[c];
-        }
-    }
-    return oCociente;
+constexpr SOperador OperadorSinSalto(char c) {
+    const bool bSuma = c == '+' || c == '-';
+    const float fNuevo = c == '+' ? 1.0f : c == '-' ? -1.0f : 0.0f;
+    return {Mascara(bSuma),    Repetir(bSuma ? 0.0f : -0.0f),
+            Mascara(c == '*'), Mascara(c == '/'),
+            Repetir(fNuevo),   Mascara(c == '/')};
 }
 
-// What Termino does, in every lane.
-template <class TLector>
-[[gnu::always_inline]] inline SCarriles TerminoEnCarriles(TLector& oLector) {
-    SCarriles oProducto = CadenaEnCarriles(oLector);
-    while (oLector.Operador() == '*') {
-        oLector.Tomar();
-        const SCarriles oFactor = CadenaEnCarriles(oLector);
-        for (uint32_t c = 0; c < kiCarriles; ++c) {
-            oProducto.af[c] = oProducto.af[c] * oFactor.af[c];
-        }
-    }
-    return oProducto;
+// The operand taken by the frame: the first of a chain, or its next divisor. A divisor of
+// zero, of either sign, or not a number sets mCero, and the quotient then means nothing,
+// as the value does.
+[[gnu::always_inline]] inline void TomarSinSalto(SMarco& oMarco, VFlotante vOperando,
+                                                 VMascara& mCero) {
+    mCero |= oMarco.mDivide & ~EsDivisorValido(vOperando);
+    oMarco.vCociente = Elegir(oMarco.mDivide, oMarco.vCociente / vOperando, vOperando);
 }
 
-// What Suma does, in every lane.
-template <class TLector>
-SCarrilesDobles SumaEnCarriles(TLector& oLector, bool bCeroDelante) {
-    SCarrilesDobles oSuma{};
-    if (!bCeroDelante) {
-        const SCarriles oPrimero = TerminoEnCarriles(oLector);
-        for (uint32_t c = 0; c < kiCarriles; ++c) {
-            oSuma.ad[c] = oPrimero.af[c];
-        }
-    }
-    for (;;) {
-        const char cOperador = oLector.Operador();
-        if (cOperador != '+' && cOperador != '-' && cOperador != '^') {
-            return oSuma;
-        }
-        oLector.Tomar();
-        const SCarriles oTermino = TerminoEnCarriles(oLector);
-        if (cOperador == '+') {
-            for (uint32_t c = 0; c < kiCarriles; ++c) {
-                oSuma.ad[c] += oTermino.af[c];
-            }
-        } else if (cOperador == '-') {
-            for (uint32_t c = 0; c < kiCarriles; ++c) {
-                oSuma.ad[c] -= oTermino.af[c];
-            }
-        }
-    }
+// An operator after an operand, as SOperador says.
+[[gnu::always_inline]] inline void OperarSinSalto(SMarco& oMarco, const SOperador& oOperador) {
+    const VFlotante vTermino = oMarco.vProducto * oMarco.vCociente;
+    const VFlotante vSumando =
+        Flotante((Bits(vTermino) & oOperador.mSuma) | Bits(oOperador.vNoSuma));
+    oMarco.vSuma[0] += static_cast<double>(vSumando[0]);
+    oMarco.vProducto =
+        Flotante((Bits(vTermino) & oOperador.mMultiplica) |
+                 (Bits(oMarco.vProducto) & oOperador.mMantiene) | Bits(oOperador.vProductoNuevo));
+    oMarco.mDivide = oOperador.mDivide;
+}
+
+// The value of a frame's slot at its end, rounded to single precision as a stored slot is.
+[[gnu::always_inline]] inline float ValorSinSalto(const SMarco& oMarco) {
+    const VFlotante vTermino = oMarco.vProducto * oMarco.vCociente;
+    return static_cast<float>(oMarco.vSuma[0] + static_cast<double>(vTermino[0]));
 }
 
 }  // namespace evaluador

@@ -21,6 +21,8 @@
 #include "expressions/CEvaluador.h"
 #include "expressions/CGenerador.h"
 #include "expressions/Recorrido.h"
+#include "expressions/Reglas.h"
+#include "expressions/Vectores.h"
 #include "tests/ApoyoFlotantes.h"
 #include "tests/ApoyoPruebas.h"
 
@@ -246,8 +248,8 @@ TEST(Recorrido, TomaSoloLaFormaQueCalcula) {
         {"(-x)*-y", false},  // a "-" opens only a slot
         {"((x))", true},
         {"7*x+y-x-((((6-y))))", true},
-        {"q+.", true},     // stray characters and "." read 0, as in the reference form
-        {"2^3+1", false},  // "^" is left to the three operations
+        {"q+.", true},    // stray characters and "." read 0, as in the reference form
+        {"2^3+1", true},  // the term behind "^" drops out, as in the reference form
         {"x/(y-y)", true},
         {Repetir("x", 19, "+"), true},
         {Repetir("x", 19, "+") + "*", false},
@@ -274,6 +276,91 @@ TEST(Recorrido, TomaSoloLaFormaQueCalcula) {
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sTexto);
         EXPECT_EQ(LoToma(oCaso.sTexto), oCaso.bToma);
+    }
+}
+
+// ----------------------------------------------------------------------------------------
+// The slot's frame without jumps (expressions/Reglas.h), which the survey's reaction from
+// a behaviour's draws runs, against Evaluar: the same value, bit for bit, up to the sign of
+// a not-a-number, on texts of the shape it takes (no "^", no slot that begins with "-").
+
+// The frame driven by the text as ReaccionSorteada drives it by the draws: a new frame at
+// each "(", the group's value taken by the frame around it at its ")".
+float ValorDelMarco(const std::string& sTexto, float fX, float fY) {
+    using evaluador::VFlotante;
+    std::vector<evaluador::SMarco> aPila;
+    evaluador::SMarco oMarco = evaluador::kMarcoNuevo;
+    evaluador::VMascara mCero{};
+    for (const char c : sTexto) {
+        if (c == '(') {
+            aPila.push_back(oMarco);
+            oMarco = evaluador::kMarcoNuevo;
+        } else if (c == ')') {
+            const float fGrupo = evaluador::ValorSinSalto(oMarco);
+            oMarco = aPila.back();
+            aPila.pop_back();
+            evaluador::TomarSinSalto(oMarco, VFlotante{fGrupo}, mCero);
+        } else if (evaluador::EsOperador(c)) {
+            evaluador::OperarSinSalto(oMarco, evaluador::OperadorSinSalto(c));
+        } else {
+            const float fOperando = evaluador::ValorOperando(c, 0, fX, fY, nullptr);
+            evaluador::TomarSinSalto(oMarco, VFlotante{fOperando}, mCero);
+        }
+    }
+    return mCero[0] != 0 ? 0.0f : evaluador::ValorSinSalto(oMarco);
+}
+
+// A text of the frame's shape: operands x, y and the digits, the four operators, groups
+// up to four deep, at most five operands a slot.
+std::string TextoDelMarco(uint32_t& iEstado, int iProfundidad) {
+    auto Sacar = [&iEstado](uint32_t iTope) {
+        iEstado = iEstado * 1664525u + 1013904223u;
+        return (iEstado >> 8) % iTope;
+    };
+    const std::string sOperandos = "xy0123456789";
+    const std::string sOperadores = "+-*/";
+    std::string sTexto;
+    const uint32_t iOperandos = 1 + Sacar(5);
+    for (uint32_t i = 0; i < iOperandos; ++i) {
+        if (i > 0) {
+            sTexto += sOperadores[Sacar(4)];
+        }
+        if (iProfundidad < 4 && Sacar(4) == 0) {
+            sTexto += "(" + TextoDelMarco(iEstado, iProfundidad + 1) + ")";
+        } else {
+            sTexto += sOperandos[Sacar(static_cast<uint32_t>(sOperandos.size()))];
+        }
+    }
+    return sTexto;
+}
+
+TEST(MarcoSinSalto, DaElValorDeEvaluar) {
+    std::vector<std::string> aTextos = TextosGenerados(3000);
+    uint32_t iEstado = 271828;
+    while (aTextos.size() < 23000) {
+        const std::string sTexto = TextoDelMarco(iEstado, 0);
+        if (sTexto.size() <= 80) {  // within every capacity of the evaluator
+            aTextos.push_back(sTexto);
+        }
+    }
+    // Zero divisors of both signs, a not-a-number divisor, overflow, and the sign of a term
+    // in front of the zeros and infinities it makes.
+    const char* aCasos[] = {"x/0",   "x/(y-y)",     "1/(0*(0-1))", "x/y",
+                            "1-x*0", "0-x*y",       "y-x*x*x",     "x*x-x*x",
+                            "1-x/y", "(0-x)*(0-y)", "x-y-x/y",     "((x))/0*2"};
+    aTextos.insert(aTextos.end(), std::begin(aCasos), std::end(aCasos));
+    for (const std::string& sTexto : aTextos) {
+        SCOPED_TRACE(sTexto);
+        for (const SPunto& oPunto : kaPuntos) {
+            std::vector<char> aTexto(sTexto.begin(), sTexto.end());
+            aTexto.push_back('\0');
+            CEvaluador oEvaluador;
+            const float fEvaluar = oEvaluador.Evaluar(aTexto.data(), oPunto.fX, oPunto.fY);
+            const float fMarco = ValorDelMarco(sTexto, oPunto.fX, oPunto.fY);
+            ASSERT_TRUE(MismoValor(fMarco, fEvaluar))
+                << std::hex << Bits(fMarco) << " and " << Bits(fEvaluar) << std::dec << " at ("
+                << oPunto.fX << ", " << oPunto.fY << ")";
+        }
     }
 }
 
