@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "apoyo/ContarAsignaciones.h"
 #include "bench/Corpus.h"
 #include "common/Azar.h"
 #include "expressions/CEvaluador.h"
 #include "expressions/CGenerador.h"
 #include "semilla/Corrida.h"
-#include "tests/ContarAsignaciones.h"
 
 #ifdef MUNDO_MUPARSER
 #include <muParser.h>

@@ -1,4 +1,4 @@
 #include "common/Azar.h"
 
 // Every draw is inline: the survey makes some two thousand of them per world.
-static_assert(ValorDeEstadoAzar(SiguienteEstadoAzar(0)) == 38, "2531011 >> 16");
+static_assert(ValorDeEstadoAzar(SiguienteEstadoAzar(0u)) == 38, "2531011 >> 16");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 // The random source of a run: a 32-bit linear congruential generator. Every random choice
 // of a world comes from here, in the order in which set-up asks for it.
@@ -11,10 +12,34 @@
 // Largest value a draw can return.
 constexpr int32_t kiAzarMaximo = 32767;
 
-// One step of the source: state * 214013 + 2531011, modulo 2^32 (unsigned arithmetic wraps).
-constexpr uint32_t SiguienteEstadoAzar(uint32_t iEstado) {
-    return iEstado * 214013u + 2531011u;
-}
+// The rules that the survey also computes over lanes, eight worlds at once
+// (simulation/MaterialesEnCarriles.cpp), are written once, over the type T of their values:
+// a uint32_t, or a vector of them, a value in each lane. Each such file of rules is read
+// twice: once by its header, with MUNDO_REGLA as below, for the plain forms; and once more
+// by expressions/TextosEnCarriles.h, in a namespace of its own, with MUNDO_REGLA giving
+// the lanes' target: a function that takes or returns the lanes' registers must carry the
+// target they belong to, or its calling convention changes, and a function that carries it
+// cannot be inlined where the processor may lack it. A file of rules includes nothing and
+// declares functions alone: what they use, its header declares before reading it.
+#define MUNDO_REGLA_LLANA [[gnu::always_inline]] inline
+
+// A value of the random source's rules: 32 unsigned bits, or lanes of them, in which
+// arithmetic wraps modulo 2^32 (an int would take a signed step).
+template <typename T>
+constexpr bool kbValorDeAzar = std::is_same_v<decltype(T{} * 1u), T> &&
+                               (sizeof(T) == 4 || sizeof(T) >= 16);
+
+// kiPasos steps of the source as one (below).
+template <uint32_t kiPasos>
+struct SSaltoAzar;
+
+// The multiplier and shift that divide every value from 0 to kiMaximo by kiDivisor (below).
+template <uint32_t kiDivisor, uint32_t kiMaximo>
+struct SDivisionSinDivision;
+
+#define MUNDO_REGLA MUNDO_REGLA_LLANA
+#include "common/AzarGenerico.h"
+#undef MUNDO_REGLA
 
 // The state after iPasos steps from iEstado, one at a time.
 constexpr uint32_t EstadoAzarTras(uint32_t iEstado, uint32_t iPasos) {
@@ -33,15 +58,64 @@ struct SSaltoAzar {
     static constexpr uint32_t kiIncremento = EstadoAzarTras(0, kiPasos);
     static constexpr uint32_t kiMultiplicador = EstadoAzarTras(1, kiPasos) - kiIncremento;
 };
-template <uint32_t kiPasos>
-constexpr uint32_t SaltarEstadoAzar(uint32_t iEstado) {
-    return iEstado * SSaltoAzar<kiPasos>::kiMultiplicador + SSaltoAzar<kiPasos>::kiIncremento;
+
+static_assert(SorteoDeEstado(0xFFFFFFFFu) == static_cast<uint32_t>(kiAzarMaximo) &&
+                  SorteoDeEstado(0x8001FFFFu) == 1 && SorteoDeEstado(0x7FFF0000u) == 0x7FFF,
+              "bits 16 to 30");
+
+// What a draw returns for the state it has just set, as a signed value: SorteoDeEstado.
+constexpr int32_t ValorDeEstadoAzar(uint32_t iEstado) {
+    return static_cast<int32_t>(SorteoDeEstado(iEstado));
 }
 
-// What a draw returns for the state it has just set: bits 16 to 30, 0 to kiAzarMaximo.
-constexpr int32_t ValorDeEstadoAzar(uint32_t iEstado) {
-    return static_cast<int32_t>((iEstado >> 16) & 0x7FFFu);
+// A multiplier and a shift: value * iMultiplicador >> iDesplaza.
+struct SMultiplicacion {
+    uint32_t iMultiplicador;
+    uint32_t iDesplaza;
+};
+
+// Whether value * iMultiplicador >> iDesplaza, in 32 bits as a lane multiplies, is
+// value / iDivisor for every value from 0 to iMaximo, tried one by one.
+constexpr bool DivideSinErrar(SMultiplicacion oMultiplicacion, uint32_t iDivisor,
+                              uint32_t iMaximo) {
+    if (uint64_t{oMultiplicacion.iMultiplicador} * iMaximo > UINT32_MAX) {
+        return false;
+    }
+    for (uint32_t i = 0; i <= iMaximo; ++i) {
+        if ((i * oMultiplicacion.iMultiplicador) >> oMultiplicacion.iDesplaza != i / iDivisor) {
+            return false;
+        }
+    }
+    return true;
 }
+
+// The smallest shift s, and m = 2^s / iDivisor rounded up, that divide so; a multiplier of
+// 0 where none does. m / 2^s errs above 1 / iDivisor by less than 1 / 2^s, so that a large
+// enough shift keeps the floor of every product the quotient's, while the product fits.
+constexpr SMultiplicacion BuscarDivision(uint32_t iDivisor, uint32_t iMaximo) {
+    for (uint32_t s = 0; s < 32; ++s) {
+        const uint64_t iPotencia = uint64_t{1} << s;
+        const SMultiplicacion oMultiplicacion = {
+            static_cast<uint32_t>((iPotencia + iDivisor - 1) / iDivisor), s};
+        if (DivideSinErrar(oMultiplicacion, iDivisor, iMaximo)) {
+            return oMultiplicacion;
+        }
+    }
+    return {0, 0};
+}
+
+template <uint32_t kiDivisor, uint32_t kiMaximo>
+struct SDivisionSinDivision {
+    static constexpr SMultiplicacion koMultiplicacion = BuscarDivision(kiDivisor, kiMaximo);
+    static_assert(koMultiplicacion.iMultiplicador != 0, "a division within 32 bits");
+    static constexpr uint32_t kiMultiplicador = koMultiplicacion.iMultiplicador;
+    static constexpr uint32_t kiDesplaza = koMultiplicacion.iDesplaza;
+};
+static_assert(SDivisionSinDivision<200, 32767>::kiMultiplicador == 5243 &&
+                  SDivisionSinDivision<200, 32767>::kiDesplaza == 20 &&
+                  SDivisionSinDivision<9, 56>::kiMultiplicador == 57 &&
+                  SDivisionSinDivision<9, 56>::kiDesplaza == 9,
+              "the constants once worked out by hand");
 
 // The current thread's state. It starts at 1 until a seed is sown; a constant initial
 // value, so that reaching it needs no initialisation check.

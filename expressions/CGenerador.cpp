@@ -28,8 +28,8 @@ struct SPoolVariable {
     const char* sSimbolos;
     uint32_t iNumOperandos;
 
-    char Simbolo(uint32_t iDraw) const { return sSimbolos[iDraw % kiNumSimbolos]; }
-    char Operando(uint32_t iDraw) const { return sSimbolos[iDraw % iNumOperandos]; }
+    char Simbolo(uint32_t iSorteo) const { return sSimbolos[iSorteo % kiNumSimbolos]; }
+    char Operando(uint32_t iSorteo) const { return sSimbolos[iSorteo % iNumOperandos]; }
 };
 
 // Writes one expression from oPool at sSalida and terminates it; returns its length.
@@ -120,7 +120,7 @@ struct SEscritura {
     void Abrir(size_t p, bool /*bAbre*/) { sSalida[p] = '('; }
     void AbrirMas(size_t p, size_t iMas) { std::memset(sSalida + p, '(', iMas); }
     void Operando(size_t p, uint32_t iEstado) {
-        sSalida[p] = koPoolFijo<kMezcla>.SimboloDeDraw(generador::DrawDeEstado(iEstado));
+        sSalida[p] = koPoolFijo<kMezcla>.SimboloDeSorteo(SorteoDeEstado(iEstado));
     }
     void Cerrar(size_t p, size_t /*iCierra*/) { sSalida[p] = ')'; }
     void Operador(size_t p, uint32_t iIndice) { sSalida[p] = kcOperadores[iIndice]; }

@@ -56,13 +56,12 @@ struct SRegistro {
     void Abrir(size_t /*p*/, bool bAbre) { iRacha = bAbre; }
     void AbrirMas(size_t /*p*/, size_t iMas) { iRacha += static_cast<uint32_t>(iMas); }
     void Operando(size_t /*p*/, uint32_t iEstado) {
-        iOperando = Codigo(koPool.SimboloDeDraw(generador::DrawDeEstado(iEstado)));
+        iOperando = Codigo(koPool.SimboloDeSorteo(SorteoDeEstado(iEstado)));
     }
     void Cerrar(size_t /*p*/, size_t iCierra) { iCierre = static_cast<uint32_t>(iCierra); }
     void Operador(size_t /*p*/, uint32_t iIndice) {
         o.aiPasos[iNumPasos++] =
-            static_cast<uint16_t>(iRacha | iOperando << kiDesplazaOperando |
-                                  iCierre << kiDesplazaCierre | iIndice << kiDesplazaOperador);
+            static_cast<uint16_t>(EmpaquetarPaso(iRacha, iOperando, iCierre, iIndice));
     }
     void Fin(size_t p, uint32_t iEstado, size_t iAbiertos) {
         o.iNumPasos = static_cast<uint8_t>(iNumPasos);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/Azar.h"
 #include "expressions/CGenerador.h"
 
 // A material's behaviour as the symbols its draws pick, for the survey, which asks each
@@ -22,6 +23,10 @@ constexpr uint32_t kiDesplazaCierre = kiDesplazaOperando + kiBitsOperando;
 constexpr uint32_t kiDesplazaOperador = kiDesplazaCierre + 1;
 static_assert(kiMaxAbiertos < (1u << kiBitsRacha), "a run of \"(\" in its bits");
 static_assert(kiDesplazaOperador + 2 <= 16, "an entry in 16 bits");
+
+#define MUNDO_REGLA MUNDO_REGLA_LLANA
+#include "expressions/PasoGenerico.h"
+#undef MUNDO_REGLA
 
 // An operand symbol's number in an entry: 0 for x, a digit's value for a digit.
 constexpr uint32_t CodigoDeOperando(char c) {

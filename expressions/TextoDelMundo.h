@@ -57,58 +57,43 @@ constexpr void LlenarSimbolos(const SMezcla& oMezcla, char (&sSimbolos)[kiNumSim
     sSimbolos[kiNumSimbolos] = '\0';
 }
 
-// The draw that a state just set gives, ready for an index or a remainder: its bits 16 to
-// 30, as ValorDeEstadoAzar takes them, with bit 31 shifted out rather than masked, which
-// the compiler can fold with the step's addition.
-constexpr uint32_t DrawDeEstado(uint32_t iEstado) {
-    return (iEstado << 1) >> 17;
-}
-static_assert(DrawDeEstado(0xFFFFFFFFu) == static_cast<uint32_t>(ValorDeEstadoAzar(0xFFFFFFFFu)) &&
-                  DrawDeEstado(0x8001FFFFu) == 1 && DrawDeEstado(0x7FFF0000u) == 0x7FFF,
-              "bits 16 to 30");
-
-// with a table from a draw to the symbol it picks (one load instead of a remainder by 100)
-// and one from a draw to the operand it picks, for the last operand of a text.
+// A pool of the world, as LlenarSimbolos fills it for kMezcla, with a table from a draw to
+// the symbol it picks (one load instead of a remainder by 100) and one from a draw to the
+// operand it picks, for the last operand of a text.
 template <const SMezcla& kMezcla>
 struct SPoolFijo {
     static constexpr uint32_t kiNumOperandos = kMezcla.iNumDigitos + kMezcla.iNumX + kMezcla.iNumY;
     static_assert(kiNumOperandos > 0 && kiNumOperandos <= kiNumSimbolos, "a pool with operands");
 
-    char aSimboloDeDraw[kiAzarMaximo + 1];
-    char aOperandoDeDraw[kiAzarMaximo + 1];
+    char aSimboloDeSorteo[kiAzarMaximo + 1];
+    char aOperandoDeSorteo[kiAzarMaximo + 1];
     char sSimbolos[kiNumSimbolos + 1];
 
-    constexpr SPoolFijo() : aSimboloDeDraw{}, aOperandoDeDraw{}, sSimbolos{} {
+    constexpr SPoolFijo() : aSimboloDeSorteo{}, aOperandoDeSorteo{}, sSimbolos{} {
         LlenarSimbolos(kMezcla, sSimbolos);
-        for (uint32_t iDraw = 0; iDraw <= static_cast<uint32_t>(kiAzarMaximo); ++iDraw) {
-            aSimboloDeDraw[iDraw] = sSimbolos[iDraw % kiNumSimbolos];
-            aOperandoDeDraw[iDraw] = sSimbolos[iDraw % kiNumOperandos];
+        for (uint32_t iSorteo = 0; iSorteo <= static_cast<uint32_t>(kiAzarMaximo); ++iSorteo) {
+            aSimboloDeSorteo[iSorteo] = sSimbolos[iSorteo % kiNumSimbolos];
+            aOperandoDeSorteo[iSorteo] = sSimbolos[iSorteo % kiNumOperandos];
         }
     }
 
-    constexpr char SimboloDeDraw(uint32_t iDraw) const { return aSimboloDeDraw[iDraw]; }
-    char Operando(uint32_t iEstado) const { return aOperandoDeDraw[DrawDeEstado(iEstado)]; }
+    constexpr char SimboloDeSorteo(uint32_t iSorteo) const { return aSimboloDeSorteo[iSorteo]; }
+    constexpr char Operando(uint32_t iEstado) const {
+        return aOperandoDeSorteo[SorteoDeEstado(iEstado)];
+    }
 
-    // Whether the draw picks a parenthesis, position S or past it, without a load, so that
-    // the jump on it is settled as soon as the state is: draw * ceil(2^32 / 100) is, modulo
-    // 2^32, (draw mod 100) times that plus 4 * (draw / 100), which stays below it for any
-    // draw, and so compares as (draw mod 100) does.
+    // ceil(2^32 / 100): a draw times it is, modulo 2^32, (draw mod 100) times it plus 4 *
+    // (draw / 100), which stays below it for any draw, and so compares as (draw mod 100)
+    // does (see AbreParentesis).
     static constexpr uint32_t kiCentesimo = 42949673u;
     static_assert(kiCentesimo * 100ull - (1ull << 32) == 4 &&
                       4 * (static_cast<uint32_t>(kiAzarMaximo) / 100) < kiCentesimo,
                   "the fraction of draw / 100");
-    static constexpr bool AbreParentesis(uint32_t iDraw) {
-        return iDraw * kiCentesimo >= kiNumOperandos * kiCentesimo;
-    }
-    // Whether the draw of a state just set picks a ")", without a load: the parentheses
-    // alternate from a "(" at position S, so a ")" stands where the position is S or past
-    // it and differs from S in parity, and a position has the draw's parity (draw mod 100
-    // is the draw less an even number).
-    static constexpr bool EsCierre(uint32_t iEstado) {
-        const uint32_t iDraw = DrawDeEstado(iEstado);
-        return AbreParentesis(iDraw) & (((iDraw ^ kiNumOperandos) & 1u) != 0);
-    }
 };
+
+#define MUNDO_REGLA MUNDO_REGLA_LLANA
+#include "expressions/PoolGenerico.h"
+#undef MUNDO_REGLA
 
 // Constant, so that reaching them needs no initialisation check.
 template <const SMezcla& kMezcla>
@@ -129,20 +114,35 @@ static_assert(ParentesisDesdeLosOperandos<kMezclaZona>() &&
                   ParentesisDesdeLosOperandos<kMezclaMaterial>(),
               "the operands first, then the parentheses");
 
-// EsCierre is the table's ")" for every draw.
+// AbreParentesis and EsCierre are the table's parenthesis and ")" for every draw.
 template <const SMezcla& kMezcla>
-constexpr bool CierresComoLaTabla() {
-    for (uint32_t iDraw = 0; iDraw <= static_cast<uint32_t>(kiAzarMaximo); ++iDraw) {
-        const uint32_t iEstado = iDraw << 16;  // a state whose draw it is
-        if (SPoolFijo<kMezcla>::EsCierre(iEstado) !=
-            (koPoolFijo<kMezcla>.SimboloDeDraw(iDraw) == ')')) {
+constexpr bool ParentesisComoLaTabla() {
+    using TPool = SPoolFijo<kMezcla>;
+    for (uint32_t iSorteo = 0; iSorteo <= static_cast<uint32_t>(kiAzarMaximo); ++iSorteo) {
+        const char cSimbolo = koPoolFijo<kMezcla>.SimboloDeSorteo(iSorteo);
+        if (AbreParentesis<TPool>(iSorteo) != EsParentesis(cSimbolo) ||
+            EsCierre<TPool>(iSorteo) != (cSimbolo == ')')) {
             return false;
         }
     }
     return true;
 }
-static_assert(CierresComoLaTabla<kMezclaZona>() && CierresComoLaTabla<kMezclaMaterial>(),
-              "a \")\" where the pool holds one");
+// One assertion each: a compiler bounds the steps of one.
+static_assert(ParentesisComoLaTabla<kMezclaZona>(), "a parenthesis where the pool holds one");
+static_assert(ParentesisComoLaTabla<kMezclaMaterial>(), "a parenthesis where the pool holds one");
+
+// A run of two "(" or more, whose second pick is s2: on from the second, a draw at a time.
+// Returns the run's length; sOperando becomes the state that picks the operand after it.
+template <typename TPool>
+[[gnu::always_inline]] inline size_t RachaLarga(uint32_t s2, uint32_t& sOperando) {
+    size_t iRacha = 2;
+    sOperando = SaltarEstadoAzar<1>(s2);
+    while (AbreParentesis<TPool>(SorteoDeEstado(sOperando))) {
+        ++iRacha;
+        sOperando = SaltarEstadoAzar<1>(sOperando);
+    }
+    return iRacha;
+}
 
 // The draws of one text of the world, from the state iEstado, as Escribir
 // (expressions/CGenerador.cpp) takes them with the world's bound: oTexto is told of each
@@ -159,7 +159,9 @@ static_assert(CierresComoLaTabla<kMezclaZona>() && CierresComoLaTabla<kMezclaMat
 // conditional move, and only a run of two "(" or more jumps. Returns false, with iEstado as
 // it was, when a parenthesis comes up with kiMaxAbiertos open: its place then takes an
 // operand drawn from the operand block, which only Escribir writes. Else iEstado becomes
-// the state after the text.
+// the state after the text. LeerTextosDelMundo (expressions/TextosEnCarriles.h) reads eight
+// texts at once over lanes and mirrors this walk step for step: a change to one is a
+// change to the other, and MaterialesEnCarriles' tests hold them together.
 template <const SMezcla& kMezcla, class TTexto>
 [[gnu::always_inline]] inline bool LeerTextoDelMundo(uint32_t& iEstadoTexto, TTexto& oTexto) {
     using TPool = SPoolFijo<kMezcla>;
@@ -172,22 +174,16 @@ template <const SMezcla& kMezcla, class TTexto>
         // parenthesis follows; the close's and the operator's picks come after it.
         const uint32_t s1 = SaltarEstadoAzar<1>(iEstado);
         const uint32_t s2 = SaltarEstadoAzar<2>(iEstado);
-        const bool bAbre = TPool::AbreParentesis(DrawDeEstado(s1));
+        const bool bAbre = AbreParentesis<TPool>(SorteoDeEstado(s1));
         uint32_t sOperando = ElegirSinSalto(bAbre, s2, s1);
         uint32_t sCierre = SaltarEstadoAzar<1>(sOperando);
         iEstado = SaltarEstadoAzar<2>(sOperando);
         size_t iRacha = bAbre;
         oTexto.Abrir(p, bAbre);
         // One jump, on a run of two, which seldom comes: not one on each.
-        if (__builtin_expect(SinSalto(bAbre) & SinSalto(TPool::AbreParentesis(DrawDeEstado(s2))),
+        if (__builtin_expect(SinSalto(bAbre) & SinSalto(AbreParentesis<TPool>(SorteoDeEstado(s2))),
                              0)) {
-            // A longer run: on from the second, a draw at a time.
-            iRacha = 2;
-            sOperando = SaltarEstadoAzar<1>(s2);
-            while (TPool::AbreParentesis(DrawDeEstado(sOperando))) {
-                ++iRacha;
-                sOperando = SaltarEstadoAzar<1>(sOperando);
-            }
+            iRacha = RachaLarga<TPool>(s2, sOperando);
             // Only a run this long can reach the limit: a pass starts with at most
             // kiLimiteDelMundo characters written, so that many open at most.
             if (iAbiertos + iRacha > kiMaxAbiertos) {
@@ -203,9 +199,9 @@ template <const SMezcla& kMezcla, class TTexto>
         iAbiertos += iRacha;
         oTexto.Operando(p, sOperando);
         // & rather than &&, which the compiler makes into a jump.
-        const size_t iCierra = (iAbiertos > 0) & TPool::EsCierre(sCierre);
+        const size_t iCierra = (iAbiertos > 0) & EsCierre<TPool>(SorteoDeEstado(sCierre));
         oTexto.Cerrar(p + 1, iCierra);
-        oTexto.Operador(p + 1 + iCierra, DrawDeEstado(iEstado) % std::size(kcOperadores));
+        oTexto.Operador(p + 1 + iCierra, SorteoDeEstado(iEstado) % std::size(kcOperadores));
         iAbiertos -= iCierra;
         p += 2 + iCierra;
     } while (p <= kiLimiteDelMundo);

@@ -16,16 +16,10 @@
 #include <limits>
 #include <vector>
 
+#include "apoyo/Flotantes.h"
 #include "expressions/CEvaluador.h"
-#include "tests/ApoyoFlotantes.h"
 
 namespace {
-
-constexpr float kfInf = std::numeric_limits<float>::infinity();
-constexpr float kfNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kfMaximo = std::numeric_limits<float>::max();
-constexpr float kfSubnormal = std::numeric_limits<float>::denorm_min();
-constexpr float kfNaNSenal = std::numeric_limits<float>::signaling_NaN();
 
 struct SPunto {
     float fX, fY;

@@ -75,9 +75,21 @@ void VerCampo(SVista& oVista) {
 // double by an algorithm that may give more digits than needed), so the standard
 // library's shortest conversion writes the number, and the library carries its text as a
 // string between two kcMarca bytes, which SoltarNumeros turns back into the bare number.
-// JSON has no infinities or NaN: those are the strings "inf", "-inf" and "nan".
+// JSON has no infinities or NaN: those are the strings "inf", "-inf" and "nan". Negative
+// zero is written "-0.0": a reader that takes "-0" for the integer 0 would lose its sign.
 constexpr char kcMarca = '\x01';  // no generated text holds it: their symbols are printable
 constexpr char ksMarcaEscrita[] = "\\u0001";  // how the library writes kcMarca in a string
+
+// The shortest decimal that reads back as f, "-0" for negative zero, or "inf", "-inf",
+// "nan": how the page shows a single-precision value.
+std::string TextoDeValor(float f) {
+    if (std::isnan(f)) {
+        return "nan";
+    }
+    char sCifras[32];
+    const std::to_chars_result oFin = std::to_chars(sCifras, sCifras + sizeof sCifras, f);
+    return std::string(sCifras, oFin.ptr);
+}
 
 JsonVista Numero(float f) {
     if (std::isnan(f)) {
@@ -86,9 +98,10 @@ JsonVista Numero(float f) {
     if (std::isinf(f)) {
         return f > 0 ? "inf" : "-inf";
     }
-    char sCifras[32];
-    const std::to_chars_result oFin = std::to_chars(sCifras, sCifras + sizeof sCifras, f);
-    return kcMarca + std::string(sCifras, oFin.ptr) + kcMarca;
+    if (f == 0.0f && std::signbit(f)) {
+        return kcMarca + std::string("-0.0") + kcMarca;
+    }
+    return kcMarca + TextoDeValor(f) + kcMarca;
 }
 
 // Every "\u0001...\u0001" string of the library's output becomes the number it holds.
@@ -193,6 +206,84 @@ std::string Rellenar(const std::string& sPlantilla,
     return sTexto;
 }
 
+// The minus sign the page writes, U+2212, in UTF-8.
+constexpr char ksMenos[] = "\xE2\x88\x92";
+
+std::string ConSigno(int32_t i) {
+    return (i > 0 ? std::string("+") : std::string(ksMenos)) + std::to_string(i < 0 ? -i : i);
+}
+
+// A material of an organism's row: its number, its stimulus and its reaction (kept on one
+// line), and its behaviour's value when that is not finite.
+std::string CeldaMaterial(const SVista& oVista, uint32_t iMaterial) {
+    const SMaterialVisto& oVisto = oVista.aMateriales[iMaterial];
+    std::string sCelda = "<td>" + std::to_string(iMaterial) + ": <span class=\"valor\">" +
+                         TextoDeValor(oVisto.fEstimulo) + "&nbsp;<span class=\"" +
+                         (oVisto.iReaccion > 0 ? "mas" : "menos") + "\">" +
+                         ConSigno(oVisto.iReaccion) + "</span></span>";
+    if (!std::isfinite(oVisto.fRespuesta)) {
+        sCelda += " <span class=\"no-finito\">value " + TextoDeValor(oVisto.fRespuesta) + "</span>";
+    }
+    return sCelda + "</td>";
+}
+
+// How many of five materials react +1 and how many -1, in words.
+std::string Reacciones(uint32_t iMas) {
+    static const char* const kaNumeros[] = {"no", "one", "two", "three", "four", "five"};
+    if (iMas == 0 || iMas == kiMaterialesPorOrganismo) {
+        return std::string("all five materials react ") + (iMas == 0 ? ksMenos : "+") + "1";
+    }
+    const uint32_t iMenos = kiMaterialesPorOrganismo - iMas;
+    return std::string(kaNumeros[iMas]) +
+           (iMas == 1 ? " material reacts +1 and " : " materials react +1 and ") +
+           kaNumeros[iMenos] + " " + ksMenos + "1";
+}
+
+// Why organism i dies, in one line: "energy 105 at generation 11, above 100: all five
+// materials react +1, +5 each generation".
+std::string CausaDeMuerte(const SVista& oVista, uint32_t i) {
+    const SOrganismoVisto& oVisto = oVista.aOrganismos[i];
+    const COrganismo& oOrganismo = oVista.oMundo.m_aOrganismos[i];
+    if (oVisto.aEnergia.size() != size_t{oVisto.iMuerte} + 1) {
+        return "";  // it never died: no world does that
+    }
+    const uint32_t iEnergia = oVisto.aEnergia.back();
+    uint32_t iMas = 0;
+    for (uint32_t iMaterial : oOrganismo.m_iMateriales) {
+        iMas += oVista.aMateriales[iMaterial].iReaccion > 0 ? 1u : 0u;
+    }
+    const std::string sCota = iEnergia > oOrganismo.m_iEnergiaMax
+                                  ? "above " + std::to_string(oOrganismo.m_iEnergiaMax)
+                                  : "below " + std::to_string(oOrganismo.m_iEnergiaMin);
+    return "energy " + std::to_string(iEnergia) + " at generation " +
+           std::to_string(oVisto.iMuerte) + ", " + sCota + ": " + Reacciones(iMas) + ", " +
+           ConSigno(oVisto.iCambio) + " each generation";
+}
+
+// The organisms' table rows, as the page shows them before (and without) its script.
+std::string FilasDeOrganismos(const SVista& oVista) {
+    std::string sFilas;
+    for (uint32_t i = 0; i < oVista.oMundo.m_iNumOrganismos; ++i) {
+        const std::string sNumero = std::to_string(i);
+        sFilas.append("<tr><th scope=\"row\"><span class=\"muestra\" style=\"background:var(--o")
+            .append(sNumero)
+            .append(")\"></span>")
+            .append(sNumero)
+            .append("</th>");
+        for (uint32_t iMaterial : oVista.oMundo.m_aOrganismos[i].m_iMateriales) {
+            sFilas += CeldaMaterial(oVista, iMaterial);
+        }
+        sFilas.append("<td class=\"numero\">")
+            .append(ConSigno(oVista.aOrganismos[i].iCambio))
+            .append("</td><td class=\"numero\">")
+            .append(std::to_string(oVista.aOrganismos[i].iMuerte))
+            .append("</td><td class=\"causa\">")
+            .append(CausaDeMuerte(oVista, i))
+            .append("</td></tr>\n");
+    }
+    return sFilas;
+}
+
 }  // namespace
 
 SVista VerSemilla(TSegundos tSemilla) {
@@ -220,6 +311,8 @@ std::string JsonDeSemilla(TSegundos tSemilla) {
 
 std::string HtmlDeVista(const SVista& oVista) {
     return Rellenar(ksPlantillaVista, {{"@@SEMILLA@@", std::to_string(oVista.tSemilla)},
+                                       {"@@GENERACIONES@@", std::to_string(oVista.iGeneraciones)},
+                                       {"@@FILAS@@", FilasDeOrganismos(oVista)},
                                        {"@@JSON@@", JsonParaScript(TextoJson(oVista))},
                                        {"@@CAMPO@@", CampoEnBase64(oVista.aCampo)}});
 }

@@ -7,6 +7,18 @@
 // Room for the longest text the generator writes, and its terminator.
 constexpr uint32_t kiLongitudExpresion = kiLongitudMaximaTexto + 1;
 
+// Whether (x, y) lies in the rectangle from (iXini, iYini) to (iXfin, iYfin), edges and
+// corners included, unless some bound leaves it out: a bool for coordinates, a mask for
+// lanes of them. Inline, as Valor: the plain form of the field's mask asks every zone at
+// every point, and the fast forms make the same four comparisons per zone and point. The
+// four are all made and combined without a jump: which of them fails follows no pattern
+// from one zone to the next, so jumping on each would mostly go the wrong way.
+template <typename T>
+[[gnu::always_inline]] constexpr auto DentroDelRectangulo(T iXini, T iYini, T iXfin, T iYfin, T x,
+                                                          T y) {
+    return !((x < iXini) | (iXfin < x) | (y < iYini) | (iYfin < y));
+}
+
 // An environment zone: a rectangle of the field, both edges included, carrying an
 // expression in x and y.
 class CAmbiente {
@@ -15,16 +27,10 @@ class CAmbiente {
     // high, and the expression; prints the zone's four report lines.
     void Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
 
-    // 1 when (x, y) lies in the rectangle, edges and corners included; otherwise 0.
-    // Inline, as Valor: the plain form of the field's mask asks every zone at every point,
-    // and the SSE2 form makes the same four comparisons per zone. The four comparisons
-    // are all made and combined without a jump: which of them fails follows no pattern
-    // from one zone to the next, so jumping on each would mostly go the wrong way.
+    // 1 when (x, y) lies in the rectangle, edges and corners included; otherwise 0: the
+    // rule of DentroDelRectangulo, which the field's fast forms follow too (CMundo.cpp).
     int32_t Contiene(uint32_t x, uint32_t y) const {
-        const auto iDentro =
-            static_cast<int32_t>(m_iXini <= x) & static_cast<int32_t>(x <= m_iXfin) &
-            static_cast<int32_t>(m_iYini <= y) & static_cast<int32_t>(y <= m_iYfin);
-        return iDentro;
+        return static_cast<int32_t>(DentroDelRectangulo(m_iXini, m_iYini, m_iXfin, m_iYfin, x, y));
     }
 
     // The expression at (x, y) inside the rectangle; +0.0 outside, without evaluating.

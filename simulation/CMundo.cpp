@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 
 #ifdef __SSE2__
@@ -10,6 +11,7 @@
 
 #include "common/Azar.h"
 
+// The plain form: each zone's Contiene.
 uint32_t ZonasConPuntoLlano(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
                             uint32_t x, uint32_t y) {
     uint32_t iMascara = 0;
@@ -56,7 +58,10 @@ uint32_t Dentro(__m128i vPalabrasAB, __m128i vPalabrasCD) {
 }
 
 // The mask of all kiMaxAmbientes zones, the bounds of zone k at pLimites(k). The two places
-// past the last zone are filled as outside.
+// past the last zone are filled as outside. Contiene's rule (DentroDelRectangulo) with a
+// zone's four bounds in the lanes of one register, where PuntosEnZona puts four points:
+// written apart, as its lanes compare two ways at once; ZonasConPunto's test
+// (tests/PruebasCampo.cpp) holds it to Contiene.
 template <typename FLimites>
 __attribute__((always_inline)) inline uint32_t MascaraDeZonas(FLimites pLimites, uint32_t x,
                                                               uint32_t y) {
@@ -368,27 +373,32 @@ struct SPuntosVolteados {
     }
 };
 
-// Bit i set when the zone contains point i, as Contiene says: four points at a time,
-// their four bound compares made together without a jump.
+// Four points' coordinates, or a bound four times, with the sign bit flipped.
+using VVolteados = int32_t __attribute__((vector_size(16)));
+
+// Bit i set when the zone contains point i: DentroDelRectangulo, Contiene's rule, over four
+// points at a time, as signed lanes of the flipped coordinates and bounds, which order as
+// the unsigned ones do. Its compares are made together without a jump.
 uint64_t PuntosEnZona(const CAmbiente& oZona, const SPuntosVolteados& oPuntos,
                       uint32_t iNumPuntos) {
     const auto fVolteado = [](uint32_t i) {
-        return _mm_set1_epi32(static_cast<int32_t>(i ^ kiBitDeSigno));
+        return VVolteados{} + static_cast<int32_t>(i ^ kiBitDeSigno);
     };
-    const __m128i vXini = fVolteado(oZona.m_iXini);
-    const __m128i vXfin = fVolteado(oZona.m_iXfin);
-    const __m128i vYini = fVolteado(oZona.m_iYini);
-    const __m128i vYfin = fVolteado(oZona.m_iYfin);
+    const VVolteados vXini = fVolteado(oZona.m_iXini);
+    const VVolteados vYini = fVolteado(oZona.m_iYini);
+    const VVolteados vXfin = fVolteado(oZona.m_iXfin);
+    const VVolteados vYfin = fVolteado(oZona.m_iYfin);
     uint64_t iDentro = 0;
     for (uint32_t g = 0; g < (iNumPuntos + 3) / 4; ++g) {
         const size_t iPrimero = size_t{4} * g;
-        const __m128i vX = _mm_load_si128(reinterpret_cast<const __m128i*>(&oPuntos.aiX[iPrimero]));
-        const __m128i vY = _mm_load_si128(reinterpret_cast<const __m128i*>(&oPuntos.aiY[iPrimero]));
-        const __m128i vFuera =
-            _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(vXini, vX), _mm_cmpgt_epi32(vX, vXfin)),
-                         _mm_or_si128(_mm_cmpgt_epi32(vYini, vY), _mm_cmpgt_epi32(vY, vYfin)));
-        const auto iFuera = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(vFuera)));
-        iDentro |= static_cast<uint64_t>(~iFuera & 0xFu) << (4 * g);
+        VVolteados vX;
+        VVolteados vY;
+        std::memcpy(&vX, &oPuntos.aiX[iPrimero], sizeof vX);
+        std::memcpy(&vY, &oPuntos.aiY[iPrimero], sizeof vY);
+        const VVolteados vDentro = DentroDelRectangulo(vXini, vYini, vXfin, vYfin, vX, vY);
+        const auto iGrupo = static_cast<uint32_t>(
+            _mm_movemask_ps(_mm_castsi128_ps(reinterpret_cast<__m128i>(vDentro))));
+        iDentro |= static_cast<uint64_t>(iGrupo) << (4 * g);
     }
     return iDentro & (~0ull >> (64 - iNumPuntos));
 }

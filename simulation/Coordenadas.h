@@ -16,9 +16,12 @@ inline uint32_t Resto(uint32_t iValor, uint32_t iDivisor) {
 }
 
 // One draw reduced to [iMin, iMax): the world's bounds keep iMax above iMin, and make the
-// side kiLadoCampo.
+// side kiLadoCampo, whose remainder is RestoDeSorteo's, as the survey's lanes take it
+// (simulation/MaterialesEnCarriles.cpp).
 inline uint32_t SortearCoordenada(uint32_t iMin, uint32_t iMax) {
-    return iMin + Resto<kiLadoCampo>(static_cast<uint32_t>(SacarAzar()), iMax - iMin);
+    const auto iSorteo = static_cast<uint32_t>(SacarAzar());
+    const uint32_t iLado = iMax - iMin;
+    return iMin + (iLado == kiLadoCampo ? RestoDeSorteo<kiLadoCampo>(iSorteo) : iSorteo % iLado);
 }
 
 // Copies a generated text into a record's field, always terminated, never past the field.

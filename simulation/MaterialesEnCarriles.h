@@ -10,13 +10,19 @@
 // instruction for all eight wherever they do the same thing. The worlds' texts end after
 // different draws: a lane whose text has ended waits, its values held, until all have.
 // The survey, which sets up worlds by the million, uses it; every other set-up is
-// CMaterial's own.
+// CMaterial's own. The reading of a behaviour's draws over lanes, and the rules it shares
+// with the plain forms, are expressions/TextosEnCarriles.h's.
 
 constexpr uint32_t kiMundosEnCarriles = 8;
 
 // Whether this processor has the vector instructions the lanes are made of (AVX2). Where
 // not, the survey sets every world up by itself.
 bool HayCarriles();
+
+// The worlds whose materials this thread's calls of SortearMaterialesEnCarriles have set
+// up in lanes, those not left to be set up by themselves: by it the tests tell that the
+// survey uses the lanes wherever the processor has them. Nothing else reads it.
+uint64_t MundosSorteadosEnCarriles();
 
 // The materials of kiMundosEnCarriles worlds, as PoblarSinTextos sets them up by
 // CMaterial::InicializarSinTexto: lane k draws from aiEstados[k], the state the zones of

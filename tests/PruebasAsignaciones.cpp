@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "apoyo/ContarAsignaciones.h"
+#include "apoyo/Flotantes.h"
 #include "expressions/CEvaluador.h"
 #include "tests/ApoyoPruebas.h"
-#include "tests/ContarAsignaciones.h"
 
 namespace {
 
@@ -97,7 +98,6 @@ std::vector<std::string> TextosRaros() {
 }
 
 TEST(Asignaciones, EvaluarNoTomaMemoriaDelHeap) {
-    constexpr float kfInf = std::numeric_limits<float>::infinity();
     const float aPuntos[][2] = {{0, 0}, {5, 4}, {199, 37}, {-0.0f, 1e30f}, {kfInf, 2}};
     std::vector<std::string> aTextos = TextosDeMundos();
     const std::vector<std::string> aCorpus = FicherosDelCorpus(MUNDO_CORPUS_EVALUADOR);

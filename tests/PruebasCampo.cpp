@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ApoyoFlotantes.h"
+#include "apoyo/Flotantes.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {

@@ -9,16 +9,13 @@
 #include <system_error>
 #include <vector>
 
+#include "apoyo/Flotantes.h"
 #include "common/Azar.h"
 #include "expressions/CEvaluador.h"
 #include "expressions/CGenerador.h"
-#include "tests/ApoyoFlotantes.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
-
-constexpr float kfInf = std::numeric_limits<float>::infinity();
-constexpr float kfNaN = std::numeric_limits<float>::quiet_NaN();
 
 // A modifiable, NUL-terminated copy of a text, which the evaluator rewrites in place.
 std::vector<char> Modificable(const std::string& sTexto) {

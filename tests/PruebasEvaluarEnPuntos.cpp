@@ -15,15 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "apoyo/Flotantes.h"
 #include "expressions/CEvaluador.h"
-#include "tests/ApoyoFlotantes.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
-
-constexpr float kfInf = std::numeric_limits<float>::infinity();
-constexpr float kfNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kfSubnormal = std::numeric_limits<float>::denorm_min();
 
 // The coordinates the points are drawn from: zeros of both signs, infinities, NaN,
 // subnormals, the largest floats, 1e30 and ordinary values.

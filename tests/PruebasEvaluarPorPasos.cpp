@@ -17,23 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "apoyo/Flotantes.h"
 #include "common/Azar.h"
 #include "expressions/CEvaluador.h"
 #include "expressions/CGenerador.h"
 #include "expressions/Recorrido.h"
 #include "expressions/Reglas.h"
 #include "expressions/Vectores.h"
-#include "tests/ApoyoFlotantes.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
-
-constexpr float kfInf = std::numeric_limits<float>::infinity();
-constexpr float kfNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kfNaNSenal = std::numeric_limits<float>::signaling_NaN();
-constexpr float kfMaximo = std::numeric_limits<float>::max();
-constexpr float kfSubnormal = std::numeric_limits<float>::denorm_min();
-constexpr float kfMinimo = std::numeric_limits<float>::min();
 
 // Evaluar against the three operations and the error rule, on two objects whose storage
 // starts out filled with the same byte. The buffers hold bytes behind the terminator too,

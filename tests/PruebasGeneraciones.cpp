@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apoyo/Flotantes.h"
 #include "tests/ApoyoProgramas.h"
 #include "tests/ApoyoPruebas.h"
 
@@ -166,12 +167,10 @@ TEST(Campo, SumaLasZonasQueContienenElPunto) {
     // A zone that divides by zero adds 0, and an overflowing one adds an infinity.
     EXPECT_EQ(oMundo.Campo(4, 4), 8.0f + 16.0f + 0.0f);
     PonerZona(oMundo, 0, 0, 199, 199, "x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x");
-    EXPECT_EQ(oMundo.Campo(199, 199), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(oMundo.Campo(199, 199), kfInf);
 }
 
 TEST(Reaccion, SoloUnResultadoMayorQueCeroGana) {
-    const float kInf = std::numeric_limits<float>::infinity();
-    const float kNaN = std::numeric_limits<float>::quiet_NaN();
     struct SCaso {
         const char* sConducta;
         float fEstimulo;
@@ -180,8 +179,8 @@ TEST(Reaccion, SoloUnResultadoMayorQueCeroGana) {
     const SCaso aCasos[] = {
         {"x", 1e-30f, +1},   {"x", 0.0f, -1},        {"x", -0.0f, -1},
         {"x", -3.0f, -1},    {"x/x", 0.0f, -1},      {"x+1", 0.0f, +1},
-        {"x", kInf, +1},     {"0-x", kInf, -1},      {"x-x", kInf, -1},
-        {"x", kNaN, -1},     {"1+x", kNaN, -1},      {"7-((((x)/x+x)))", 0.0f, -1},
+        {"x", kfInf, +1},    {"0-x", kfInf, -1},     {"x-x", kfInf, -1},
+        {"x", kfNaN, -1},    {"1+x", kfNaN, -1},     {"7-((((x)/x+x)))", 0.0f, -1},
         {"9-x/x", 3.0f, +1}, {"x*x*x*x", 1e20f, +1},
     };
     for (const SCaso& oCaso : aCasos) {

@@ -25,10 +25,10 @@ std::string Generar(const SPool& oPool, uint32_t iLimite = 10) {
     return oGenerador.m_sSalida;
 }
 
-// The draw that follows iDraws draws from iSemilla: tells how many draws a step made.
-int32_t DrawTras(uint32_t iSemilla, int iDraws) {
+// The draw that follows iSorteos draws from iSemilla: tells how many draws a step made.
+int32_t SorteoTras(uint32_t iSemilla, int iSorteos) {
     SembrarAzar(iSemilla);
-    for (int i = 0; i < iDraws; ++i) {
+    for (int i = 0; i < iSorteos; ++i) {
         SacarAzar();
     }
     return SacarAzar();
@@ -67,6 +67,30 @@ TEST(Azar, UnSaltoEsLaSumaDeSusPasos) {
         EXPECT_EQ(SaltarEstadoAzar<7>(iEstado), Pasos(iEstado, 7));
     }
     static_assert(SaltarEstadoAzar<0>(12345u) == 12345u, "no step leaves the state");
+}
+
+// The multiplier and shift found for a divisor give every draw's quotient, worked out here
+// in 64 bits, and the product of the largest draw stays within 32 bits, as in a lane: for
+// every divisor a field's side or a pool could have, not only the ones the lanes use.
+TEST(Azar, LaDivisionSinDivisionEsExactaParaCadaDivisor) {
+    constexpr auto kiMaximo = static_cast<uint32_t>(kiAzarMaximo);
+    for (uint32_t iDivisor = 1; iDivisor <= 1000; ++iDivisor) {
+        SCOPED_TRACE(iDivisor);
+        const SMultiplicacion oMultiplicacion = BuscarDivision(iDivisor, kiMaximo);
+        ASSERT_NE(oMultiplicacion.iMultiplicador, 0u);
+        ASSERT_LE(uint64_t{oMultiplicacion.iMultiplicador} * kiMaximo, uint64_t{UINT32_MAX});
+        for (uint64_t i = 0; i <= kiMaximo; ++i) {
+            ASSERT_EQ((i * oMultiplicacion.iMultiplicador) >> oMultiplicacion.iDesplaza,
+                      i / iDivisor)
+                << i;
+        }
+    }
+    // The remainders the field and the pools take, through the rule itself.
+    for (uint32_t i = 0; i <= kiMaximo; ++i) {
+        ASSERT_EQ(RestoDeSorteo<200>(i), i % 200) << i;
+        ASSERT_EQ(RestoDeSorteo<100>(i), i % 100) << i;
+        ASSERT_EQ(RestoDeSorteo<66>(i), i % 66) << i;
+    }
 }
 
 TEST(PrepararSimbolos, LlenaLosPoolsDeZonaYMaterial) {
@@ -160,7 +184,7 @@ TEST(Generar, EscribeLosTextosConocidos) {
         uint32_t iSemilla;
         SPool oPool;
         const char* sTexto;
-        int iDraws;  // draws made by Generar, or -1 when not known
+        int iSorteos;  // draws made by Generar, or -1 when not known
     };
     const SCaso aCasos[] = {
         {1, kZona, "y*x+(9+x-y/3)", 17},
@@ -173,9 +197,9 @@ TEST(Generar, EscribeLosTextosConocidos) {
         SCOPED_TRACE(oCaso.sTexto);
         SembrarAzar(oCaso.iSemilla);
         EXPECT_EQ(Generar(oCaso.oPool), oCaso.sTexto);
-        if (oCaso.iDraws >= 0) {
+        if (oCaso.iSorteos >= 0) {
             const int32_t iSiguiente = SacarAzar();
-            EXPECT_EQ(iSiguiente, DrawTras(oCaso.iSemilla, oCaso.iDraws));
+            EXPECT_EQ(iSiguiente, SorteoTras(oCaso.iSemilla, oCaso.iSorteos));
         }
     }
 }
@@ -335,8 +359,8 @@ TEST(GenerarTexto, LosTextosQuePicanUnParentesisConVeinteAbiertosSonLosDeGenerar
         const auto iOperadores = std::count_if(sTexto.begin(), sTexto.end(), [](char c) {
             return std::string("+-*/").find(c) != std::string::npos;
         });
-        const int iDraws = CompararConGenerar(kaTextosDelMundo[1], iEstado);
-        EXPECT_GT(iDraws, iAbre + 3 * iOperadores + 1) << iEstado << " " << sTexto;
+        const int iSorteos = CompararConGenerar(kaTextosDelMundo[1], iEstado);
+        EXPECT_GT(iSorteos, iAbre + 3 * iOperadores + 1) << iEstado << " " << sTexto;
     }
 }
 
@@ -347,7 +371,7 @@ TEST(Generar, UnPoolSinOperandosDaElTextoVacioSinSortear) {
     oGenerador.Generar(0, 0, 0, 100, 10);
     EXPECT_STREQ(oGenerador.m_sSalida, "");
     const int32_t iSiguiente = SacarAzar();
-    EXPECT_EQ(iSiguiente, DrawTras(7, 0));
+    EXPECT_EQ(iSiguiente, SorteoTras(7, 0));
 }
 
 }  // namespace

@@ -6,15 +6,24 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "apoyo/Flotantes.h"
+#include "semilla/Vista.h"
 #include "tests/ApoyoProgramas.h"
 
 namespace {
@@ -178,6 +187,72 @@ TEST_F(Navegador, LaAyudaMuestraElPuntoLasZonasYElMaterial) {
               "zone 0 [38, 55] to [119, 197]: 7*x+y-x-((((6-y))))\n"
               "zone 1 [46, 40] to [190, 187]: x/x/y/(((x*y)))\n"
               "zone 8 [65, 75] to [137, 160]: (1-6+((y-y+y)))");
+}
+
+// A single-precision value as the JSON writes it and the page shows it: the standard
+// library's shortest text, "-0" for negative zero (which the JSON writes "-0.0").
+std::string TextoEsperado(float f) {
+    if (std::isnan(f)) {
+        return "nan";
+    }
+    char sCifras[64];
+    const auto oFin = std::to_chars(sCifras, sCifras + sizeof sCifras, f);
+    return std::string(sCifras, oFin.ptr);
+}
+
+TEST_F(Navegador, LaPaginaEscribeCadaValorComoElJson) {
+    // The field of seed 653 at every point, then hard cases (powers of two and ten, the
+    // ends of each binade, subnormals, exact ties between two shortest decimals such as
+    // 37236.8125) and random bit patterns of every exponent.
+    std::vector<uint32_t> aBits;
+    const SVista oVista = VerSemilla(653);
+    for (float f : oVista.aCampo) {
+        aBits.push_back(Bits(f));
+    }
+    for (float f : {0.0f, -0.0f, 1.0f, 1e7f, 9999999.0f, 16777216.0f, 16777217.0f, 66736812032.0f,
+                    37236.8125f, 7.056406e-07f, 1e-3f, 1e21f, 1e22f, FLT_MAX, FLT_MIN,
+                    std::numeric_limits<float>::denorm_min(), INFINITY, -INFINITY, NAN}) {
+        aBits.push_back(Bits(f));
+    }
+    for (int iExp = -149; iExp <= 127; ++iExp) {
+        const float f = std::ldexp(1.0f, iExp);
+        aBits.push_back(Bits(f));
+        aBits.push_back(Bits(std::nextafter(f, 0.0f)));
+        aBits.push_back(Bits(std::nextafter(f, INFINITY)));
+    }
+    std::mt19937 oAzar(21);
+    while (aBits.size() < oVista.aCampo.size() + 30000) {
+        aBits.push_back(static_cast<uint32_t>(oAzar()));
+    }
+    std::string sLista;
+    for (uint32_t i : aBits) {
+        sLista += std::to_string(i) + ",";
+    }
+    const std::string sGuion = "var aBits = [" + sLista + R"(];
+        var oVista = new DataView(new ArrayBuffer(4)), aTextos = [];
+        aBits.forEach(function (i) { oVista.setUint32(0, i); aTextos.push(Texto(oVista.getFloat32(0))); });
+        var oSalida = document.createElement("pre");
+        oSalida.id = "textos";
+        oSalida.textContent = aTextos.join("\n");
+        document.body.appendChild(oSalida);
+    )";
+    const std::string sDom = Chromium("--dump-dom", Pagina(653, sGuion));
+    ASSERT_NE(sDom.find("data-listo=\"si\""), std::string::npos);
+    EXPECT_NE(sDom.find("<ul id=\"errores\"></ul>"), std::string::npos)
+        << Entre(sDom, "<ul id=\"errores\">", "</ul>");
+    std::istringstream oTextos(Entre(sDom, "<pre id=\"textos\">", "</pre>"));
+    size_t iDistintos = 0, iLeidos = 0;
+    for (std::string sTexto; std::getline(oTextos, sTexto); ++iLeidos) {
+        ASSERT_LT(iLeidos, aBits.size());
+        float f;
+        std::memcpy(&f, &aBits[iLeidos], sizeof f);
+        if (sTexto != TextoEsperado(f) && iDistintos++ < 10) {
+            ADD_FAILURE() << "bits " << aBits[iLeidos] << ": the page writes " << sTexto
+                          << ", the JSON " << TextoEsperado(f);
+        }
+    }
+    EXPECT_EQ(iLeidos, aBits.size());
+    EXPECT_EQ(iDistintos, 0u);
 }
 
 // The distinct colours of an 8-bit RGB or RGBA PNG, or an empty set when it is not one.

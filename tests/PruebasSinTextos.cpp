@@ -7,9 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "apoyo/Flotantes.h"
 #include "expressions/CEvaluador.h"
 #include "expressions/ComportamientoSorteado.h"
 #include "expressions/TextoDelMundo.h"
+#include "semilla/Corrida.h"
 #include "simulation/MaterialesEnCarriles.h"
 #include "tests/ApoyoPruebas.h"
 
@@ -17,10 +19,6 @@ namespace {
 
 // The stimuli a behaviour may meet: the field's sums can be any value, not a number
 // and infinities among them.
-constexpr float kfInf = std::numeric_limits<float>::infinity();
-constexpr float kfNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kfMaximo = std::numeric_limits<float>::max();
-constexpr float kfSubnormal = std::numeric_limits<float>::denorm_min();
 constexpr float kaEstimulos[] = {0.0f,   -0.0f,       1.0f,         -1.0f,    0.5f,       3.0f,
                                  7.0f,   199.0f,      -199.0f,      1e-3f,    1e30f,      -1e30f,
                                  1e-30f, kfMaximo,    -kfMaximo,    kfInf,    -kfInf,     kfNaN,
@@ -154,14 +152,24 @@ namespace {
 // The state one step of the random source before iEstado: a step multiplies by an odd
 // number, which has an inverse modulo 2^32 (five Newton steps from itself give its 32 bits).
 constexpr uint32_t EstadoAnterior(uint32_t iEstado) {
-    constexpr uint32_t kiMultiplicador = SiguienteEstadoAzar(1) - SiguienteEstadoAzar(0);
+    constexpr uint32_t kiMultiplicador = SiguienteEstadoAzar(1u) - SiguienteEstadoAzar(0u);
     uint32_t iInverso = kiMultiplicador;
     for (int i = 0; i < 5; ++i) {
         iInverso *= 2u - kiMultiplicador * iInverso;
     }
-    return (iEstado - SiguienteEstadoAzar(0)) * iInverso;
+    return (iEstado - SiguienteEstadoAzar(0u)) * iInverso;
 }
 static_assert(EstadoAnterior(SiguienteEstadoAzar(123456789u)) == 123456789u, "one step back");
+
+// Whether this processor has AVX2, asked of it here rather than of HayCarriles: where it
+// has, the lanes must be on, and a build that lost them fails instead of skipping.
+bool ProcesadorConAVX2() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __builtin_cpu_supports("avx2") != 0;
+#else
+    return false;
+#endif
+}
 
 // Room for eight worlds whose materials the lanes set up.
 struct SMundos {
@@ -214,9 +222,11 @@ void CompararConInicializarSinTexto(const uint32_t (&aiInicio)[kiMundosEnCarrile
 // starts there): the limit's lane alone is left to the world by itself, the others are
 // set all the same.
 TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
-    if (!HayCarriles()) {
-        GTEST_SKIP() << "this processor has no AVX2";
+    if (!ProcesadorConAVX2()) {
+        GTEST_SKIP() << "this processor has no AVX2: the lanes are off, and every world is "
+                        "set up by itself";
     }
+    ASSERT_TRUE(HayCarriles()) << "the processor has AVX2, and the lanes are off";
     auto pMundos = std::make_unique<SMundos>();
     uint32_t iAzar = 2463534242u;  // a fixed sequence of states, the same on every run
     const auto fSiguiente = [&iAzar]() {
@@ -262,5 +272,30 @@ TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
             ASSERT_NO_FATAL_FAILURE(fProbar(aiInicio, 0));
             ASSERT_TRUE(pMundos->ao[k].m_aMateriales[0].m_oSorteado.bComoTexto);
         }
+    }
+}
+
+// The survey sets up its worlds' materials in lanes wherever the processor has AVX2: in
+// groups of eight, the rest by themselves, and a world whose text reaches the parenthesis
+// limit (seed 25264's, the last of its group) by itself.
+TEST(MaterialesEnCarriles, LaEncuestaLosUsaDondeHayAVX2) {
+    struct SCaso {
+        uint32_t iPrimera;
+        uint32_t iNum;
+        uint64_t iEnCarriles;
+    };
+    const SCaso aCasos[] = {{1000, 67, 64}, {25257, 24, 23}, {7, 5, 0}};
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(testing::Message() << oCaso.iNum << " seeds from " << oCaso.iPrimera);
+        const uint64_t iAntes = MundosSorteadosEnCarriles();
+        std::vector<SMundoResumido> aResumenes(oCaso.iNum);
+        ResumirSemillas(oCaso.iPrimera, oCaso.iNum, aResumenes.data());
+        const uint64_t iEnCarriles = MundosSorteadosEnCarriles() - iAntes;
+        if (!ProcesadorConAVX2()) {
+            ASSERT_EQ(iEnCarriles, 0u);
+            GTEST_SKIP() << "this processor has no AVX2: the survey sets every world up by "
+                            "itself";
+        }
+        EXPECT_EQ(iEnCarriles, oCaso.iEnCarriles);
     }
 }

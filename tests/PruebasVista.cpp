@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "apoyo/Flotantes.h"
 #include "semilla/Corrida.h"
 #include "semilla/Vista.h"
-#include "tests/ApoyoFlotantes.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
@@ -222,6 +222,7 @@ TEST(Vista, ElJsonEsElDeLaRepeticionEnTexto) {
 }
 
 TEST(Vista, CadaValorSimpleEsElDecimalMasCortoQueLoDevuelve) {
+    uint32_t iCerosNegativos = 0;
     for (const SSemillaVista& oCaso : kaSemillas) {
         SCOPED_TRACE("seed " + std::to_string(oCaso.iSemilla));
         const SVista oVista = VerSemilla(oCaso.iSemilla);
@@ -256,12 +257,24 @@ TEST(Vista, CadaValorSimpleEsElDecimalMasCortoQueLoDevuelve) {
                 continue;
             }
             EXPECT_EQ(Bits(std::strtof(sTexto.c_str(), nullptr)), Bits(fEsperado));
+            if (fEsperado == 0.0f && std::signbit(fEsperado)) {
+                // Negative zero with a fraction, so that no reader takes it for the
+                // integer 0 and loses its sign.
+                EXPECT_EQ(sTexto, "-0.0");
+                const nlohmann::json oLeido = nlohmann::json::parse(sTexto);
+                EXPECT_TRUE(oLeido.is_number_float());
+                EXPECT_TRUE(std::signbit(oLeido.get<double>()));
+                ++iCerosNegativos;
+                continue;
+            }
             // The standard's shortest form: fewest characters that read back as the value.
             char sCorto[64];
             const auto oFin = std::to_chars(sCorto, sCorto + sizeof sCorto, fEsperado);
             EXPECT_EQ(sTexto, std::string(sCorto, oFin.ptr));
         }
     }
+    // Seeds 0, 9263 and 5652404 have one each (material 23's value in seed 0).
+    EXPECT_EQ(iCerosNegativos, 3u);
 }
 
 // The text of the script element with the given id in a page.

@@ -1,4 +1,4 @@
-#include "tests/ContarAsignaciones.h"
+#include "apoyo/ContarAsignaciones.h"
 
 #include <atomic>
 #include <cerrno>

@@ -3,6 +3,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+
+// The single-precision values at the edges that the tests, the fuzz targets and the
+// benchmarks hold the evaluator to.
+constexpr float kfInf = std::numeric_limits<float>::infinity();
+constexpr float kfNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kfNaNSenal = std::numeric_limits<float>::signaling_NaN();
+constexpr float kfMaximo = std::numeric_limits<float>::max();
+constexpr float kfMinimo = std::numeric_limits<float>::min();  // the least normal value
+constexpr float kfSubnormal = std::numeric_limits<float>::denorm_min();
 
 // The bits of a single-precision value, to compare results exactly (0.0f and -0.0f differ,
 // a NaN equals itself).

@@ -1,0 +1,123 @@
+// What the page's tests share: the pages of mundo-semilla --html written to a scratch
+// folder, and Debian's Chromium driven through the DevTools protocol, with its own
+// networking off and every request that is not the page's own refused and noted.
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+export const MUNDO_SEMILLA = process.env.MUNDO_SEMILLA;
+if (!MUNDO_SEMILLA) throw new Error("MUNDO_SEMILLA must name the program mundo-semilla");
+
+// The browser: MUNDO_CHROMIUM, else chromium on the PATH, else Debian's path.
+export function RutaChromium() {
+  if (process.env.MUNDO_CHROMIUM) return process.env.MUNDO_CHROMIUM;
+  for (const sCarpeta of (process.env.PATH || "").split(":")) {
+    const sRuta = path.join(sCarpeta, "chromium");
+    try {
+      fs.accessSync(sRuta, fs.constants.X_OK);
+      return sRuta;
+    } catch {
+      // not in this folder
+    }
+  }
+  return "/usr/bin/chromium";
+}
+
+const sCarpeta = fs.mkdtempSync(path.join(os.tmpdir(), "mundo-navegador-"));
+process.on("exit", () => fs.rmSync(sCarpeta, { recursive: true, force: true }));
+export const CARPETA = sCarpeta;
+
+export function Programa(aArgumentos) {
+  return execFileSync(MUNDO_SEMILLA, aArgumentos, { maxBuffer: 64 << 20 }).toString("utf8");
+}
+
+// The file URL of the page of a seed, as the program prints it.
+const oPaginas = new Map();
+export function Pagina(iSemilla) {
+  if (!oPaginas.has(iSemilla)) {
+    const sRuta = path.join(sCarpeta, "mundo-" + iSemilla + ".html");
+    fs.writeFileSync(sRuta, Programa([String(iSemilla), "--html"]));
+    oPaginas.set(iSemilla, "file://" + sRuta);
+  }
+  return oPaginas.get(iSemilla);
+}
+
+export function Json(iSemilla) {
+  return JSON.parse(Programa([String(iSemilla), "--json"]));
+}
+
+export async function Abrir() {
+  const aOpciones = ["--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--disable-features=Translate,MediaRouter"];
+  if (process.geteuid && process.geteuid() === 0) aOpciones.push("--no-sandbox");
+  return puppeteer.launch({
+    executablePath: RutaChromium(),
+    headless: true,
+    userDataDir: fs.mkdtempSync(path.join(sCarpeta, "perfil-")),
+    args: aOpciones,
+  });
+}
+
+// A new tab of oNavegador at the given size, that refuses every request which is not a
+// file, data or blob URL and lists them in oPestana.aFuera, and lists the page's script
+// errors in oPestana.aErrores.
+export async function Pestana(oNavegador, iAncho = 1400, iAlto = 1000, oMas = {}) {
+  const oPestana = await oNavegador.newPage();
+  oPestana.aFuera = [];
+  oPestana.aErrores = [];
+  await oPestana.setViewport({ width: iAncho, height: iAlto, ...oMas });
+  await oPestana.setRequestInterception(true);
+  oPestana.on("request", (oPeticion) => {
+    const sUrl = oPeticion.url();
+    if (/^(file|data|blob):/.test(sUrl)) {
+      oPeticion.continue();
+    } else {
+      oPestana.aFuera.push(sUrl);
+      oPeticion.abort();
+    }
+  });
+  oPestana.on("pageerror", (e) => oPestana.aErrores.push(e.message));
+  return oPestana;
+}
+
+// Opens the page of iSemilla (with sConsulta, "?generacion=3" say) and waits for its
+// script to finish.
+export async function Cargar(oPestana, iSemilla, sConsulta = "") {
+  await oPestana.goto(Pagina(iSemilla) + sConsulta);
+  await oPestana.waitForSelector("body[data-listo='si']", { timeout: 10000 });
+}
+
+// The screen position, in the window, of the centre of field point (x, y) or of a
+// point of the map's layer in its own units (px, py).
+export async function EnPantalla(oPestana, px, py) {
+  return oPestana.$eval("#capa", (o, px, py) => {
+    const r = o.getBoundingClientRect();
+    return { x: r.left + px * r.width / 200, y: r.top + py * r.height / 200 };
+  }, px, py);
+}
+export function PuntoEnCapa(x, y) {
+  return { px: x + 0.5, py: 199 - y + 0.5 };
+}
+
+// A whole pixel of the window inside field point (x, y): mouse events carry whole pixels.
+export async function PixelDelPunto(oPestana, x, y) {
+  return oPestana.$eval("#capa", (o, x, y) => {
+    const r = o.getBoundingClientRect(), f = r.width / 200;
+    const Dentro = (a, b) => (Math.ceil(a) < b ? Math.ceil(a) : Math.floor((a + b) / 2));
+    return { x: Dentro(r.left + x * f, r.left + (x + 1) * f),
+             y: Dentro(r.top + (199 - y) * f, r.top + (200 - y) * f) };
+  }, x, y);
+}
+
+export async function Ayuda(oPestana) {
+  return oPestana.$eval("#ayuda", (o) => {
+    const r = o.getBoundingClientRect();
+    return { bVisible: getComputedStyle(o).display !== "none", sTexto: o.textContent,
+             iIzquierda: r.left, iArriba: r.top, iDerecha: r.right, iAbajo: r.bottom,
+             iAncho: document.documentElement.clientWidth,
+             iAlto: document.documentElement.clientHeight };
+  });
+}

@@ -1,0 +1,236 @@
+// The page by keyboard and pointer: Tab reaches every control, picking out an organism,
+// the arrow keys, the links that reopen a state, and the saved images.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { Abrir, CARPETA, Cargar, Json, Pestana } from "./Apoyo.mjs";
+
+let oNavegador;
+before(async () => { oNavegador = await Abrir(); });
+after(async () => { await oNavegador?.close(); });
+
+// What is picked out: the marks, lines and rows that stand out and those dimmed.
+async function Elegidos(oPestana) {
+  return oPestana.evaluate(() => {
+    const Ids = (s) => [...document.querySelectorAll(s)].map((o) => Number(o.dataset.id)).sort((a, b) => a - b);
+    return {
+      aMarcas: Ids("#capa .marca.elegido path.material"),
+      aAtenuadas: Ids("#capa .marca.atenuado path.material"),
+      aLineas: Ids(".serie.elegida polyline"),
+      aLineasAtenuadas: Ids(".serie.atenuada polyline"),
+      aFilas: [...document.querySelectorAll("#filas tr")].flatMap((o, i) => (o.classList.contains("elegida") ? [i] : [])),
+      aPulsados: [...document.querySelectorAll("#filas button[aria-pressed='true']")].length,
+    };
+  });
+}
+
+function Esperar(o, iOrganismo, oMundo) {
+  const aSuyos = oMundo.organismos[iOrganismo].materiales.slice().sort((a, b) => a - b);
+  assert.deepEqual(o.aMarcas, aSuyos, "its five materials stand out");
+  assert.equal(o.aAtenuadas.length, 95, "the other 95 are dimmed");
+  assert.deepEqual(o.aLineas, [iOrganismo]);
+  assert.equal(o.aLineasAtenuadas.length, 9);
+  assert.deepEqual(o.aFilas, [iOrganismo]);
+  assert.equal(o.aPulsados, 1);
+}
+
+// Presses a key, "Shift+Tab" with Shift held.
+async function Tecla(oPestana, sTecla) {
+  const aPartes = sTecla.split("+");
+  if (aPartes.length === 1) return oPestana.keyboard.press(sTecla);
+  await oPestana.keyboard.down(aPartes[0]);
+  await oPestana.keyboard.press(aPartes[1]);
+  await oPestana.keyboard.up(aPartes[0]);
+}
+
+function ComprobarNada(o) {
+  assert.deepEqual([o.aMarcas, o.aAtenuadas, o.aLineas, o.aLineasAtenuadas, o.aFilas],
+                   [[], [], [], [], []]);
+  assert.equal(o.aPulsados, 0);
+}
+
+describe("keyboard", () => {
+  test("Tab reaches every control and every row, each with a visible focus", async () => {
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    await Cargar(oPestana, 0);
+    const aVistos = [];
+    for (let i = 0; i < 60; ++i) {
+      await oPestana.keyboard.press("Tab");
+      const o = await oPestana.evaluate(() => {
+        const e = document.activeElement, c = getComputedStyle(e);
+        if (e === document.body) return { s: "body", bMarca: true };
+        return { s: e.id || e.closest("[id]").id + ">" + e.tagName + ":" + e.textContent.trim().slice(0, 12),
+                 bMarca: c.outlineStyle !== "none" && parseFloat(c.outlineWidth) >= 2 };
+      });
+      if (o.s === "body" || (aVistos.length && o.s === aVistos[0].s)) break;
+      aVistos.push(o);
+    }
+    const aNombres = aVistos.map((o) => o.s);
+    for (const s of ["mapa", "generacion", "guardar-mapa", "guardar-grafico"]) {
+      assert.ok(aNombres.includes(s), s + " is not reached: " + aNombres.join(" | "));
+    }
+    assert.equal(aNombres.filter((s) => s.startsWith("filas>BUTTON")).length, 10, "every row");
+    assert.equal(aNombres.filter((s) => s.startsWith("leyenda-grafico>BUTTON")).length, 10,
+                 "every legend entry");
+    assert.equal(aNombres.filter((s) => s.includes(">SUMMARY")).length, 2, "both data tables");
+    assert.deepEqual(aVistos.filter((o) => !o.bMarca).map((o) => o.s), [], "focus shown");
+    await oPestana.close();
+  });
+
+  test("Enter on a row picks its organism out; Escape clears", async () => {
+    const oMundo = Json(0);
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    await Cargar(oPestana, 0);
+    for (const i of [3, 6]) {
+      await oPestana.focus(`#filas tr:nth-child(${i + 1}) button`);
+      await oPestana.keyboard.press("Enter");
+      Esperar(await Elegidos(oPestana), i, oMundo);
+      assert.match(await oPestana.$eval("#eleccion", (o) => o.textContent), new RegExp(`^Organism ${i} picked out`));
+      await oPestana.keyboard.press("Escape");
+      ComprobarNada(await Elegidos(oPestana));
+    }
+    // Space on a legend entry, a click on a row, a click on a chart line.
+    await oPestana.focus("#leyenda-grafico button:nth-child(5)");
+    await oPestana.keyboard.press("Space");
+    Esperar(await Elegidos(oPestana), 4, oMundo);
+    await oPestana.click("#filas tr:nth-child(2) td.causa");
+    Esperar(await Elegidos(oPestana), 1, oMundo);
+    await oPestana.click("#filas tr:nth-child(2) td.causa");
+    ComprobarNada(await Elegidos(oPestana));
+    const oLinea = await oPestana.$eval('polyline.energia[data-id="9"]', (o) => {
+      const p = o.points[Math.floor(o.points.length / 2)], r = o.ownerSVGElement.getBoundingClientRect();
+      const f = r.width / o.ownerSVGElement.viewBox.baseVal.width;
+      return { x: r.left + p.x * f, y: r.top + p.y * f };
+    });
+    await oPestana.mouse.click(oLinea.x, oLinea.y);
+    Esperar(await Elegidos(oPestana), 9, oMundo);
+    await oPestana.close();
+  });
+
+  test("the arrow keys scroll the page, step the slider, move the map's cursor", async () => {
+    const oPestana = await Pestana(oNavegador, 1280, 720);
+    await Cargar(oPestana, 0);
+    const Estado = () => oPestana.evaluate(() => ({
+      iY: Math.round(scrollY), sG: document.getElementById("cuantas").textContent,
+      sAyuda: getComputedStyle(document.getElementById("ayuda")).display === "none" ? "" :
+          document.getElementById("ayuda").textContent.split("\n")[0] }));
+    await oPestana.click("h1");
+    for (const sTecla of ["ArrowDown", "ArrowDown", "ArrowRight", "ArrowUp"]) await oPestana.keyboard.press(sTecla);
+    await oPestana.waitForFunction(() => scrollY > 0);
+    let o = await Estado();
+    assert.equal(o.sG, "0", "the generation does not change from the page");
+    await oPestana.keyboard.press("ArrowDown");
+    await oPestana.waitForFunction((y) => scrollY > y, {}, o.iY);
+
+    await oPestana.focus("#generacion");
+    for (const sTecla of ["ArrowRight", "ArrowRight", "ArrowUp", "ArrowLeft"]) await oPestana.keyboard.press(sTecla);
+    o = await Estado();
+    assert.equal(o.sG, "2");
+    assert.equal(await oPestana.$eval("#sobreviven", (e) => e.textContent), "Sobreviven: 0,1,2,3,4,5,6,7,8,9,");
+    assert.equal(await oPestana.$eval("#generacion", (e) => e.getAttribute("aria-valuetext")), "2 generations run");
+
+    await Tecla(oPestana, "Shift+Tab");  // back to the map from the slider
+    while (await oPestana.evaluate(() => document.activeElement.id) !== "mapa") {
+      await Tecla(oPestana, "Shift+Tab");
+    }
+    assert.equal((await Estado()).sAyuda, "point (100, 100): field " +
+                 (await oPestana.evaluate(() => Texto(LeerCampo()[100 * 200 + 100]))));
+    for (const sTecla of ["ArrowRight", "ArrowUp", "ArrowUp", "Shift+ArrowLeft"]) {
+      await Tecla(oPestana, sTecla);
+    }
+    o = await Estado();
+    assert.match(o.sAyuda, /^point \(91, 102\)/);
+    assert.equal(o.sG, "2");
+    assert.match(await oPestana.$eval("#punto", (e) => e.textContent), /^point \(91, 102\)/);
+    await oPestana.keyboard.press("Escape");
+    assert.equal((await Estado()).sAyuda, "");
+    await oPestana.close();
+  });
+
+  test("the map's cursor lists the materials at its point and Enter picks their organism", async () => {
+    const oMundo = Json(0), m = oMundo.materiales[60];  // organism 0's, at (189, 15)
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    await Cargar(oPestana, 0);
+    await oPestana.click("h1");
+    while (await oPestana.evaluate(() => document.activeElement.id) !== "mapa") {
+      await oPestana.keyboard.press("Tab");
+    }
+    const aTeclas = [];
+    for (let dx = m.x - 100; dx !== 0; dx -= Math.sign(dx) * Math.min(Math.abs(dx) >= 10 ? 10 : 1, Math.abs(dx))) {
+      aTeclas.push((Math.abs(dx) >= 10 ? "Shift+" : "") + (dx > 0 ? "ArrowRight" : "ArrowLeft"));
+    }
+    for (let dy = m.y - 100; dy !== 0; dy -= Math.sign(dy) * Math.min(Math.abs(dy) >= 10 ? 10 : 1, Math.abs(dy))) {
+      aTeclas.push((Math.abs(dy) >= 10 ? "Shift+" : "") + (dy > 0 ? "ArrowUp" : "ArrowDown"));
+    }
+    for (const s of aTeclas) await Tecla(oPestana, s);
+    const sAyuda = await oPestana.$eval("#ayuda", (e) => e.textContent);
+    assert.match(sAyuda, /^point \(189, 15\): field 0\n\nmaterial 60 at \(189, 15\)/);
+    await oPestana.keyboard.press("Enter");
+    Esperar(await Elegidos(oPestana), 0, oMundo);
+    await oPestana.close();
+  });
+});
+
+describe("links", () => {
+  test("the URL follows the slider and the organism, and reopens the same state", async () => {
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    await Cargar(oPestana, 0);
+    await oPestana.focus("#generacion");
+    for (let i = 0; i < 14; ++i) await oPestana.keyboard.press("ArrowRight");
+    await oPestana.focus("#filas tr:nth-child(3) button");
+    await oPestana.keyboard.press("Enter");
+    const sUrl = oPestana.url();
+    assert.match(sUrl, /\?generacion=14&organismo=2$/);
+    const Estado = (o) => o.evaluate(() => ({
+      sG: document.getElementById("cuantas").textContent,
+      sValor: document.getElementById("generacion").value,
+      sSobreviven: document.getElementById("sobreviven").textContent,
+      aMuertas: [...document.querySelectorAll("#filas tr.muerto")].length,
+      aElegidas: [...document.querySelectorAll("#capa .marca.elegido path")].map((e) => e.dataset.id).sort(),
+    }));
+    const oAntes = await Estado(oPestana);
+    const oOtra = await Pestana(oNavegador, 1400, 1000);
+    await oOtra.goto(sUrl);
+    await oOtra.waitForSelector("body[data-listo='si']");
+    assert.deepEqual(await Estado(oOtra), oAntes);
+    assert.equal(oAntes.sSobreviven, "Sobreviven: 0,1,3,5,7,8,9,");
+    // Escape leaves only the generation in the URL.
+    await oPestana.keyboard.press("Escape");
+    assert.match(oPestana.url(), /\?generacion=14$/);
+    await oOtra.close();
+    await oPestana.close();
+  });
+});
+
+describe("saving", () => {
+  test("the map as a PNG and the chart as an SVG, made in the page", async () => {
+    const sDescargas = fs.mkdtempSync(path.join(CARPETA, "descargas-"));
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    const oSesion = await oPestana.createCDPSession();
+    await oSesion.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: sDescargas });
+    await Cargar(oPestana, 653);
+    await oPestana.click("#guardar-mapa");
+    await oPestana.click("#guardar-grafico");
+    const sPng = path.join(sDescargas, "mundo-653-mapa.png"), sSvg = path.join(sDescargas, "mundo-653-energia.svg");
+    for (let i = 0; i < 100 && !(fs.existsSync(sPng) && fs.existsSync(sSvg)); ++i) {
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    const oPng = fs.readFileSync(sPng);
+    assert.equal(oPng.subarray(1, 4).toString(), "PNG");
+    assert.deepEqual([oPng.readUInt32BE(16), oPng.readUInt32BE(20)], [636, 636], "3 pixels a point and the margin");
+    assert.ok(oPng.length > 20000, "the field is in it");
+    const sTexto = fs.readFileSync(sSvg, "utf8");
+    assert.match(sTexto, /^<svg [^>]*xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+    assert.equal((sTexto.match(/<polyline class="energia"/g) || []).length, 10);
+    assert.match(sTexto, /<style>/);
+    assert.deepEqual(oPestana.aFuera, []);
+    // The saved chart opens on its own, in the browser, with its lines drawn.
+    const oVer = await Pestana(oNavegador, 600, 400);
+    await oVer.goto("file://" + sSvg);
+    assert.equal(await oVer.$$eval("polyline", (a) => a.filter((o) => o.getTotalLength() > 0 &&
+                                                              getComputedStyle(o).fill === "none").length), 10);
+    await oVer.close();
+    await oPestana.close();
+  });
+});
