@@ -146,7 +146,11 @@ TEST_F(NavegadorResumen, LaPaginaMuestraElResumen) {
     EXPECT_EQ(Cuantas(sDom, "<caption>"), 3u);
     // The page carries the summary as the text form prints it, and shows it as text too.
     EXPECT_EQ(ResumenIncrustado(sDom), sResumen);
-    EXPECT_EQ(Entre(sDom, "<pre id=\"texto\">", "</pre>"), sResumen);
+    EXPECT_EQ(Entre(sDom,
+                    "<pre id=\"texto\" tabindex=\"0\" role=\"region\" aria-label=\"The "
+                    "summary as text\">",
+                    "</pre>"),
+              sResumen);
 }
 
 TEST_F(NavegadorResumen, CadaBarraDiceSuCuentaAlFocoYAlPuntero) {
