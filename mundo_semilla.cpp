@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -19,9 +20,11 @@
 #include "semilla/Buscar.h"
 #include "semilla/Corrida.h"
 #include "semilla/Encuesta.h"
+#include "semilla/Filtrar.h"
 #include "semilla/Opciones.h"
 #include "semilla/Reparto.h"
 #include "semilla/Resumen.h"
+#include "semilla/ResumenVista.h"
 #include "semilla/Vista.h"
 
 #ifndef MUNDO_VERSION
@@ -248,6 +251,35 @@ int FallarEscritura(int iError) {
     return Fallar(std::string("cannot write the output: ") + std::strerror(iError));
 }
 
+// Blocks of lines written as they come, for the walks that print as they go: the first
+// failed write is kept, and stops the walk.
+struct SEscritura {
+    bool bFallo = false;
+    int iError = 0;
+
+    bool operator()(const std::string& sLineas) {
+        if (EscribirYa(sLineas)) {
+            return true;
+        }
+        bFallo = true;
+        iError = errno;
+        return false;
+    }
+};
+
+// A summary as its text form, or with --html as the page that carries it.
+int EscribirResumenPedido(const SOrden& oOrden, const SResumen& oResumen) {
+    const std::string sTexto = EscribirResumen(oResumen);
+    std::string sPagina, sError;
+    if (oOrden.bHtml && !HtmlDeResumen(sTexto, sPagina, sError)) {
+        return Fallar(sError);
+    }
+    if (!EscribirYa(oOrden.bHtml ? sPagina : sTexto)) {
+        return FallarEscritura(errno);
+    }
+    return Terminar(0);
+}
+
 // --resumen --parejas: the lower half's seeds of the range, each counted with its partner.
 int ResumirConParejas(const SOrden& oOrden) {
     SResumen oResumen;
@@ -256,44 +288,56 @@ int ResumirConParejas(const SOrden& oOrden) {
         oResumen = ResumirParejas(oOrden.iDesde, oOrden.iHasta, Hilos(oOrden.iHilos),
                                   [&](uint64_t iHechas) { oAvance(iHechas); });
     }
-    if (!EscribirYa(EscribirResumen(oResumen))) {
-        return FallarEscritura(errno);
+    return EscribirResumenPedido(oOrden, oResumen);
+}
+
+// --resumen --donde: the header and the table lines of the seeds whose worlds meet the
+// condition, and how many did on standard error; exit status 1 when none did.
+int Hallar(const SOrden& oOrden) {
+    const uint64_t iSemillas = uint64_t{oOrden.iHasta} - oOrden.iDesde + 1;
+    SEscritura oEscritura;
+    SFiltrado oFiltrado;
+    {
+        CAvance oAvance(iSemillas, stderr, AvanceVisible());
+        if (!EscribirYa(CabeceraTabla())) {
+            return FallarEscritura(errno);
+        }
+        oFiltrado = FiltrarRango(oOrden.iDesde, oOrden.iHasta, Hilos(oOrden.iHilos), oOrden.oDonde,
+                                 std::ref(oEscritura), [&](uint64_t iHechas) { oAvance(iHechas); });
     }
-    return Terminar(0);
+    if (oEscritura.bFallo) {
+        return FallarEscritura(oEscritura.iError);
+    }
+    Decir(std::to_string(oFiltrado.iHallados) + " of " + std::to_string(iSemillas) +
+          " seeds meet the condition");
+    return Terminar(oFiltrado.iHallados > 0 ? kiEstadoEncontrado : kiEstadoNoEncontrado);
 }
 
 int Resumir(const SOrden& oOrden) {
     if (oOrden.bParejas) {
         return ResumirConParejas(oOrden);
     }
-    bool bFallo = false;
-    int iErrorEscritura = 0;
+    if (oOrden.bDonde) {
+        return Hallar(oOrden);
+    }
+    SEscritura oEscritura;
     SResumen oResumen;
     {
         CAvance oAvance(uint64_t{oOrden.iHasta} - oOrden.iDesde + 1, stderr, AvanceVisible());
         if (oOrden.bTabla && !EscribirYa(CabeceraTabla())) {
             return FallarEscritura(errno);
         }
-        oResumen = ResumirRango(
-            oOrden.iDesde, oOrden.iHasta, Hilos(oOrden.iHilos), oOrden.bTabla,
-            [&](const std::string& sLineas) {
-                if (EscribirYa(sLineas)) {
-                    return true;
-                }
-                bFallo = true;
-                iErrorEscritura = errno;
-                return false;  // stops the survey
-            },
-            [&](uint64_t iHechas) { oAvance(iHechas); });
+        oResumen = ResumirRango(oOrden.iDesde, oOrden.iHasta, Hilos(oOrden.iHilos), oOrden.bTabla,
+                                std::ref(oEscritura), [&](uint64_t iHechas) { oAvance(iHechas); });
     }
-    if (bFallo) {
-        return FallarEscritura(iErrorEscritura);
+    if (oEscritura.bFallo) {
+        return FallarEscritura(oEscritura.iError);
+    }
+    if (oOrden.bTabla) {
+        return Terminar(0);
     }
     oResumen.aRangos = {{oOrden.iDesde, oOrden.iHasta}};  // the summary says what it covers
-    if (!oOrden.bTabla && !EscribirYa(EscribirResumen(oResumen))) {
-        return FallarEscritura(errno);
-    }
-    return Terminar(0);
+    return EscribirResumenPedido(oOrden, oResumen);
 }
 
 std::string Rango(const SRango& oRango) {
@@ -351,8 +395,7 @@ int Unir(const SOrden& oOrden) {
         }
     }
     DecirHuecos(oUnion.Total());
-    std::fputs(EscribirResumen(oUnion.Total()).c_str(), stdout);
-    return Terminar(0);
+    return EscribirResumenPedido(oOrden, oUnion.Total());
 }
 
 int Ejecutar(const SOrden& oOrden) {

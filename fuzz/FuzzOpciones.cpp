@@ -45,7 +45,8 @@ bool Iguales(const SOrden& a, const SOrden& b) {
     return a.eModo == b.eModo && a.iSemilla == b.iSemilla && a.sFichero == b.sFichero &&
            a.aFicheros == b.aFicheros && a.bDesde == b.bDesde && a.bHasta == b.bHasta &&
            a.iDesde == b.iDesde && a.iHasta == b.iHasta && a.iHilos == b.iHilos &&
-           a.bTabla == b.bTabla && a.bJson == b.bJson && a.bHtml == b.bHtml;
+           a.bTabla == b.bTabla && a.bJson == b.bJson && a.bHtml == b.bHtml &&
+           a.bDonde == b.bDonde && a.oDonde.aComparaciones == b.oDonde.aComparaciones;
 }
 
 // sTexto is an argument, or what follows the first "=" of one.
@@ -56,9 +57,25 @@ bool EsArgumento(const std::vector<std::string>& aArgumentos, const std::string&
     });
 }
 
-void ExigirOrdenPosible(const SOrden& o, const std::vector<std::string>& aArgumentos) {
+// A page of a world or of a summary; --donde's table lines, with a condition, of a survey
+// only.
+void ExigirSalidaPosible(const SOrden& o) {
     Exigir(!(o.bJson && o.bHtml), "--json and --html are never both set");
-    Exigir(!(o.bJson || o.bHtml) || o.eModo == EModo::Repetir, "a view only with a seed");
+    Exigir(!o.bJson || o.eModo == EModo::Repetir, "JSON only of a seed's world");
+    Exigir(!o.bHtml || o.eModo == EModo::Repetir || o.eModo == EModo::Resumen ||
+               o.eModo == EModo::Unir,
+           "a page of a seed's world or of a summary");
+    Exigir(!(o.bTabla && o.bHtml), "--tabla and --html are never both set");
+    Exigir(!o.bDonde || (o.eModo == EModo::Resumen && !o.bTabla && !o.bParejas && !o.bHtml),
+           "--donde only with a survey that prints nothing else");
+    const size_t iComparaciones = o.oDonde.aComparaciones.size();
+    Exigir(o.bDonde ? iComparaciones >= 1 && iComparaciones <= kiMaxComparaciones
+                    : iComparaciones == 0,
+           "a condition exactly with --donde");
+}
+
+void ExigirOrdenPosible(const SOrden& o, const std::vector<std::string>& aArgumentos) {
+    ExigirSalidaPosible(o);
     Exigir(!o.bTabla || o.eModo == EModo::Resumen, "--tabla only with --resumen");
     Exigir(o.iHilos == 0 || o.eModo == EModo::Resumen || o.eModo == EModo::Buscar,
            "--hilos only with --resumen or --buscar");

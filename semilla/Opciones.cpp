@@ -27,6 +27,7 @@ enum EOpcion : int {
     kiOpcionParejas,
     kiOpcionJson,
     kiOpcionHtml,
+    kiOpcionDonde,
 };
 
 constexpr option kaOpciones[] = {
@@ -43,6 +44,7 @@ constexpr option kaOpciones[] = {
     {"parejas", no_argument, nullptr, kiOpcionParejas},
     {"json", no_argument, nullptr, kiOpcionJson},
     {"html", no_argument, nullptr, kiOpcionHtml},
+    {"donde", required_argument, nullptr, kiOpcionDonde},
     {nullptr, 0, nullptr, 0},
 };
 // "-": operands come back in order as option 1, so nothing is permuted and the argument
@@ -147,6 +149,21 @@ bool TomarHilos(const std::string& sValor, uint32_t& iHilos, std::string& sError
     return true;
 }
 
+// The condition of --donde, read as it is given, so that a mistake in it is told before
+// any world is computed; one condition only, its comparisons joined by commas.
+bool TomarDonde(const std::string& sValor, SOrden& oOrden, std::string& sError) {
+    if (oOrden.bDonde) {
+        sError = "--donde is given twice: join its comparisons with ',' in one condition";
+        return false;
+    }
+    oOrden.bDonde = true;
+    if (!LeerCondicion(sValor, oOrden.oDonde, sError)) {
+        sError = "--donde: " + sError;
+        return false;
+    }
+    return true;
+}
+
 // One option or operand that getopt_long returned; sArgumento is the argument it read.
 bool TomarOpcion(int iOpcion, const std::string& sArgumento, SLectura& oLectura, SOrden& oOrden,
                  std::string& sError) {
@@ -191,6 +208,8 @@ bool TomarOpcion(int iOpcion, const std::string& sArgumento, SLectura& oLectura,
         case kiOpcionHtml:
             oOrden.bHtml = true;
             return true;
+        case kiOpcionDonde:
+            return TomarDonde(sValor, oOrden, sError);
         default:
             sError = "unknown option '" + sArgumento + "' (see --help)";
             return false;
@@ -247,12 +266,15 @@ bool OpcionDeModo(int iOpcion, EModo eModo, const char*& sPara) {
             return eModo == EModo::Resumen || eModo == EModo::Buscar;
         case kiOpcionTabla:
         case kiOpcionParejas:
+        case kiOpcionDonde:
             sPara = "--resumen";
             return eModo == EModo::Resumen;
         case kiOpcionJson:
-        case kiOpcionHtml:
             sPara = "the replay of a seed (mundo-semilla SEMILLA)";
             return eModo == EModo::Repetir;
+        case kiOpcionHtml:
+            sPara = "the replay of a seed (mundo-semilla SEMILLA), --resumen and --unir";
+            return eModo == EModo::Repetir || eModo == EModo::Resumen || eModo == EModo::Unir;
         default:
             return true;  // the options that choose the mode
     }
@@ -277,6 +299,32 @@ bool ComprobarParejas(const SOrden& oOrden, std::string& sError) {
     return true;
 }
 
+// --donde prints table lines, and --tabla prints a line a seed: neither is a summary to
+// shard or to show as a page, nor is --donde another table.
+bool ComprobarSalida(const SOrden& oOrden, std::string& sError) {
+    const struct {
+        bool bUna, bOtra;
+        const char* sMensaje;
+    } aIncompatibles[] = {
+        {oOrden.bDonde, oOrden.bTabla,
+         "--donde and --tabla cannot be used together: --donde prints table lines already"},
+        {oOrden.bDonde, oOrden.bParejas,
+         "--donde and --parejas cannot be used together: --donde prints the table lines of "
+         "the range's own seeds"},
+        {oOrden.bDonde, oOrden.bHtml,
+         "--donde and --html cannot be used together: --donde prints table lines"},
+        {oOrden.bTabla, oOrden.bHtml,
+         "--tabla and --html cannot be used together: the page shows a summary"},
+    };
+    for (const auto& oPar : aIncompatibles) {
+        if (oPar.bUna && oPar.bOtra) {
+            sError = oPar.sMensaje;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ComprobarOpciones(const SLectura& oLectura, const SOrden& oOrden, std::string& sError) {
     for (const int iOpcion : oLectura.aDadas) {
         const char* sPara = "";
@@ -294,7 +342,7 @@ bool ComprobarOpciones(const SLectura& oLectura, const SOrden& oOrden, std::stri
                  std::to_string(oOrden.iHasta);
         return false;
     }
-    return ComprobarParejas(oOrden, sError);
+    return ComprobarSalida(oOrden, sError) && ComprobarParejas(oOrden, sError);
 }
 
 // The operands the mode takes: a seed, a file, a range, or one or more files.
@@ -468,6 +516,7 @@ const char* TextoAyuda() {
            "      converted back. N threads (by default one per core). Exit status 1\n"
            "      when none is.\n"
            "  mundo-semilla --resumen DESDE HASTA [--hilos N] [--tabla | --parejas]\n"
+           "  mundo-semilla --resumen DESDE HASTA [--hilos N] [--parejas] --html\n"
            "      Survey the worlds of the seeds DESDE to HASTA: counts of run lengths,\n"
            "      of each organism's energy change per generation and of its generation\n"
            "      of death, as tab-separated lines. --tabla prints one line per seed\n"
@@ -475,13 +524,22 @@ const char* TextoAyuda() {
            "      seeds it covers and ends with a row that closes it. --parejas (with\n"
            "      HASTA at most 2147483647) counts each world for its seed S and for\n"
            "      S + 2147483648 too, which has the same world: shards of the lower half\n"
-           "      merge into the survey of every seed.\n"
-           "  mundo-semilla --unir FICHERO...\n"
+           "      merge into the survey of every seed. --html prints the summary as a\n"
+           "      self-contained HTML page of histograms, with the text form inside.\n"
+           "  mundo-semilla --resumen DESDE HASTA --donde CONDICION [--hilos N]\n"
+           "      Print the table's header and the --tabla line of every seed from DESDE\n"
+           "      to HASTA whose world meets CONDICION: comparisons joined by ',', all of\n"
+           "      which must hold, each a column of the table (generaciones, cambio_0 to\n"
+           "      cambio_9, muerte_0 to muerte_9), ultimos (the organisms that die in the\n"
+           "      run's last generation) or ganan (those whose change is positive), one\n"
+           "      of = != < <= > >=, and an integer: 'cambio_3>0,muerte_3=51'. How many\n"
+           "      did is said on standard error; exit status 1 when none did.\n"
+           "  mundo-semilla --unir FICHERO... [--html]\n"
            "      Merge surveys of separate ranges into the survey of all of them. A file\n"
            "      cut short, whose counts no set of worlds gives, or counting seeds\n"
            "      another counts is refused; gaps between the ranges are said on standard\n"
            "      error. A summary with no rango rows (an earlier version's) is read with\n"
-           "      a warning.\n"
+           "      a warning. --html prints the merged summary as a page.\n"
            "  mundo-semilla -h | --help\n"
            "  mundo-semilla --version\n"
            "A seed (SEMILLA, DESDE, HASTA) is a decimal number from 0 to 4294967295; N is\n"

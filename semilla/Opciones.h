@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "semilla/Donde.h"
+
 // What a command line of mundo-semilla asks for.
 enum class EModo {
     Repetir,  // print the output of one seed
@@ -24,7 +26,9 @@ struct SOrden {
     uint32_t iHilos = 0;  // 0: one per core
     bool bTabla = false;
     bool bParejas = false;              // --parejas: each world also counted for its seed + 2^31
-    bool bJson = false, bHtml = false;  // a seed's world as JSON or as an HTML page
+    bool bJson = false, bHtml = false;  // a seed's world as JSON, a world or a survey as a page
+    bool bDonde = false;                // --donde: the table lines of the worlds that meet oDonde
+    SCondicion oDonde;
 };
 
 // Reads a seed: decimal digits only, 0 to 4294967295.

@@ -20,7 +20,14 @@ std::string Describir(const SOrden& o) {
     s += " hasta " + std::to_string(o.bHasta) + ":" + std::to_string(o.iHasta);
     s += " hilos " + std::to_string(o.iHilos) + " tabla " + std::to_string(o.bTabla);
     s += " parejas " + std::to_string(o.bParejas);
-    return s + " json " + std::to_string(o.bJson) + " html " + std::to_string(o.bHtml);
+    s += " json " + std::to_string(o.bJson) + " html " + std::to_string(o.bHtml);
+    s += " donde " + std::to_string(o.bDonde);
+    for (const SComparacion& oComparacion : o.oDonde.aComparaciones) {
+        s += " " + std::to_string(oComparacion.iColumna) + ":" +
+             std::to_string(static_cast<int>(oComparacion.eOperador)) + ":" +
+             std::to_string(oComparacion.iValor);
+    }
+    return s;
 }
 
 std::string Nombre(const TArgumentos& aArgumentos) {
@@ -82,6 +89,17 @@ SOrden ConHilos(SOrden o, uint32_t iHilos) {
     return o;
 }
 
+SOrden ConPagina(SOrden o) {
+    o.bHtml = true;
+    return o;
+}
+
+SOrden ConDonde(SOrden o, std::vector<SComparacion> aComparaciones) {
+    o.bDonde = true;
+    o.oDonde.aComparaciones = std::move(aComparaciones);
+    return o;
+}
+
 TEST(Opciones, LeerOrdenAceptaCadaForma) {
     struct SCaso {
         TArgumentos aArgumentos;
@@ -119,6 +137,18 @@ TEST(Opciones, LeerOrdenAceptaCadaForma) {
         {{"b", "--unir=a"}, Union({"a", "b"})},
         {{"--buscar", "f", "--hilos", "3"}, ConHilos(Busqueda("f", false, 0, false, 0), 3)},
         {{"--hilos=1024", "--buscar=f"}, ConHilos(Busqueda("f", false, 0, false, 0), 1024)},
+        // Pages of a survey and of a merge; --donde with its condition read.
+        {{"--resumen", "5", "6", "--html"}, ConPagina(Encuesta(5, 6, 0, false))},
+        {{"--html", "--par", "--resumen", "7", "9"}, ConPagina(Parejas(7, 9))},
+        {{"--unir", "a", "--html"}, ConPagina(Union({"a"}))},
+        {{"--resumen", "5", "6", "--donde", "generaciones=17"},
+         ConDonde(Encuesta(5, 6, 0, false), {{kiColumnaGeneraciones, EOperador::Igual, 17}})},
+        {{"--donde=ganan>=3,muerte_9!=9", "--hilos", "2", "--resumen", "5", "6"},
+         ConDonde(Encuesta(5, 6, 2, false),
+                  {{kiColumnaGanan, EOperador::MayorIgual, 3},
+                   {kiPrimeraColumnaMuerte + 9, EOperador::Distinto, 9}})},
+        {{"--resumen", "5", "6", "--don", "ultimos<2"},
+         ConDonde(Encuesta(5, 6, 0, false), {{kiColumnaUltimos, EOperador::Menor, 2}})},
         {{"--help"}, Orden(EModo::Ayuda)},
         {{"-h"}, Orden(EModo::Ayuda)},
         {{"--he"}, Orden(EModo::Ayuda)},
@@ -190,8 +220,26 @@ TEST(Opciones, LeerOrdenRechazaConUnMensaje) {
         {{"--json", "--html", "3"}, "--json and --html cannot be used together"},
         {{"--buscar", "f", "--json"},
          "option --json is only for the replay of a seed (mundo-semilla SEMILLA)"},
-        {{"--resumen", "1", "2", "--html"},
-         "option --html is only for the replay of a seed (mundo-semilla SEMILLA)"},
+        {{"--buscar", "f", "--html"},
+         "option --html is only for the replay of a seed (mundo-semilla SEMILLA), --resumen and "
+         "--unir"},
+        {{"--resumen", "1", "2", "--tabla", "--html"},
+         "--tabla and --html cannot be used together: the page shows a summary"},
+        {{"--resumen", "1", "2", "--donde", "ganan=1", "--tabla"},
+         "--donde and --tabla cannot be used together: --donde prints table lines already"},
+        {{"--resumen", "1", "2", "--parejas", "--donde", "ganan=1"},
+         "--donde and --parejas cannot be used together: --donde prints the table lines of the "
+         "range's own seeds"},
+        {{"--html", "--resumen", "1", "2", "--donde", "ganan=1"},
+         "--donde and --html cannot be used together: --donde prints table lines"},
+        {{"--resumen", "1", "2", "--donde", "ganan=1", "--donde", "ganan=2"},
+         "--donde is given twice: join its comparisons with ',' in one condition"},
+        {{"--resumen", "1", "2", "--donde", "ganan=11"},
+         "--donde: \"ganan=11\": 11 is out of range (ganan is 0 to 10 in any world)"},
+        {{"--resumen", "1", "2", "--donde"}, "option --donde needs a value"},
+        {{"--unir", "a", "--donde", "ganan=1"}, "option --donde is only for --resumen"},
+        {{"3", "--donde", "ganan=1"}, "option --donde is only for --resumen"},
+        {{"--d", "1"}, "option '--d' is ambiguous: it may be --desde, --donde"},
         {{"--unir", "a", "--json"},
          "option --json is only for the replay of a seed (mundo-semilla SEMILLA)"},
     };

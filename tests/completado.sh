@@ -49,7 +49,7 @@ completar() {
   printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | paste -sd ' '
 }
 
-todas='--buscar --desde --hasta --help --hilos --html --json --parejas --resumen --tabla --unir --version -h'
+todas='--buscar --desde --donde --hasta --help --hilos --html --json --parejas --resumen --tabla --unir --version -h'
 fallos=0
 # Each case: the command line, a tab, and the completions expected, sorted.
 while IFS=$'\t' read -r linea esperado; do
@@ -75,6 +75,10 @@ mundo-semilla -- --unir co
 mundo-semilla --resumen 0 9 --hilos 	
 mundo-semilla --resumen 0 9 --hil 	
 mundo-semilla --resumen 0 9 --hilos=	
+mundo-semilla --resumen 0 9 --do	--donde
+mundo-semilla --resumen 0 9 --d	--desde --donde
+mundo-semilla --resumen 0 9 --donde 	
+mundo-semilla --resumen 0 9 --don 	
 mundo-semilla --buscar corrida.txt --desde 	
 mundo-semilla --buscar corrida.txt --desde 0 co	copia.txt corrida.txt cosas
 mundo-semilla --buscar corrida.txt --desde=0 co	copia.txt corrida.txt cosas

@@ -1,0 +1,227 @@
+#include "semilla/Filtrar.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "semilla/Encuesta.h"
+#include "semilla/Reparto.h"
+#include "simulation/MaterialesEnCarriles.h"
+
+namespace {
+
+// A world held for the line of its upper seed, key + 2^31.
+struct SApartado {
+    uint32_t iClave;
+    SMundoResumido oMundo;
+};
+
+// The lines of the seeds of part of a block that met the condition.
+struct SLineas {
+    std::string sTexto;
+    uint64_t iHallados = 0;
+    uint64_t iCalculados = 0;
+};
+
+// fMundo(iSemilla, oMundo) for every seed from iDesde to iHasta, in order, the worlds
+// computed by pfResumir some dozens at a time, so that ResumirSemillas can set them up
+// together.
+template <class FMundo>
+void CadaMundo(FResumirMundos pfResumir, uint64_t iDesde, uint64_t iHasta, FMundo fMundo) {
+    constexpr uint32_t kiTanda = 8 * kiMundosEnCarriles;
+    SMundoResumido aMundos[kiTanda];
+    for (uint64_t s = iDesde; s <= iHasta;) {
+        const auto iNum = static_cast<uint32_t>(std::min<uint64_t>(kiTanda, iHasta - s + 1));
+        pfResumir(static_cast<uint32_t>(s), iNum, aMundos);
+        for (uint32_t i = 0; i < iNum; ++i) {
+            fMundo(static_cast<uint32_t>(s + i), aMundos[i]);
+        }
+        s += iNum;
+    }
+}
+
+void Agregar(SLineas& oLineas, uint32_t iSemilla, const SMundoResumido& oMundo) {
+    oLineas.sTexto += LineaTabla(iSemilla, oMundo);
+    ++oLineas.iHallados;
+}
+
+// A block of the lower half: its lines, and the worlds that met the condition whose
+// partners are in the range too.
+struct SBloqueBajo {
+    SLineas oLineas;
+    std::vector<SApartado> aPares;
+};
+
+// A block of the upper half: the lines of the seeds computed before and after the held
+// pairs, and the block's ends, which tell the held pairs that fall in it.
+struct SBloqueAlto {
+    SBloque oBloque;
+    SLineas oAntes, oDespues;
+};
+
+// One filter: the range cut into its halves, the held worlds and what was done.
+class CFiltro {
+  public:
+    CFiltro(uint64_t iDesde, uint64_t iHasta, const SCondicion& oCondicion, size_t iMaxApartados,
+            uint64_t iMitad, FResumirMundos pfResumir)
+        : m_iDesde(iDesde),
+          m_iHasta(iHasta),
+          m_oCondicion(oCondicion),
+          m_iMaxApartados(iMaxApartados),
+          m_iMitad(iMitad),
+          m_pfResumir(pfResumir) {
+        // Keys of pairs: lower seeds whose partner lies in the range.
+        m_iParesHasta = iHasta >= iMitad && iDesde < iMitad
+                            ? std::min(iMitad - 1, iHasta - iMitad) + 1
+                            : iDesde;
+        m_iTope = m_iParesHasta;
+    }
+
+    SFiltrado Recorrer(uint32_t iHilos, const std::function<bool(const std::string&)>& pfLineas,
+                       const std::function<void(uint64_t)>& pfAvance);
+
+  private:
+    SBloqueBajo FiltrarBajo(SBloque oBloque) const;
+    SBloqueAlto FiltrarAlto(SBloque oBloque) const;
+    void Filtrar(uint64_t iDesde, uint64_t iHasta, SLineas& oLineas) const;
+    void Apartar(SBloqueBajo& oBloque, uint64_t iPrimeraClave);
+    bool Entregar(SLineas& oLineas, const std::function<bool(const std::string&)>& pfLineas);
+
+    uint64_t m_iDesde, m_iHasta;
+    const SCondicion& m_oCondicion;
+    size_t m_iMaxApartados;
+    uint64_t m_iMitad;  // seeds S and S + m_iMitad have the same world
+    FResumirMundos m_pfResumir;
+    uint64_t m_iParesHasta;  // the keys of pairs are m_iDesde to m_iParesHasta - 1
+    uint64_t m_iTope;        // the pairs held are those of keys below it
+    std::vector<SApartado> m_aApartados;
+    size_t m_iSiguienteApartado = 0;  // the next held world for the upper half
+    SFiltrado m_oFiltrado;
+};
+
+void CFiltro::Filtrar(uint64_t iDesde, uint64_t iHasta, SLineas& oLineas) const {
+    if (iDesde > iHasta) {
+        return;
+    }
+    CadaMundo(m_pfResumir, iDesde, iHasta, [&](uint32_t iSemilla, const SMundoResumido& oMundo) {
+        if (Cumple(m_oCondicion, oMundo)) {
+            Agregar(oLineas, iSemilla, oMundo);
+        }
+    });
+    oLineas.iCalculados += iHasta - iDesde + 1;
+}
+
+SBloqueBajo CFiltro::FiltrarBajo(SBloque oBloque) const {
+    SBloqueBajo oResultado;
+    CadaMundo(m_pfResumir, oBloque.iDesde, oBloque.iHasta,
+              [&](uint32_t iSemilla, const SMundoResumido& oMundo) {
+                  if (Cumple(m_oCondicion, oMundo)) {
+                      Agregar(oResultado.oLineas, iSemilla, oMundo);
+                      if (iSemilla < m_iParesHasta) {
+                          oResultado.aPares.push_back({iSemilla, oMundo});
+                      }
+                  }
+              });
+    oResultado.oLineas.iCalculados = oBloque.iHasta - oBloque.iDesde + 1;
+    return oResultado;
+}
+
+// The seeds of the block outside the held pairs' partners are computed; those inside are
+// left to the held worlds.
+SBloqueAlto CFiltro::FiltrarAlto(SBloque oBloque) const {
+    SBloqueAlto oResultado{oBloque, {}, {}};
+    const uint64_t iApartadosDesde = m_iDesde + m_iMitad;  // partners of held pairs
+    const uint64_t iApartadosHasta = m_iTope + m_iMitad;   // one past them
+    if (m_iTope <= m_iDesde || oBloque.iHasta < iApartadosDesde ||
+        oBloque.iDesde >= iApartadosHasta) {
+        Filtrar(oBloque.iDesde, oBloque.iHasta, oResultado.oAntes);
+        return oResultado;
+    }
+    if (oBloque.iDesde < iApartadosDesde) {
+        Filtrar(oBloque.iDesde, iApartadosDesde - 1, oResultado.oAntes);
+    }
+    Filtrar(std::max(oBloque.iDesde, iApartadosHasta), oBloque.iHasta, oResultado.oDespues);
+    return oResultado;
+}
+
+// Keeps the block's pairs while they fit; from the first block that does not fit on, no
+// pair is held and the upper half computes them afresh.
+void CFiltro::Apartar(SBloqueBajo& oBloque, uint64_t iPrimeraClave) {
+    if (m_iTope < m_iParesHasta || oBloque.aPares.empty()) {
+        return;
+    }
+    if (m_aApartados.size() + oBloque.aPares.size() > m_iMaxApartados) {
+        m_iTope = std::max(iPrimeraClave, m_iDesde);
+        return;
+    }
+    if (m_aApartados.empty()) {  // room for the bound at once: never more than it
+        m_aApartados.reserve(std::min<uint64_t>(m_iMaxApartados, m_iParesHasta - m_iDesde));
+    }
+    m_aApartados.insert(m_aApartados.end(), oBloque.aPares.begin(), oBloque.aPares.end());
+}
+
+bool CFiltro::Entregar(SLineas& oLineas, const std::function<bool(const std::string&)>& pfLineas) {
+    m_oFiltrado.iHallados += oLineas.iHallados;
+    m_oFiltrado.iCalculados += oLineas.iCalculados;
+    if (!oLineas.sTexto.empty() && !pfLineas(oLineas.sTexto)) {
+        m_oFiltrado.bCompleto = false;
+    }
+    return m_oFiltrado.bCompleto;
+}
+
+SFiltrado CFiltro::Recorrer(uint32_t iHilos,
+                            const std::function<bool(const std::string&)>& pfLineas,
+                            const std::function<void(uint64_t)>& pfAvance) {
+    const uint64_t iFinBajo = std::min(m_iHasta, m_iMitad - 1);
+    const uint64_t iSemillasBajas = m_iDesde <= iFinBajo ? iFinBajo - m_iDesde + 1 : 0;
+    RecorrerEnOrden<SBloqueBajo>(
+        m_iDesde, iFinBajo, iHilos, [this](SBloque o) { return FiltrarBajo(o); },
+        [&](SBloqueBajo&& oBloque) {
+            Apartar(oBloque, oBloque.aPares.empty() ? 0 : oBloque.aPares.front().iClave);
+            return Entregar(oBloque.oLineas, pfLineas);
+        },
+        pfAvance);
+    if (!m_oFiltrado.bCompleto) {
+        return m_oFiltrado;
+    }
+    RecorrerEnOrden<SBloqueAlto>(
+        std::max(m_iDesde, m_iMitad), m_iHasta, iHilos,
+        [this](SBloque o) { return FiltrarAlto(o); },
+        [&](SBloqueAlto&& oBloque) {
+            SLineas& oLineas = oBloque.oAntes;
+            for (; m_iSiguienteApartado < m_aApartados.size() &&
+                   m_aApartados[m_iSiguienteApartado].iClave + m_iMitad <= oBloque.oBloque.iHasta;
+                 ++m_iSiguienteApartado) {
+                const SApartado& oApartado = m_aApartados[m_iSiguienteApartado];
+                Agregar(oLineas, static_cast<uint32_t>(oApartado.iClave + m_iMitad),
+                        oApartado.oMundo);
+            }
+            oLineas.sTexto += oBloque.oDespues.sTexto;
+            oLineas.iHallados += oBloque.oDespues.iHallados;
+            oLineas.iCalculados += oBloque.oDespues.iCalculados;
+            return Entregar(oLineas, pfLineas);
+        },
+        [&](uint64_t iHechas) { pfAvance(iSemillasBajas + iHechas); });
+    return m_oFiltrado;
+}
+
+}  // namespace
+
+SFiltrado FiltrarRangoCon(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
+                          const SCondicion& oCondicion,
+                          const std::function<bool(const std::string&)>& pfLineas,
+                          const std::function<void(uint64_t)>& pfAvance, size_t iMaxApartados,
+                          uint64_t iMitad, FResumirMundos pfResumir) {
+    if (iDesde > iHasta) {
+        return {};
+    }
+    CFiltro oFiltro(iDesde, iHasta, oCondicion, iMaxApartados, iMitad, pfResumir);
+    return oFiltro.Recorrer(iHilos, pfLineas, pfAvance);
+}
+
+SFiltrado FiltrarRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
+                       const SCondicion& oCondicion,
+                       const std::function<bool(const std::string&)>& pfLineas,
+                       const std::function<void(uint64_t)>& pfAvance, size_t iMaxApartados) {
+    return FiltrarRangoCon(iDesde, iHasta, iHilos, oCondicion, pfLineas, pfAvance, iMaxApartados,
+                           kiMitadDeSemillas, ResumirSemillas);
+}

@@ -1,0 +1,41 @@
+#include "semilla/ResumenVista.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "semilla/ResumenVistaPlantilla.h"  // ksPlantillaResumen, made from ResumenVista.html
+
+namespace {
+
+constexpr std::string_view ksMarca = "@@RESUMEN@@";
+constexpr std::string_view ksPlantilla = ksPlantillaResumen;
+static_assert(ksPlantilla.find(ksMarca) != std::string_view::npos &&
+                  ksPlantilla.find(ksMarca, ksPlantilla.find(ksMarca) + 1) ==
+                      std::string_view::npos,
+              "the template holds the summary's mark exactly once");
+
+// Whether the byte reads back as itself inside a script element of the page.
+bool SeLlevaTalCual(char c) {
+    return c == '\t' || c == '\n' || (c >= ' ' && c <= '~' && c != '<');
+}
+
+}  // namespace
+
+bool HtmlDeResumen(const std::string& sResumen, std::string& sPagina, std::string& sError) {
+    sPagina.clear();
+    for (size_t i = 0; i < sResumen.size(); ++i) {
+        if (!SeLlevaTalCual(sResumen[i])) {
+            char sByte[8];
+            std::snprintf(sByte, sizeof sByte, "0x%02x", static_cast<unsigned char>(sResumen[i]));
+            sError = "the summary holds the byte " + std::string(sByte) + " at offset " +
+                     std::to_string(i) + ", which the page cannot carry as it is";
+            return false;
+        }
+    }
+    const size_t iMarca = ksPlantilla.find(ksMarca);
+    sPagina.reserve(ksPlantilla.size() + sResumen.size());
+    sPagina.append(ksPlantilla.substr(0, iMarca));
+    sPagina += sResumen;
+    sPagina.append(ksPlantilla.substr(iMarca + ksMarca.size()));
+    return true;
+}

@@ -1,0 +1,218 @@
+// --donde and the page of a survey as a user runs them: the lines found equal the table's
+// lines filtered by the test itself, the count said on standard error, the refusals and
+// the failed writes; and the pages of --resumen and --unir carry the text forms as they
+// print.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "simulation/CMundo.h"
+#include "tests/ApoyoPaginas.h"
+#include "tests/ApoyoProgramas.h"
+
+namespace {
+
+std::string RutaTemporal(const std::string& sNombre) {
+    return ::testing::TempDir() + "mundo_donde_" + std::to_string(getpid()) + "_" + sNombre;
+}
+
+SCorrida Correr(const std::string& sArgumentos) {
+    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal("errores"));
+}
+
+// A line of the table in numbers, and the two measures written out by the test.
+struct SFila {
+    int iGeneraciones = 0;
+    int aCambio[kiMaxOrganismos] = {};
+    int aMuerte[kiMaxOrganismos] = {};
+
+    int Ultimos() const {
+        int n = 0;
+        for (int iMuerte : aMuerte) {
+            n += iMuerte == iGeneraciones;
+        }
+        return n;
+    }
+    int Ganan() const {
+        int n = 0;
+        for (int iCambio : aCambio) {
+            n += iCambio > 0;
+        }
+        return n;
+    }
+};
+
+SFila LeerFila(const std::string& sLinea) {
+    std::istringstream oEntrada(sLinea);
+    uint32_t iSemilla = 0;
+    SFila oFila;
+    oEntrada >> iSemilla >> oFila.iGeneraciones;
+    for (int& i : oFila.aCambio) {
+        oEntrada >> i;
+    }
+    for (int& i : oFila.aMuerte) {
+        oEntrada >> i;
+    }
+    return oFila;
+}
+
+// The header and the lines of a table that pfCumple keeps, and how many.
+std::string Filtrada(const std::string& sTabla, const std::function<bool(const SFila&)>& pfCumple,
+                     size_t& iCuantas) {
+    std::istringstream oEntrada(sTabla);
+    std::string sLinea, sTexto;
+    std::getline(oEntrada, sLinea);
+    sTexto = sLinea + "\n";
+    iCuantas = 0;
+    while (std::getline(oEntrada, sLinea)) {
+        if (pfCumple(LeerFila(sLinea))) {
+            sTexto += sLinea + "\n";
+            ++iCuantas;
+        }
+    }
+    return sTexto;
+}
+
+TEST(DondePrograma, EsLaTablaFiltrada) {
+    struct SCaso {
+        const char* sRango;
+        const char* sCondicion;
+        std::function<bool(const SFila&)> pfCumple;
+    };
+    const SCaso aCasos[] = {
+        {"0 19999", "generaciones=17", [](const SFila& f) { return f.iGeneraciones == 17; }},
+        {"0 1999", "cambio_3>0,muerte_3=51",
+         [](const SFila& f) { return f.aCambio[3] > 0 && f.aMuerte[3] == 51; }},
+        {"0 1999", "ganan=0", [](const SFila& f) { return f.Ganan() == 0; }},
+        {"0 1999", "ultimos >= 3", [](const SFila& f) { return f.Ultimos() >= 3; }},
+        {"1000 2999", "muerte_0!=41,cambio_9<=-3",
+         [](const SFila& f) { return f.aMuerte[0] != 41 && f.aCambio[9] <= -3; }},
+        {"2147482648 2147484647", "generaciones<51",
+         [](const SFila& f) { return f.iGeneraciones < 51; }},
+        {"4294965296 4294967295", "cambio_5>=3,ganan>4",
+         [](const SFila& f) { return f.aCambio[5] >= 3 && f.Ganan() > 4; }},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(std::string(oCaso.sRango) + " " + oCaso.sCondicion);
+        const SCorrida oTabla = Correr(std::string("--resumen ") + oCaso.sRango + " --tabla");
+        ASSERT_EQ(oTabla.iEstado, 0);
+        size_t iCuantas = 0;
+        const std::string sEsperado = Filtrada(oTabla.sSalida, oCaso.pfCumple, iCuantas);
+        const SCorrida oDonde = Correr(std::string("--resumen ") + oCaso.sRango + " --donde '" +
+                                       oCaso.sCondicion + "'");
+        EXPECT_EQ(oDonde.iEstado, iCuantas > 0 ? 0 : 1);
+        EXPECT_EQ(oDonde.sSalida, sEsperado);
+        const std::string sRango(oCaso.sRango);
+        const std::string sSemillas =
+            std::to_string(std::stoull(sRango.substr(sRango.find(' '))) - std::stoull(sRango) + 1);
+        EXPECT_EQ(oDonde.sErrores.rfind("mundo-semilla: " + std::to_string(iCuantas) + " of " +
+                                            sSemillas + " seeds meet the condition",
+                                        0),
+                  0u)
+            << oDonde.sErrores;
+        EXPECT_EQ(std::count(oDonde.sErrores.begin(), oDonde.sErrores.end(), '\n'), 1);
+    }
+}
+
+TEST(DondePrograma, NingunaYLosHilos) {
+    const SCorrida oNinguna = Correr("--resumen 0 999 --donde generaciones=10");
+    EXPECT_EQ(oNinguna.iEstado, 1);
+    EXPECT_EQ(oNinguna.sSalida.find('\n') + 1, oNinguna.sSalida.size());  // the header alone
+    EXPECT_EQ(oNinguna.sErrores.rfind("mundo-semilla: 0 of 1000 seeds meet the condition", 0), 0u)
+        << oNinguna.sErrores;
+    const SCorrida oUno = Correr("--resumen 0 4999 --donde ganan=5 --hilos 1");
+    ASSERT_EQ(oUno.iEstado, 0);
+    for (const char* sHilos : {"--hilos 3", "--hilos=64", ""}) {
+        EXPECT_EQ(Correr(std::string("--resumen 0 4999 --donde ganan=5 ") + sHilos).sSalida,
+                  oUno.sSalida)
+            << sHilos;
+    }
+    EXPECT_EQ(Correr("--donde=ganan=5 --resumen 0 4999").sSalida, oUno.sSalida);
+    EXPECT_EQ(Correr("--resumen 0 4999 --donde ' ganan = 5 '").sSalida, oUno.sSalida);
+}
+
+TEST(DondePrograma, RechazosDeUnaLinea) {
+    struct SCaso {
+        const char* sArgumentos;
+        const char* sMensaje;
+    };
+    const SCaso aCasos[] = {
+        {"--resumen 0 4294967295 --donde generacion=17", "unknown column \"generacion\""},
+        {"--resumen 0 4294967295 --donde generaciones=", "has no value after its operator"},
+        {"--resumen 0 4294967295 --donde ganan=11", "11 is out of range (ganan is 0 to 10"},
+        {"--resumen 0 4294967295 --donde 'ganan=1,generaciones'", "has no operator"},
+        {"--resumen 0 4294967295 --donde ''", "the condition is empty"},
+        {"--resumen 0 4294967295 --donde", "--donde"},
+        {"--resumen 0 9 --donde ganan=1 --tabla", "--donde"},
+        {"--resumen 0 9 --donde ganan=1 --parejas", "--donde"},
+        {"--resumen 0 9 --donde ganan=1 --html", "--donde"},
+        {"--unir a.tsv --donde ganan=1", "--donde"},
+        {"5 --donde ganan=1", "--donde"},
+        {"--resumen 0 9 --tabla --html", "--html"},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sArgumentos);
+        const SCorrida oCorrida = Correr(oCaso.sArgumentos);
+        EXPECT_EQ(oCorrida.iEstado, 2);
+        EXPECT_EQ(oCorrida.sSalida, "");
+        EXPECT_EQ(oCorrida.sErrores.rfind("mundo-semilla: ", 0), 0u) << oCorrida.sErrores;
+        EXPECT_NE(oCorrida.sErrores.find(oCaso.sMensaje), std::string::npos) << oCorrida.sErrores;
+        EXPECT_EQ(std::count(oCorrida.sErrores.begin(), oCorrida.sErrores.end(), '\n'), 1)
+            << oCorrida.sErrores;
+    }
+}
+
+TEST(DondePrograma, ParaEnLaPrimeraEscrituraFallida) {
+    const SCorrida oLlena = Correr("--resumen 0 199999 --donde 'generaciones>=9' >/dev/full");
+    EXPECT_EQ(oLlena.iEstado, 2);
+    EXPECT_EQ(oLlena.sErrores, "mundo-semilla: cannot write the output: No space left on device\n");
+    // A closed pipe stops it too: every seed matches, and the whole space would take minutes.
+    const SCorrida oTubo = CorrerPrograma(
+        "/bin/sh", std::string("-c '\"") + MUNDO_SEMILLA +
+                       "\" --resumen 0 4294967295 --donde \"ganan>=0\" | head -c 1000'");
+    EXPECT_EQ(oTubo.iEstado, 0);
+    EXPECT_EQ(oTubo.sSalida.size(), 1000u);
+}
+
+TEST(DondePrograma, LasPaginasLlevanElResumenTalCual) {
+    const SCorrida oResumen = Correr("--resumen 0 2999");
+    const SCorrida oPagina = Correr("--html --resumen 0 2999 --hilos 3");
+    ASSERT_EQ(oPagina.iEstado, 0) << oPagina.sErrores;
+    EXPECT_EQ(oPagina.sErrores, "");
+    EXPECT_FALSE(oResumen.sSalida.empty());
+    EXPECT_EQ(ResumenIncrustado(oPagina.sSalida), oResumen.sSalida);
+    EXPECT_EQ(oPagina.sSalida.rfind("<!DOCTYPE html>", 0), 0u);
+
+    const SCorrida oParejas = Correr("--resumen 0 999 --parejas");
+    EXPECT_EQ(ResumenIncrustado(Correr("--resumen 0 999 --parejas --html").sSalida),
+              oParejas.sSalida);
+
+    const std::string sA = RutaTemporal("a.tsv"), sB = RutaTemporal("b.tsv");
+    std::ofstream(sA, std::ios::binary) << Correr("--resumen 0 999").sSalida;
+    std::ofstream(sB, std::ios::binary) << Correr("--resumen 2000 2999").sSalida;
+    const SCorrida oUnion = Correr("--unir '" + sA + "' '" + sB + "'");
+    const SCorrida oUnionPagina = Correr("--unir '" + sA + "' '" + sB + "' --html");
+    EXPECT_EQ(oUnionPagina.iEstado, 0);
+    EXPECT_EQ(ResumenIncrustado(oUnionPagina.sSalida), oUnion.sSalida);
+    // The gap is said on standard error as the text form says it.
+    EXPECT_EQ(oUnionPagina.sErrores, oUnion.sErrores);
+    EXPECT_NE(oUnion.sErrores.find("no summary covers seeds 1000 to 1999"), std::string::npos);
+}
+
+TEST(DondePrograma, LasPaginasParanEnLaEscrituraFallida) {
+    for (const char* sOrden : {"--resumen 0 99 --html", "--resumen 0 99 --parejas --html"}) {
+        SCOPED_TRACE(sOrden);
+        const SCorrida oCorrida = Correr(std::string(sOrden) + " >/dev/full");
+        EXPECT_EQ(oCorrida.iEstado, 2);
+        EXPECT_NE(oCorrida.sErrores.find("cannot write the output"), std::string::npos)
+            << oCorrida.sErrores;
+    }
+}
+
+}  // namespace

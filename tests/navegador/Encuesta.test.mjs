@@ -1,0 +1,90 @@
+// The page of a survey (mundo-semilla --resumen ... --html, --unir ... --html) for every
+// reader: axe-core's findings at a desktop's and a phone's width, with the logarithmic
+// scales on, a bar focused and the summary's text open; and the keyboard's way through
+// the bars, each of which says its count, share and lowest seed.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { createRequire } from "node:module";
+import { after, before, describe, test } from "node:test";
+import { Abrir, CARPETA, Pestana, Programa } from "./Apoyo.mjs";
+
+const sAxe = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+const sAtlas = path.join(path.dirname(new URL(import.meta.url).pathname), "../../docs/atlas.tsv");
+
+let oNavegador;
+before(async () => { oNavegador = await Abrir(); });
+after(async () => { await oNavegador?.close(); });
+
+// The file URL of the page the program prints for aArgumentos.
+function PaginaDe(sNombre, aArgumentos) {
+  const sRuta = path.join(CARPETA, sNombre + ".html");
+  fs.writeFileSync(sRuta, Programa(aArgumentos));
+  return "file://" + sRuta;
+}
+
+const aPaginas = [
+  ["seeds 0 to 99999", () => PaginaDe("encuesta", ["--resumen", "0", "99999", "--html"])],
+  ["the atlas", () => PaginaDe("atlas", ["--unir", sAtlas, "--html"])],
+];
+
+async function Hallazgos(oPestana) {
+  await oPestana.evaluate(sAxe);
+  const oResultado = await oPestana.evaluate(() => axe.run(document, { resultTypes: ["violations"] }));
+  return oResultado.violations.filter((v) => v.impact === "serious" || v.impact === "critical")
+      .map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).slice(0, 5).join(", "));
+}
+
+describe("axe-core on the page of a survey", () => {
+  for (const [sQue, fPagina] of aPaginas) {
+    for (const [iAncho, iAlto] of [[1400, 1000], [360, 740]]) {
+      test(`no serious or critical finding: ${sQue} at ${iAncho} x ${iAlto}`, async () => {
+        const oPestana = await Pestana(oNavegador, iAncho, iAlto);
+        await oPestana.goto(fPagina() + "?escala=log");
+        await oPestana.waitForSelector("body[data-listo='si']", { timeout: 10000 });
+        assert.deepEqual(oPestana.aErrores, []);
+        assert.deepEqual(oPestana.aFuera, [], "nothing is fetched from anywhere");
+        assert.deepEqual(await Hallazgos(oPestana), []);
+        // The summary's text open, a bar focused and its tooltip shown.
+        await oPestana.$$eval("details", (a) => a.forEach((o) => { o.open = true; }));
+        await oPestana.$eval("#grafico-muerte g.barra", (o) => o.focus());
+        assert.deepEqual(await Hallazgos(oPestana), []);
+        await oPestana.close();
+      });
+    }
+  }
+});
+
+describe("the keyboard", () => {
+  test("Tab reaches the scale, every bar and every copy button in order", async () => {
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    await oPestana.goto(aPaginas[0][1]());
+    await oPestana.waitForSelector("body[data-listo='si']", { timeout: 10000 });
+    const aVistos = [];
+    for (let i = 0; i < 40; ++i) {
+      await oPestana.keyboard.press("Tab");
+      aVistos.push(await oPestana.evaluate(() => {
+        const o = document.activeElement;
+        const bAyuda = getComputedStyle(document.getElementById("ayuda")).display !== "none";
+        return o.id || (o.getAttribute("aria-label") || o.textContent).slice(0, 90) +
+            (o.matches("g.barra") && bAyuda ? " [tooltip]" : "");
+      }));
+    }
+    // The logarithmic scale's box, the three run lengths' bars, their three copy buttons,
+    // then the changes' six bars.
+    assert.equal(aVistos[0], "log-generaciones");
+    assert.deepEqual(aVistos.slice(1, 4), [
+      "17 generations: 8 worlds, 1 in 12,500; lowest seed 5584 [tooltip]",
+      "41 generations: 3,680 worlds, 3.68 %; lowest seed 73 [tooltip]",
+      "51 generations: 96,312 worlds, 96.3 %; lowest seed 0 [tooltip]",
+    ]);
+    assert.deepEqual(aVistos.slice(4, 7), ["Copy the command for seed 5584",
+      "Copy the command for seed 73", "Copy the command for seed 0"]);
+    assert.match(aVistos[7], /^\u22125 energy per generation: 42,266 organisms, 4.23 %; lowest seed 2/);
+    // Space on the box switches the scale.
+    await oPestana.focus("#log-generaciones");
+    await oPestana.keyboard.press("Space");
+    assert.equal(await oPestana.$eval("#log-generaciones", (o) => o.checked), true);
+    await oPestana.close();
+  });
+});
