@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "common/Plataforma.h"
 #include "simulation/CMundo.h"
+#include "simulation/MaterialesEnCarriles.h"
 
 // Runs the world of one seed exactly as mundo runs it, the clock aside: set up from
 // tSemilla by PoblarConSemilla, the step that follows mundo's wait for the clock, and run
@@ -39,3 +41,25 @@ SMundoResumido ResumirSemilla(TSegundos tSemilla);
 // are set up at once (simulation/MaterialesEnCarriles.h): the same results, in a fraction
 // of the time.
 void ResumirSemillas(uint32_t iPrimera, uint32_t iNumSemillas, SMundoResumido* aResumenes);
+
+// A function that surveys iNumSemillas seeds in a row from iPrimera, as ResumirSemillas does.
+using FResumirMundos = void (*)(uint32_t iPrimera, uint32_t iNumSemillas,
+                                SMundoResumido* aResumenes);
+
+// fMundo(iSemilla, oMundo) for every seed from iDesde to iHasta (both below 2^32), in order,
+// the worlds surveyed by pfResumir some dozens at a time, so that ResumirSemillas can set
+// their materials up together.
+template <class FMundo>
+void ResumirEnTandas(uint64_t iDesde, uint64_t iHasta, FMundo fMundo,
+                     FResumirMundos pfResumir = ResumirSemillas) {
+    constexpr uint32_t kiTanda = 8 * kiMundosEnCarriles;
+    SMundoResumido aMundos[kiTanda];
+    for (uint64_t s = iDesde; s <= iHasta;) {
+        const auto iNum = static_cast<uint32_t>(std::min<uint64_t>(kiTanda, iHasta - s + 1));
+        pfResumir(static_cast<uint32_t>(s), iNum, aMundos);
+        for (uint32_t i = 0; i < iNum; ++i) {
+            fMundo(static_cast<uint32_t>(s + i), aMundos[i]);
+        }
+        s += iNum;
+    }
+}

@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "semilla/Reparto.h"
-#include "simulation/MaterialesEnCarriles.h"
 
 namespace {
 
@@ -112,26 +111,10 @@ struct SBloqueDeTramo {
     uint32_t iVeces;
 };
 
-// fAgregar(iSemilla, oMundo) for every seed from iDesde to iHasta, in order, the worlds
-// surveyed some dozens at a time, so that ResumirSemillas can set them up together.
-template <class FAgregar>
-void ResumirSeguidas(uint64_t iDesde, uint64_t iHasta, FAgregar fAgregar) {
-    constexpr uint32_t kiTanda = 8 * kiMundosEnCarriles;
-    SMundoResumido aMundos[kiTanda];
-    for (uint64_t s = iDesde; s <= iHasta;) {
-        const auto iNum = static_cast<uint32_t>(std::min<uint64_t>(kiTanda, iHasta - s + 1));
-        ResumirSemillas(static_cast<uint32_t>(s), iNum, aMundos);
-        for (uint32_t i = 0; i < iNum; ++i) {
-            fAgregar(s + i, aMundos[i]);
-        }
-        s += iNum;
-    }
-}
-
 SCuentasBloque ResumirBloqueDeTramo(const SBloqueDeTramo& oBloque) {
     SCuentasBloque oCuentas;
-    ResumirSeguidas(oBloque.iDesde, oBloque.iHasta,
-                    [&oCuentas, &oBloque](uint64_t k, const SMundoResumido& oMundo) {
+    ResumirEnTandas(oBloque.iDesde, oBloque.iHasta,
+                    [&oCuentas, &oBloque](uint32_t k, const SMundoResumido& oMundo) {
                         oCuentas.Agregar(static_cast<uint32_t>(k + oBloque.iDesplazamiento),
                                          oBloque.iVeces, oMundo);
                     });
@@ -150,9 +133,8 @@ constexpr uint64_t kiLineaTablaHolgada = 80;
 SBloqueConTabla ResumirBloqueConTabla(SBloque oBloque) {
     SBloqueConTabla oResultado;
     oResultado.sTabla.reserve((oBloque.iHasta - oBloque.iDesde + 1) * kiLineaTablaHolgada);
-    ResumirSeguidas(oBloque.iDesde, oBloque.iHasta,
-                    [&oResultado](uint64_t s, const SMundoResumido& oMundo) {
-                        const auto iSemilla = static_cast<uint32_t>(s);
+    ResumirEnTandas(oBloque.iDesde, oBloque.iHasta,
+                    [&oResultado](uint32_t iSemilla, const SMundoResumido& oMundo) {
                         oResultado.oCuentas.Agregar(iSemilla, 1, oMundo);
                         AgregarLineaTabla(oResultado.sTabla, iSemilla, oMundo);
                     });

@@ -5,7 +5,6 @@
 
 #include "semilla/Encuesta.h"
 #include "semilla/Reparto.h"
-#include "simulation/MaterialesEnCarriles.h"
 
 namespace {
 
@@ -21,23 +20,6 @@ struct SLineas {
     uint64_t iHallados = 0;
     uint64_t iCalculados = 0;
 };
-
-// fMundo(iSemilla, oMundo) for every seed from iDesde to iHasta, in order, the worlds
-// computed by pfResumir some dozens at a time, so that ResumirSemillas can set them up
-// together.
-template <class FMundo>
-void CadaMundo(FResumirMundos pfResumir, uint64_t iDesde, uint64_t iHasta, FMundo fMundo) {
-    constexpr uint32_t kiTanda = 8 * kiMundosEnCarriles;
-    SMundoResumido aMundos[kiTanda];
-    for (uint64_t s = iDesde; s <= iHasta;) {
-        const auto iNum = static_cast<uint32_t>(std::min<uint64_t>(kiTanda, iHasta - s + 1));
-        pfResumir(static_cast<uint32_t>(s), iNum, aMundos);
-        for (uint32_t i = 0; i < iNum; ++i) {
-            fMundo(static_cast<uint32_t>(s + i), aMundos[i]);
-        }
-        s += iNum;
-    }
-}
 
 void Agregar(SLineas& oLineas, uint32_t iSemilla, const SMundoResumido& oMundo) {
     oLineas.sTexto += LineaTabla(iSemilla, oMundo);
@@ -102,25 +84,30 @@ void CFiltro::Filtrar(uint64_t iDesde, uint64_t iHasta, SLineas& oLineas) const 
     if (iDesde > iHasta) {
         return;
     }
-    CadaMundo(m_pfResumir, iDesde, iHasta, [&](uint32_t iSemilla, const SMundoResumido& oMundo) {
-        if (Cumple(m_oCondicion, oMundo)) {
-            Agregar(oLineas, iSemilla, oMundo);
-        }
-    });
+    ResumirEnTandas(
+        iDesde, iHasta,
+        [&](uint32_t iSemilla, const SMundoResumido& oMundo) {
+            if (Cumple(m_oCondicion, oMundo)) {
+                Agregar(oLineas, iSemilla, oMundo);
+            }
+        },
+        m_pfResumir);
     oLineas.iCalculados += iHasta - iDesde + 1;
 }
 
 SBloqueBajo CFiltro::FiltrarBajo(SBloque oBloque) const {
     SBloqueBajo oResultado;
-    CadaMundo(m_pfResumir, oBloque.iDesde, oBloque.iHasta,
-              [&](uint32_t iSemilla, const SMundoResumido& oMundo) {
-                  if (Cumple(m_oCondicion, oMundo)) {
-                      Agregar(oResultado.oLineas, iSemilla, oMundo);
-                      if (iSemilla < m_iParesHasta) {
-                          oResultado.aPares.push_back({iSemilla, oMundo});
-                      }
-                  }
-              });
+    ResumirEnTandas(
+        oBloque.iDesde, oBloque.iHasta,
+        [&](uint32_t iSemilla, const SMundoResumido& oMundo) {
+            if (Cumple(m_oCondicion, oMundo)) {
+                Agregar(oResultado.oLineas, iSemilla, oMundo);
+                if (iSemilla < m_iParesHasta) {
+                    oResultado.aPares.push_back({iSemilla, oMundo});
+                }
+            }
+        },
+        m_pfResumir);
     oResultado.oLineas.iCalculados = oBloque.iHasta - oBloque.iDesde + 1;
     return oResultado;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "semilla/Corrida.h"
 #include "semilla/Donde.h"
 
 // The most worlds of upper seeds a filter holds while it walks the lower half: some
@@ -34,10 +35,6 @@ SFiltrado FiltrarRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
                        const std::function<bool(const std::string&)>& pfLineas,
                        const std::function<void(uint64_t)>& pfAvance,
                        size_t iMaxApartados = kiMaxMundosApartados);
-
-// Computes the worlds of iNumSemillas seeds from iPrimera on, as ResumirSemillas does.
-using FResumirMundos = void (*)(uint32_t iPrimera, uint32_t iNumSemillas,
-                                SMundoResumido* aResumenes);
 
 // FiltrarRango over worlds that repeat every iMitad seeds (a power of two, with iHasta
 // below twice it), computed by pfResumir: how the tests hold the walk's bookkeeping to a

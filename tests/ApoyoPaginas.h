@@ -1,6 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <string>
+
+#include "tests/ApoyoProgramas.h"
 
 // Reading the pages the program prints, and what a browser made of them.
 
@@ -31,4 +36,25 @@ inline const std::string ksAperturaResumen = "<script type=\"text/plain\" id=\"r
 // The summary a page of a survey carries, as its bytes stand in the page.
 inline std::string ResumenIncrustado(const std::string& sPagina) {
     return Entre(sPagina, ksAperturaResumen, "</script>");
+}
+
+// Debian's Chromium, which the browser tests drive headless.
+inline const char* const ksChromium = "/usr/bin/chromium";
+
+// Runs the browser headless on sUrl with sOpciones, its profile in sCarpeta/perfil and
+// networking of its own switched off; gives what it printed.
+inline std::string CorrerChromium(const std::string& sCarpeta, const std::string& sOpciones,
+                                  const std::string& sUrl) {
+    std::string sOrden = std::string(ksChromium) +
+                         " --headless --disable-gpu --no-first-run"
+                         " --disable-background-networking --disable-component-update"
+                         " --disable-sync --user-data-dir='" +
+                         sCarpeta + "/perfil'";
+    if (geteuid() == 0) {
+        sOrden += " --no-sandbox";  // the sandbox refuses to run as root
+    }
+    sOrden += " --virtual-time-budget=10000 " + sOpciones + " '" + sUrl + "'";
+    const SCorrida oCorrida = CorrerPrograma("/usr/bin/env", sOrden, sCarpeta + "/errores.txt");
+    EXPECT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;
+    return oCorrida.sSalida;
 }

@@ -24,11 +24,10 @@
 
 #include "apoyo/Flotantes.h"
 #include "semilla/Vista.h"
+#include "tests/ApoyoPaginas.h"
 #include "tests/ApoyoProgramas.h"
 
 namespace {
-
-const char* const ksChromium = "/usr/bin/chromium";
 
 // A scratch folder of its own for each test: the page, the browser's profile, its output.
 class Navegador : public ::testing::Test {
@@ -65,43 +64,11 @@ class Navegador : public ::testing::Test {
 
     // Runs the browser headless on sUrl with sOpciones; gives what it printed.
     std::string Chromium(const std::string& sOpciones, const std::string& sUrl) {
-        std::string sOrden = std::string(ksChromium) +
-                             " --headless --disable-gpu --no-first-run"
-                             " --disable-background-networking --disable-component-update"
-                             " --disable-sync --user-data-dir='" +
-                             m_sCarpeta + "/perfil'";
-        if (geteuid() == 0) {
-            sOrden += " --no-sandbox";  // the sandbox refuses to run as root
-        }
-        sOrden += " --virtual-time-budget=10000 " + sOpciones + " '" + sUrl + "'";
-        const SCorrida oCorrida =
-            CorrerPrograma("/usr/bin/env", sOrden, m_sCarpeta + "/errores.txt");
-        EXPECT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;
-        return oCorrida.sSalida;
+        return CorrerChromium(m_sCarpeta, sOpciones, sUrl);
     }
 
     std::string m_sCarpeta;
 };
-
-size_t Cuantas(const std::string& sTexto, const std::string& sBuscado) {
-    size_t iCuantas = 0;
-    for (size_t i = sTexto.find(sBuscado); i != std::string::npos;
-         i = sTexto.find(sBuscado, i + 1)) {
-        ++iCuantas;
-    }
-    return iCuantas;
-}
-
-// The text between sApertura and the next sCierre, or "" when sApertura is missing.
-std::string Entre(const std::string& sTexto, const std::string& sApertura,
-                  const std::string& sCierre) {
-    const size_t i = sTexto.find(sApertura);
-    if (i == std::string::npos) {
-        return "";
-    }
-    const size_t iDesde = i + sApertura.size();
-    return sTexto.substr(iDesde, sTexto.find(sCierre, iDesde) - iDesde);
-}
 
 TEST_F(Navegador, LaPaginaMuestraElMundoSinErrores) {
     const std::string sDom = Chromium("--dump-dom", Pagina(0));

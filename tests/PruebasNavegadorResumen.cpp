@@ -19,8 +19,6 @@
 
 namespace {
 
-const char* const ksChromium = "/usr/bin/chromium";
-
 // A scratch folder of its own for each test: the pages, the browser's profile, its output.
 class NavegadorResumen : public ::testing::Test {
   protected:
@@ -56,19 +54,7 @@ class NavegadorResumen : public ::testing::Test {
 
     // Runs the browser headless on sUrl with sOpciones; gives what it printed.
     std::string Chromium(const std::string& sOpciones, const std::string& sUrl) {
-        std::string sOrden = std::string(ksChromium) +
-                             " --headless --disable-gpu --no-first-run"
-                             " --disable-background-networking --disable-component-update"
-                             " --disable-sync --user-data-dir='" +
-                             m_sCarpeta + "/perfil'";
-        if (geteuid() == 0) {
-            sOrden += " --no-sandbox";  // the sandbox refuses to run as root
-        }
-        sOrden += " --virtual-time-budget=10000 " + sOpciones + " '" + sUrl + "'";
-        const SCorrida oCorrida =
-            CorrerPrograma("/usr/bin/env", sOrden, m_sCarpeta + "/errores.txt");
-        EXPECT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;
-        return oCorrida.sSalida;
+        return CorrerChromium(m_sCarpeta, sOpciones, sUrl);
     }
 
     std::string m_sCarpeta;

@@ -18,4 +18,4 @@ if [ ! -d "$carpeta/node_modules/puppeteer-core" ] || [ ! -d "$carpeta/node_modu
   exit 77
 fi
 export MUNDO_SEMILLA=$2 MUNDO_CHROMIUM=$chromium
-cd "$carpeta" && exec node --test --test-reporter=spec "$1"
+cd "$carpeta" && exec node --test --test-reporter=tap "$1"
