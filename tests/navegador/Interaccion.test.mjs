@@ -172,6 +172,10 @@ describe("keyboard", () => {
   });
 });
 
+// The page's own address: the driver learns of history.replaceState by an
+// event that may come after the key press has returned.
+const Direccion = (oPestana) => oPestana.evaluate(() => location.href);
+
 describe("links", () => {
   test("the URL follows the slider and the organism, and reopens the same state", async () => {
     const oPestana = await Pestana(oNavegador, 1400, 1000);
@@ -180,7 +184,7 @@ describe("links", () => {
     for (let i = 0; i < 14; ++i) await oPestana.keyboard.press("ArrowRight");
     await oPestana.focus("#filas tr:nth-child(3) button");
     await oPestana.keyboard.press("Enter");
-    const sUrl = oPestana.url();
+    const sUrl = await Direccion(oPestana);
     assert.match(sUrl, /\?generacion=14&organismo=2$/);
     const Estado = (o) => o.evaluate(() => ({
       sG: document.getElementById("cuantas").textContent,
@@ -196,8 +200,9 @@ describe("links", () => {
     assert.deepEqual(await Estado(oOtra), oAntes);
     assert.equal(oAntes.sSobreviven, "Sobreviven: 0,1,3,5,7,8,9,");
     // Escape leaves only the generation in the URL.
+    await oPestana.bringToFront();
     await oPestana.keyboard.press("Escape");
-    assert.match(oPestana.url(), /\?generacion=14$/);
+    assert.match(await Direccion(oPestana), /\?generacion=14$/);
     await oOtra.close();
     await oPestana.close();
   });
