@@ -131,6 +131,8 @@ escribir_slurm_conf() {
   local puerto_ctld=$puerto
   puerto_libre
   mkdir -m 700 "$trabajo/ctld" "$trabajo/slurmd"
+  # Ten cores whatever the machine has (config_overrides lets the node claim them), so
+  # that every task of an array runs at once: the test waits on no queue.
   cat >"$trabajo/slurm.conf" <<EOF
 ClusterName=atlas
 SlurmctldHost=$(hostname -s)(127.0.0.1)
@@ -157,7 +159,7 @@ MpiDefault=none
 SelectType=select/cons_tres
 SelectTypeParameters=CR_Core
 ReturnToService=2
-NodeName=atlas1 NodeAddr=127.0.0.1 NodeHostname=$(hostname -s) CPUs=4 State=UNKNOWN
+NodeName=atlas1 NodeAddr=127.0.0.1 NodeHostname=$(hostname -s) CPUs=10 State=UNKNOWN
 PartitionName=prueba Nodes=atlas1 Default=YES MaxTime=INFINITE State=UP
 EOF
   export SLURM_CONF=$trabajo/slurm.conf
@@ -343,7 +345,8 @@ slurm_cancelado() {
   iguales "$parcial" "$trabajo/resto.tsv" "the merge of the other shards differs from their survey"
   decir "a task cancelled while it ran left a merge that names shard 2 and is not whole"
 
-  enviar --array=0-3 -- "${plan[@]}" "$salida"
+  # Two threads a task, so that the one shard left to compute takes half the time.
+  enviar --array=0-3 --cpus-per-task=2 -- "${plan[@]}" "$salida"
   esperar 60 "the array job submitted again did not end" terminado "$trabajo_id"
   grep -q 'is already in' "$trabajo/tarea-${trabajo_id}_0.log" || fallar "task 0 computed its shard again"
   comprobar_entero "$salida" 4 0 $((4 * tramo - 1))
