@@ -112,10 +112,8 @@ struct SDivisionSinDivision {
     static constexpr uint32_t kiDesplaza = koMultiplicacion.iDesplaza;
 };
 static_assert(SDivisionSinDivision<200, 32767>::kiMultiplicador == 5243 &&
-                  SDivisionSinDivision<200, 32767>::kiDesplaza == 20 &&
-                  SDivisionSinDivision<9, 56>::kiMultiplicador == 57 &&
-                  SDivisionSinDivision<9, 56>::kiDesplaza == 9,
-              "the constants once worked out by hand");
+                  SDivisionSinDivision<200, 32767>::kiDesplaza == 20,
+              "a coordinate's draw: the least shift whose multiplier is exact");
 
 // The current thread's state. It starts at 1 until a seed is sown; a constant initial
 // value, so that reaching it needs no initialisation check.

@@ -261,16 +261,14 @@ struct SOperador {
     VMascara mSuma;
     VFlotante vNoSuma;
     VMascara mMultiplica;
-    VMascara mMantiene;
     VFlotante vProductoNuevo;
     VMascara mDivide;
 };
 constexpr SOperador OperadorSinSalto(char c) {
     const bool bSuma = c == '+' || c == '-';
     const float fNuevo = c == '+' ? 1.0f : c == '-' ? -1.0f : 0.0f;
-    return {Mascara(bSuma),    Repetir(bSuma ? 0.0f : -0.0f),
-            Mascara(c == '*'), Mascara(c == '/'),
-            Repetir(fNuevo),   Mascara(c == '/')};
+    return {Mascara(bSuma), Repetir(bSuma ? 0.0f : -0.0f), Mascara(c == '*'), Repetir(fNuevo),
+            Mascara(c == '/')};
 }
 
 // The operand taken by the frame: the first of a chain, or its next divisor. A divisor of
@@ -290,7 +288,7 @@ constexpr SOperador OperadorSinSalto(char c) {
     oMarco.vSuma[0] += static_cast<double>(vSumando[0]);
     oMarco.vProducto =
         Flotante((Bits(vTermino) & oOperador.mMultiplica) |
-                 (Bits(oMarco.vProducto) & oOperador.mMantiene) | Bits(oOperador.vProductoNuevo));
+                 (Bits(oMarco.vProducto) & oOperador.mDivide) | Bits(oOperador.vProductoNuevo));
     oMarco.mDivide = oOperador.mDivide;
 }
 

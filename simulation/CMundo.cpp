@@ -145,8 +145,9 @@ __attribute__((always_inline)) inline float CampoDeZonas(CAmbiente (&aZonas)[kiM
 
 }  // namespace
 
-// The zones, materials and organisms hold nothing defined until Poblar sets each of them
-// up, as a world is made: clearing them here would be work that Poblar undoes.
+// The zones, materials and organisms hold nothing defined until PoblarConSemilla (or its
+// steps) sets each of them up, as a world is made: clearing them here would be work that
+// it undoes.
 // cppcheck-suppress uninitMemberVarPrivate
 CMundo::CMundo(TSegundos tLectura)
     : m_iNumAmbientes(kiMaxAmbientes),
@@ -180,11 +181,11 @@ void CMundo::Poblar() {
 }
 
 uint32_t CMundo::PoblarConSemilla(TSegundos tSemilla) {
-    return PoblarOrganismos(PoblarMateriales(PoblarZonas(tSemilla)));
+    return PoblarOrganismos(PoblarMaterialesCon<true>(PoblarZonas(tSemilla)));
 }
 
 uint32_t CMundo::PoblarSinTextos(TSegundos tSemilla) {
-    return PoblarOrganismos(PoblarMaterialesSinTextos(PoblarZonas(tSemilla)));
+    return PoblarOrganismos(PoblarMaterialesCon<false>(PoblarZonas(tSemilla)));
 }
 
 // Every record's set-up draws from the thread's random source; each step sows the state it
@@ -197,14 +198,6 @@ uint32_t CMundo::PoblarZonas(TSegundos tSemilla) {
         m_aAmbientes[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
     }
     return LeerEstadoAzar();
-}
-
-uint32_t CMundo::PoblarMateriales(uint32_t iEstado) {
-    return PoblarMaterialesCon<true>(iEstado);
-}
-
-uint32_t CMundo::PoblarMaterialesSinTextos(uint32_t iEstado) {
-    return PoblarMaterialesCon<false>(iEstado);
 }
 
 template <bool kbTextos>

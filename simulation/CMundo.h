@@ -49,13 +49,12 @@ class CMundo {
     // the materials set up by InicializarSinTexto, their texts not written; the rest as
     // PoblarConSemilla, and the same state left. For CambiosPorGeneracionSinTextos alone.
     uint32_t PoblarSinTextos(TSegundos tSemilla);
-    // The steps of PoblarSinTextos, for worlds whose materials are set up together
-    // (simulation/MaterialesEnCarriles.h). Each takes the random state it starts from and
-    // returns the one it leaves, the state the next step starts from: the zones from the
-    // seed; the materials, by InicializarSinTexto in order, from the state the zones
-    // leave; the organisms from the state the materials leave.
+    // The zones' and the organisms' steps of PoblarSinTextos, for worlds whose materials
+    // SortearMaterialesEnCarriles sets up together (simulation/MaterialesEnCarriles.h),
+    // as InicializarSinTexto would in order. Each takes the random state it starts from
+    // and returns the one it leaves, the state the next step starts from: the zones from
+    // the seed, the organisms from the state the materials leave.
     uint32_t PoblarZonas(TSegundos tSemilla);
-    uint32_t PoblarMaterialesSinTextos(uint32_t iEstado);
     uint32_t PoblarOrganismos(uint32_t iEstado);
 
     // Prints the survivors and runs a generation until nobody is alive, then prints a last
@@ -105,8 +104,6 @@ class CMundo {
     // Waits, busily, for the first clock reading that differs from m_tSemilla and keeps
     // it in m_tSemilla: the seed that Poblar then sows.
     void Sembrar();
-    // The materials' step of PoblarConSemilla, texts written and printed.
-    uint32_t PoblarMateriales(uint32_t iEstado);
     // The materials' step, with their texts written or not.
     template <bool kbTextos>
     uint32_t PoblarMaterialesCon(uint32_t iEstado);

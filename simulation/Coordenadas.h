@@ -8,20 +8,18 @@
 
 constexpr uint32_t kiLadoCampo = 200;  // the field's points run from 0 to 199 in x and y
 
-// The remainder of iValor by iDivisor, by a constant where the divisor is kiComun: the
-// compiler makes that one with a multiplication, not a division, which takes far longer.
+// The remainder of a draw by iDivisor; where the divisor is kiComun, RestoDeSorteo's, a
+// multiplication instead of a division (which takes far longer), as the survey's lanes
+// take it (simulation/MaterialesEnCarriles.cpp).
 template <uint32_t kiComun>
-inline uint32_t Resto(uint32_t iValor, uint32_t iDivisor) {
-    return iDivisor == kiComun ? iValor % kiComun : iValor % iDivisor;
+inline uint32_t Resto(uint32_t iSorteo, uint32_t iDivisor) {
+    return iDivisor == kiComun ? RestoDeSorteo<kiComun>(iSorteo) : iSorteo % iDivisor;
 }
 
 // One draw reduced to [iMin, iMax): the world's bounds keep iMax above iMin, and make the
-// side kiLadoCampo, whose remainder is RestoDeSorteo's, as the survey's lanes take it
-// (simulation/MaterialesEnCarriles.cpp).
+// side kiLadoCampo.
 inline uint32_t SortearCoordenada(uint32_t iMin, uint32_t iMax) {
-    const auto iSorteo = static_cast<uint32_t>(SacarAzar());
-    const uint32_t iLado = iMax - iMin;
-    return iMin + (iLado == kiLadoCampo ? RestoDeSorteo<kiLadoCampo>(iSorteo) : iSorteo % iLado);
+    return iMin + Resto<kiLadoCampo>(static_cast<uint32_t>(SacarAzar()), iMax - iMin);
 }
 
 // Copies a generated text into a record's field, always terminated, never past the field.

@@ -15,13 +15,12 @@
 
 namespace {
 
-using carriles::kiCarriles;
 using carriles::Uno;
 using carriles::VCarriles;
 using carriles::VMascara;
 using TPool = generador::SPoolFijo<kMezclaMaterial>;
 constexpr const TPool& koPool = generador::koPoolFijo<kMezclaMaterial>;
-static_assert(kiCarriles == kiMundosEnCarriles, "a lane a world");
+static_assert(carriles::kiCarriles == kiMundosEnCarriles, "a lane a world");
 
 // The material pool holds the x first, then the digits from "1" round to "9": an operand's
 // number from its position is 0 in the x block, else its place in the digit block modulo
