@@ -90,6 +90,35 @@ bool LeerFichero(const std::string& sRuta, size_t iMaximo, std::string& sTexto,
         });
 }
 
+// Writes sTexto to standard output at once; false, with errno set, when not all of it
+// could be written. Checked as it happens, so that a table to a closed pipe or a full disk
+// stops the survey whatever the disposition of SIGPIPE.
+bool EscribirYa(const std::string& sTexto) {
+    return std::fwrite(sTexto.data(), 1, sTexto.size(), stdout) == sTexto.size() &&
+           std::fflush(stdout) == 0;
+}
+
+int FallarEscritura(int iError) {
+    return Fallar(std::string("cannot write the output: ") + std::strerror(iError));
+}
+
+// Blocks of lines written as they come, for the walks that print as they go: the first
+// failed write is kept, and stops the walk.
+struct SEscritura {
+    bool bFallo = false;
+    int iError = 0;
+
+    bool operator()(const std::string& sLineas) {
+        errno = 0;
+        if (EscribirYa(sLineas)) {
+            return true;
+        }
+        bFallo = true;
+        iError = errno != 0 ? errno : EIO;
+        return false;
+    }
+};
+
 uint32_t Hilos(uint32_t iPedidos) {
     return iPedidos != 0 ? iPedidos : std::max(1u, std::thread::hardware_concurrency());
 }
@@ -102,7 +131,7 @@ bool AvanceVisible() {
 // Standard output must have taken everything: a full disk is not a success.
 int Terminar(int iEstado) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        return Fallar(std::string("cannot write the output: ") + std::strerror(errno));
+        return FallarEscritura(errno);
     }
     return iEstado;
 }
@@ -158,7 +187,7 @@ void DecirNoEncontrada(const SOrden& oOrden) {
 struct SBusqueda {
     uint64_t iHallados = 0, iCortados = 0;
     std::vector<uint32_t> aCortados;  // the first few, to be named
-    int iErrorEscritura = 0;          // errno of the failed write; 0 when none failed
+    SEscritura oEscritura;            // the first failed write, if any
 };
 
 // Every seed of the range whose output the saved text is or begins, printed as found; the
@@ -171,10 +200,7 @@ SBusqueda BuscarEnRango(const SOrden& oOrden, const std::string& sGuardado) {
         [&](const SHallazgo& oHallazgo) {
             oAvance.Limpiar();
             // Each seed goes out as it is found, so that a failed write shows at the first.
-            errno = 0;
-            if (std::printf("%u\n", oHallazgo.iSemilla) < 0 || std::fflush(stdout) != 0 ||
-                std::ferror(stdout) != 0) {
-                oBusqueda.iErrorEscritura = errno != 0 ? errno : EIO;
+            if (!oBusqueda.oEscritura(std::to_string(oHallazgo.iSemilla) + '\n')) {
                 return false;
             }
             ++oBusqueda.iHallados;
@@ -219,9 +245,8 @@ int Buscar(SOrden oOrden) {
               "): it is compared as mundo wrote it");
     }
     const SBusqueda oBusqueda = BuscarEnRango(oOrden, oGuardado.sTexto);
-    if (oBusqueda.iErrorEscritura != 0) {
-        return Fallar(std::string("cannot write the output: ") +
-                      std::strerror(oBusqueda.iErrorEscritura));
+    if (oBusqueda.oEscritura.bFallo) {
+        return FallarEscritura(oBusqueda.oEscritura.iError);
     }
     if (oBusqueda.iCortados > kiCortadasNombradas) {
         Decir(oOrden.sFichero + " is cut short: it is the beginning of the output of " +
@@ -238,34 +263,6 @@ int Buscar(SOrden oOrden) {
     }
     return Terminar(kiEstadoEncontrado);
 }
-
-// Writes sTexto to standard output at once; false, with errno set, when not all of it
-// could be written. Checked as it happens, so that a table to a closed pipe or a full disk
-// stops the survey whatever the disposition of SIGPIPE.
-bool EscribirYa(const std::string& sTexto) {
-    return std::fwrite(sTexto.data(), 1, sTexto.size(), stdout) == sTexto.size() &&
-           std::fflush(stdout) == 0;
-}
-
-int FallarEscritura(int iError) {
-    return Fallar(std::string("cannot write the output: ") + std::strerror(iError));
-}
-
-// Blocks of lines written as they come, for the walks that print as they go: the first
-// failed write is kept, and stops the walk.
-struct SEscritura {
-    bool bFallo = false;
-    int iError = 0;
-
-    bool operator()(const std::string& sLineas) {
-        if (EscribirYa(sLineas)) {
-            return true;
-        }
-        bFallo = true;
-        iError = errno;
-        return false;
-    }
-};
 
 // A summary as its text form, or with --html as the page that carries it.
 int EscribirResumenPedido(const SOrden& oOrden, const SResumen& oResumen) {

@@ -34,6 +34,12 @@ std::string InicioDeSemilla(TSegundos tSemilla) {
     return std::move(oSalida.m_sTexto);
 }
 
+uint32_t MuerteDeCambio(int32_t iCambio) {
+    COrganismo oOrganismo;
+    oOrganismo.Inicializar();
+    return oOrganismo.GeneracionDeMuerte(iCambio);
+}
+
 namespace {
 
 // The survey of a world set up by PoblarSinTextos.

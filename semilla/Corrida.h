@@ -24,6 +24,10 @@ std::string SalidaDeSemilla(TSegundos tSemilla);
 // a fraction of the work of a whole world.
 std::string InicioDeSemilla(TSegundos tSemilla);
 
+// The generation of death of an organism whose energy moves by iCambio a generation, under
+// the bounds every organism starts with.
+uint32_t MuerteDeCambio(int32_t iCambio);
+
 // What a survey records of one world.
 struct SMundoResumido {
     uint32_t iGeneraciones = 0;              // generations until nobody is alive

@@ -35,13 +35,6 @@ std::string Citar(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
-// The generation of death of an organism whose energy moves by iCambio a generation.
-int64_t MuerteDeCambio(int32_t iCambio) {
-    COrganismo oOrganismo;
-    oOrganismo.Inicializar();
-    return oOrganismo.GeneracionDeMuerte(iCambio);
-}
-
 // The least (bMaximo false) or the greatest generation of death over every change a
 // world gives: an odd sum of five reactions of +1 or -1.
 int64_t ExtremoDeMuerte(bool bMaximo) {

@@ -287,10 +287,6 @@ bool ComprobarParejas(const SOrden& oOrden, std::string& sError) {
     if (!oOrden.bParejas) {
         return true;
     }
-    if (oOrden.bTabla) {
-        sError = "--parejas and --tabla cannot be used together";
-        return false;
-    }
     if (oOrden.iHasta > kiUltimaSemillaBaja) {
         sError = "--parejas needs a range within 0 to " + std::to_string(kiUltimaSemillaBaja) +
                  ", the lower half of the seeds";
@@ -315,6 +311,7 @@ bool ComprobarSalida(const SOrden& oOrden, std::string& sError) {
          "--donde and --html cannot be used together: --donde prints table lines"},
         {oOrden.bTabla, oOrden.bHtml,
          "--tabla and --html cannot be used together: the page shows a summary"},
+        {oOrden.bParejas, oOrden.bTabla, "--parejas and --tabla cannot be used together"},
     };
     for (const auto& oPar : aIncompatibles) {
         if (oPar.bUna && oPar.bOtra) {

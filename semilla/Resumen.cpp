@@ -83,14 +83,6 @@ std::vector<std::string> Campos(const std::string& sLinea) {
     return aCampos;
 }
 
-// The generation of death of an organism whose energy moves by iCambio a generation, under
-// the bounds every organism starts with.
-uint32_t MuerteDeCambio(int64_t iCambio) {
-    COrganismo oOrganismo;
-    oOrganismo.Inicializar();
-    return oOrganismo.GeneracionDeMuerte(static_cast<int32_t>(iCambio));
-}
-
 // A change a generation is the sum of five reactions of +1 or -1.
 bool CambioPosible(int64_t iCambio) {
     return iCambio % 2 != 0 && iCambio >= -int64_t{kiMaterialesPorOrganismo} &&
@@ -101,7 +93,8 @@ bool CambioPosible(int64_t iCambio) {
 bool MuertePosible(int64_t iGeneracion) {
     for (int64_t iCambio = -int64_t{kiMaterialesPorOrganismo};
          iCambio <= int64_t{kiMaterialesPorOrganismo}; ++iCambio) {
-        if (CambioPosible(iCambio) && MuerteDeCambio(iCambio) == iGeneracion) {
+        if (CambioPosible(iCambio) &&
+            MuerteDeCambio(static_cast<int32_t>(iCambio)) == iGeneracion) {
             return true;
         }
     }
@@ -501,7 +494,7 @@ CLectorResumen::TFallo CLectorResumen::ComprobarPrimeraSemilla() const {
 CLectorResumen::TFallo CLectorResumen::ComprobarCambioYMuerte() const {
     const SResumen& o = m_oResumen;
     for (const auto& [iCambio, oCuenta] : o.aCambios) {
-        const auto it = o.aMuertes.find(MuerteDeCambio(iCambio));
+        const auto it = o.aMuertes.find(MuerteDeCambio(static_cast<int32_t>(iCambio)));
         if (it == o.aMuertes.end() || !(it->second == oCuenta)) {
             return SFallo{it == o.aMuertes.end() ? m_iLineaSemillas : LineaDe(kMuerte, it->first),
                           "does not match the cambio " + std::to_string(iCambio) +
@@ -708,8 +701,7 @@ bool LeerResumen(const std::string& sTexto, SResumen& oResumen, std::string& sEr
     return AgregarResumen(oResumen, oLector.Resumen(), sError);
 }
 
-bool AgregarResumen(SResumen& oTotal, const SResumen& oNuevo, std::string& sError,
-                    size_t* pSolapado) {
+bool AgregarResumen(SResumen& oTotal, const SResumen& oNuevo, std::string& sError) {
     if (oTotal.oSemillas.iCantidad == 0) {
         oTotal = oNuevo;
         return true;
@@ -725,9 +717,6 @@ bool AgregarResumen(SResumen& oTotal, const SResumen& oNuevo, std::string& sErro
             oTotal.aRangos.begin(), oTotal.aRangos.end(), oRango.iDesde,
             [](const SRango& oTenido, uint32_t iDesde) { return oTenido.iHasta < iDesde; });
         if (it != oTotal.aRangos.end() && it->iDesde <= oRango.iHasta) {
-            if (pSolapado != nullptr) {
-                *pSolapado = i;
-            }
             sError = "it covers seeds " + TextoRango(oRango) +
                      ", some of which are counted "
                      "already";

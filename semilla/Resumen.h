@@ -177,10 +177,8 @@ bool LeerResumen(const std::string& sTexto, SResumen& oResumen, std::string& sEr
 // both say what they cover (the result covers the ranges of both, merged where they meet;
 // when either does not say, neither does the result). Refuses, leaving oTotal as it was,
 // a summary that covers seeds oTotal covers already, one that would take the count past
-// every seed there is, or one that would leave more ranges than a summary may have. On an overlap,
-// *pSolapado (when given) is the index of the first range of oNuevo that overlaps.
-bool AgregarResumen(SResumen& oTotal, const SResumen& oNuevo, std::string& sError,
-                    size_t* pSolapado = nullptr);
+// every seed there is, or one that would leave more ranges than a summary may have.
+bool AgregarResumen(SResumen& oTotal, const SResumen& oNuevo, std::string& sError);
 
 // The seeds between the ranges of oResumen: those a merge of summaries left out.
 std::vector<SRango> Huecos(const SResumen& oResumen);

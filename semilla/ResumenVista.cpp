@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "semilla/ResumenVistaPlantilla.h"  // ksPlantillaResumen, made from ResumenVista.html
+#include "semilla/Vista.h"
 
 namespace {
 
@@ -32,10 +33,6 @@ bool HtmlDeResumen(const std::string& sResumen, std::string& sPagina, std::strin
             return false;
         }
     }
-    const size_t iMarca = ksPlantilla.find(ksMarca);
-    sPagina.reserve(ksPlantilla.size() + sResumen.size());
-    sPagina.append(ksPlantilla.substr(0, iMarca));
-    sPagina += sResumen;
-    sPagina.append(ksPlantilla.substr(iMarca + ksMarca.size()));
+    sPagina = Rellenar(ksPlantillaResumen, {{std::string(ksMarca), sResumen}});
     return true;
 }

@@ -179,33 +179,6 @@ std::string TextoJson(const SVista& oVista) {
     return SoltarNumeros(oDocumento.dump(-1, ' ', false, JsonVista::error_handler_t::replace));
 }
 
-// The template with every mark replaced by its value, scanning left to right: a value
-// put in is never searched for marks.
-std::string Rellenar(const std::string& sPlantilla,
-                     const std::vector<std::pair<std::string, std::string>>& aMarcas) {
-    std::string sTexto;
-    size_t iDesde = 0;
-    for (;;) {
-        size_t iMarca = std::string::npos;
-        const std::pair<std::string, std::string>* pMarca = nullptr;
-        for (const auto& oMarca : aMarcas) {
-            const size_t i = sPlantilla.find(oMarca.first, iDesde);
-            if (i < iMarca) {
-                iMarca = i;
-                pMarca = &oMarca;
-            }
-        }
-        if (pMarca == nullptr) {
-            break;
-        }
-        sTexto.append(sPlantilla, iDesde, iMarca - iDesde);
-        sTexto += pMarca->second;
-        iDesde = iMarca + pMarca->first.size();
-    }
-    sTexto.append(sPlantilla, iDesde, std::string::npos);
-    return sTexto;
-}
-
 // The minus sign the page writes, U+2212, in UTF-8.
 constexpr char ksMenos[] = "\xE2\x88\x92";
 
@@ -369,4 +342,31 @@ std::string CampoEnBase64(const std::vector<float>& aCampo) {
         }
     }
     return Base64(aBytes.data(), aBytes.size());
+}
+
+// The template with every mark replaced by its value, scanning left to right: a value
+// put in is never searched for marks.
+std::string Rellenar(const std::string& sPlantilla,
+                     const std::vector<std::pair<std::string, std::string>>& aMarcas) {
+    std::string sTexto;
+    size_t iDesde = 0;
+    for (;;) {
+        size_t iMarca = std::string::npos;
+        const std::pair<std::string, std::string>* pMarca = nullptr;
+        for (const auto& oMarca : aMarcas) {
+            const size_t i = sPlantilla.find(oMarca.first, iDesde);
+            if (i < iMarca) {
+                iMarca = i;
+                pMarca = &oMarca;
+            }
+        }
+        if (pMarca == nullptr) {
+            break;
+        }
+        sTexto.append(sPlantilla, iDesde, iMarca - iDesde);
+        sTexto += pMarca->second;
+        iDesde = iMarca + pMarca->first.size();
+    }
+    sTexto.append(sPlantilla, iDesde, std::string::npos);
+    return sTexto;
 }

@@ -62,3 +62,8 @@ std::string Base64(const void* pDatos, size_t iLongitud);
 // The field's values as float32 bits, little-endian, one point after another in the
 // order of SVista::aCampo, in base64: how the page carries the field.
 std::string CampoEnBase64(const std::vector<float>& aCampo);
+
+// The template with every mark replaced by its value, scanning left to right: a value
+// put in is never searched for marks.
+std::string Rellenar(const std::string& sPlantilla,
+                     const std::vector<std::pair<std::string, std::string>>& aMarcas);

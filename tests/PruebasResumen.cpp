@@ -105,10 +105,8 @@ TEST(Resumen, NoCuentaDosVecesLasMismasSemillas) {
             LeerResumen(EscribirResumen(Resumir(oCaso.oPrimero.iDesde, oCaso.oPrimero.iHasta)),
                         oTotal, sError));
         const SResumen oAntes = oTotal;
-        size_t iSolapado = SIZE_MAX;
-        EXPECT_FALSE(AgregarResumen(oTotal, Resumir(oCaso.oSegundo.iDesde, oCaso.oSegundo.iHasta),
-                                    sError, &iSolapado));
-        EXPECT_EQ(iSolapado, 0u);
+        EXPECT_FALSE(
+            AgregarResumen(oTotal, Resumir(oCaso.oSegundo.iDesde, oCaso.oSegundo.iHasta), sError));
         EXPECT_NE(sError.find("counted already"), std::string::npos) << sError;
         EXPECT_TRUE(oTotal == oAntes);
     }
