@@ -187,6 +187,8 @@ TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
         // With SIGPIPE ignored, a closed pipe is a failed write like any other.
         {"--resumen 0 100000000 --tabla --hilos 3", "cannot write the output: Broken pipe",
          "semilla\tgeneraciones\t"},
+        {"--resumen 0 4294967295 --donde generaciones=51 --hilos 3",
+         "cannot write the output: Broken pipe", "semilla\tgeneraciones\t"},
         {sBuscarCero + " > /dev/full", "cannot write the output: No space left", ""},
         {sBuscar + " --hilos 3", "cannot write the output: Broken pipe", "0\n"},
     };

@@ -51,7 +51,10 @@ export function Json(iSemilla) {
 export async function Abrir() {
   const aOpciones = ["--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--disable-features=Translate,MediaRouter"];
+                     "--disable-sync", "--disable-features=Translate,MediaRouter",
+                     // A key's scroll lands at once: an animated one could still be
+                     // under way when the next key is pressed, on a slow machine.
+                     "--disable-smooth-scrolling"];
   if (process.geteuid && process.geteuid() === 0) aOpciones.push("--no-sandbox");
   return puppeteer.launch({
     executablePath: RutaChromium(),

@@ -44,6 +44,16 @@ async function Tecla(oPestana, sTecla) {
   await oPestana.keyboard.up(aPartes[0]);
 }
 
+// Presses sTecla until the map has the focus, at most 60 times: a focus lost on the way
+// fails here, not at the test's time limit.
+async function IrAlMapa(oPestana, sTecla) {
+  for (let i = 0; i < 60; ++i) {
+    await Tecla(oPestana, sTecla);
+    if (await oPestana.evaluate(() => document.activeElement.id) === "mapa") return;
+  }
+  assert.fail(`60 presses of ${sTecla} did not reach the map`);
+}
+
 function ComprobarNada(o) {
   assert.deepEqual([o.aMarcas, o.aAtenuadas, o.aLineas, o.aLineasAtenuadas, o.aFilas],
                    [[], [], [], [], []]);
@@ -130,10 +140,7 @@ describe("keyboard", () => {
     assert.equal(await oPestana.$eval("#sobreviven", (e) => e.textContent), "Sobreviven: 0,1,2,3,4,5,6,7,8,9,");
     assert.equal(await oPestana.$eval("#generacion", (e) => e.getAttribute("aria-valuetext")), "2 generations run");
 
-    await Tecla(oPestana, "Shift+Tab");  // back to the map from the slider
-    while (await oPestana.evaluate(() => document.activeElement.id) !== "mapa") {
-      await Tecla(oPestana, "Shift+Tab");
-    }
+    await IrAlMapa(oPestana, "Shift+Tab");  // back to the map from the slider
     assert.equal((await Estado()).sAyuda, "point (100, 100): field " +
                  (await oPestana.evaluate(() => Texto(LeerCampo()[100 * 200 + 100]))));
     for (const sTecla of ["ArrowRight", "ArrowUp", "ArrowUp", "Shift+ArrowLeft"]) {
@@ -153,9 +160,7 @@ describe("keyboard", () => {
     const oPestana = await Pestana(oNavegador, 1400, 1000);
     await Cargar(oPestana, 0);
     await oPestana.click("h1");
-    while (await oPestana.evaluate(() => document.activeElement.id) !== "mapa") {
-      await oPestana.keyboard.press("Tab");
-    }
+    await IrAlMapa(oPestana, "Tab");
     const aTeclas = [];
     for (let dx = m.x - 100; dx !== 0; dx -= Math.sign(dx) * Math.min(Math.abs(dx) >= 10 ? 10 : 1, Math.abs(dx))) {
       aTeclas.push((Math.abs(dx) >= 10 ? "Shift+" : "") + (dx > 0 ? "ArrowRight" : "ArrowLeft"));
@@ -218,7 +223,7 @@ describe("saving", () => {
     await oPestana.click("#guardar-mapa");
     await oPestana.click("#guardar-grafico");
     const sPng = path.join(sDescargas, "mundo-653-mapa.png"), sSvg = path.join(sDescargas, "mundo-653-energia.svg");
-    for (let i = 0; i < 100 && !(fs.existsSync(sPng) && fs.existsSync(sSvg)); ++i) {
+    for (let i = 0; i < 300 && !(fs.existsSync(sPng) && fs.existsSync(sSvg)); ++i) {
       await new Promise((r) => setTimeout(r, 100));
     }
     const oPng = fs.readFileSync(sPng);
