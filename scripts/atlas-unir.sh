@@ -71,7 +71,12 @@ contar_ajenos() {
 # The ranges the merge in file $1 says it covers are the plan's two, and nothing else.
 cubre_el_plan() {
   local esperados cubiertos
-  esperados=$(printf '%d-%d\n%d-%d' "$desde" "$hasta" $((desde + mitad)) $((hasta + mitad)))
+  if [ $((hasta + 1)) -eq $((desde + mitad)) ]; then
+    # The whole lower half and its partners meet: the merge writes them as one range.
+    esperados="$desde-$((hasta + mitad))"
+  else
+    esperados=$(printf '%d-%d\n%d-%d' "$desde" "$hasta" $((desde + mitad)) $((hasta + mitad)))
+  fi
   cubiertos=$(awk -F '\t' '$1 == "rango" { print $2 }' "$1")
   [ "$cubiertos" = "$esperados" ]
 }

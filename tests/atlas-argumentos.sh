@@ -161,6 +161,19 @@ correr atlas-unir.sh --programa "$semilla" carpeta
   fallo "the default plan: $errores"
 echo "the default plan is 128 shards of every seed"
 
+# The whole space: the lower half and its partners meet, and the merge writes them as
+# one range. Surveying it takes minutes, so a stand-in program merges two empty shards of
+# it into the atlas of every seed that the project ships.
+atlas=$scripts/../docs/atlas.tsv
+printf '#!/bin/sh\n[ "$1" = --unir ] && exec cat %q\nexit 2\n' "$atlas" >todas.sh
+chmod +x todas.sh
+mkdir todas
+touch todas/trozo-0000000000-1073741823.tsv todas/trozo-1073741824-2147483647.tsv
+correr atlas-unir.sh --trozos 2 --programa "$trabajo/todas.sh" todas
+[ "$estado" -eq 0 ] && [ -z "$errores" ] || fallo "the whole space: status $estado: $errores"
+cmp todas/atlas.tsv "$atlas" || fallo "the whole space's merge is not what the program gave"
+echo "a plan of every seed is whole when its shards are"
+
 if [ "$fallos" -gt 0 ]; then
   echo "$fallos checks failed"
   exit 1
