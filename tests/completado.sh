@@ -82,6 +82,9 @@ mundo-semilla --resumen 0 9 --don
 mundo-semilla --buscar corrida.txt --desde 	
 mundo-semilla --buscar corrida.txt --desde 0 co	copia.txt corrida.txt cosas
 mundo-semilla --buscar corrida.txt --desde=0 co	copia.txt corrida.txt cosas
+mundo-semilla --buscar=co	copia.txt corrida.txt cosas
+mundo-semilla --bus=tr	trozo_0.tsv trozo_1.tsv
+mundo-semilla --unir=trozo_0.tsv --unir=	-raro.tsv copia.txt corrida.txt cosas otro.tsv trozo_0.tsv trozo_1.tsv
 mundo-semilla --h co	
 EOF_CASOS
 if [ "$fallos" -ne 0 ]; then
