@@ -32,7 +32,7 @@ struct SHistogramaFijo {
     }
 };
 
-// The generations of a world's run and of an organism's death lie in 1 to 51, a change
+// The generations of a world's run and of an organism's death lie in 9 to 51, a change
 // in -5 to +5.
 constexpr int64_t kiMaxGeneracionFija = 63;
 constexpr int64_t kiMaxCambioFijo = kiMaterialesPorOrganismo;
