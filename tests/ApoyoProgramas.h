@@ -1,11 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 // What a run of a built program left: its standard output and error and its exit status.
 struct SCorrida {
@@ -13,6 +17,23 @@ struct SCorrida {
     std::string sErrores;
     int iEstado = -1;
 };
+
+// A path for the scratch file sNombre of the tests of sPrueba, apart for each process, so that
+// tests run at once do not share their files.
+inline std::string RutaTemporal(const std::string& sPrueba, const std::string& sNombre) {
+    return ::testing::TempDir() + "mundo_" + sPrueba + "_" + std::to_string(getpid()) + "_" +
+           sNombre;
+}
+
+// The lines of sTexto without their newlines; a last line without one counts too.
+inline std::vector<std::string> Lineas(const std::string& sTexto) {
+    std::vector<std::string> aLineas;
+    std::istringstream oEntrada(sTexto);
+    for (std::string sLinea; std::getline(oEntrada, sLinea);) {
+        aLineas.push_back(sLinea);
+    }
+    return aLineas;
+}
 
 inline std::string LeerFichero(const std::string& sRuta) {
     std::ifstream oArchivo(sRuta, std::ios::binary);

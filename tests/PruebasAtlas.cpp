@@ -3,7 +3,6 @@
 // as the program prints it from the atlas.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -15,9 +14,8 @@ namespace {
 
 const std::string ksAtlas = std::string(MUNDO_DOCS) + "/atlas.tsv";
 
-std::string RutaTemporal(const std::string& sNombre) {
-    return ::testing::TempDir() + "mundo_atlas_" + std::to_string(getpid()) + "_" + sNombre;
-}
+// The name of this file's scratch files.
+const char* const ksPrueba = "atlas";
 
 SResumen Leido(const std::string& sTexto) {
     SResumen oResumen;
@@ -27,8 +25,8 @@ SResumen Leido(const std::string& sTexto) {
 }
 
 TEST(AtlasEnDocs, EsEntero) {
-    const SCorrida oCorrida =
-        CorrerPrograma(MUNDO_SEMILLA, "--unir '" + ksAtlas + "'", RutaTemporal("errores"));
+    const SCorrida oCorrida = CorrerPrograma(MUNDO_SEMILLA, "--unir '" + ksAtlas + "'",
+                                             RutaTemporal(ksPrueba, "errores"));
     ASSERT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;
     EXPECT_EQ(oCorrida.sErrores, "");  // no gap, no summary of unknown coverage
     EXPECT_EQ(oCorrida.sSalida, LeerFichero(ksAtlas));
@@ -60,7 +58,7 @@ void CompararMedida(const char* sMedida, const std::map<int64_t, SCuenta>& aAtla
 TEST(AtlasEnDocs, CoincideConLaEncuestaDeLasPrimerasSemillas) {
     constexpr uint32_t kiHasta = 999999;
     const SCorrida oCorrida = CorrerPrograma(
-        MUNDO_SEMILLA, "--resumen 0 " + std::to_string(kiHasta), RutaTemporal("errores"));
+        MUNDO_SEMILLA, "--resumen 0 " + std::to_string(kiHasta), RutaTemporal(ksPrueba, "errores"));
     ASSERT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;
     const SResumen oPrimeras = Leido(oCorrida.sSalida);
     const SResumen oAtlas = Leido(LeerFichero(ksAtlas));
@@ -71,8 +69,8 @@ TEST(AtlasEnDocs, CoincideConLaEncuestaDeLasPrimerasSemillas) {
 }
 
 TEST(AtlasEnDocs, SuPaginaEsLaQueImprimeElPrograma) {
-    const SCorrida oCorrida =
-        CorrerPrograma(MUNDO_SEMILLA, "--unir '" + ksAtlas + "' --html", RutaTemporal("errores"));
+    const SCorrida oCorrida = CorrerPrograma(MUNDO_SEMILLA, "--unir '" + ksAtlas + "' --html",
+                                             RutaTemporal(ksPrueba, "errores"));
     ASSERT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;
     EXPECT_TRUE(oCorrida.sSalida == LeerFichero(std::string(MUNDO_DOCS) + "/atlas.html"))
         << "docs/atlas.html is not the page of docs/atlas.tsv that the program prints now: "

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <utime.h>
 
 #include <fstream>
@@ -14,12 +13,12 @@ namespace {
 
 constexpr uint32_t kiSemana = 7 * 24 * 60 * 60;
 
-std::string RutaTemporal(const std::string& sNombre) {
-    return ::testing::TempDir() + "mundo_busqueda_" + std::to_string(getpid()) + "_" + sNombre;
-}
+// The name of this file's scratch files.
+const char* const ksPrueba = "busqueda";
 
 SCorrida Buscar(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, "--buscar " + sArgumentos, RutaTemporal("errores"));
+    return CorrerPrograma(MUNDO_SEMILLA, "--buscar " + sArgumentos,
+                          RutaTemporal(ksPrueba, "errores"));
 }
 
 // Writes sTexto to sRuta and sets the file's last change to tCambio.
@@ -55,7 +54,7 @@ std::vector<uint32_t> Semillas(const std::vector<SHallazgo>& aHallazgos) {
 // A text no seed gives, so that every search reports the range it went through; the
 // range is read from that report.
 TEST(Busqueda, ElRangoQueSeRecorre) {
-    const std::string sRuta = RutaTemporal("ajena.txt");
+    const std::string sRuta = RutaTemporal(ksPrueba, "ajena.txt");
     struct SCaso {
         const char* sNombre;
         int64_t tCambio;  // the file's last change
@@ -108,7 +107,7 @@ TEST(Busqueda, ElRangoQueSeRecorre) {
 // A seed's output found at each end of the default window and just outside it.
 TEST(Busqueda, LosExtremosDeLaSemanaPorDefecto) {
     const uint32_t iSemilla = 1766361600u;
-    const std::string sRuta = RutaTemporal("salida.txt");
+    const std::string sRuta = RutaTemporal(ksPrueba, "salida.txt");
     const std::string sSalida = SalidaDeSemilla(iSemilla);
     struct SCaso {
         int64_t tCambio;
@@ -163,7 +162,7 @@ TEST(Busqueda, CadaSemillaDelRangoSePrueba) {
     }
 
     // The program too, on a range of one seed at the end of a block.
-    const std::string sRuta = RutaTemporal("bloque.txt");
+    const std::string sRuta = RutaTemporal(ksPrueba, "bloque.txt");
     EscribirConFecha(sRuta, SalidaDeSemilla(2047), 9);
     const SCorrida oCorrida = Buscar("'" + sRuta + "' --desde 2047 --hasta 2047");
     EXPECT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;

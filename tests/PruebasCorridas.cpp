@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -9,9 +8,7 @@
 namespace {
 
 SCorrida CorrerSemilla(const std::string& sArgumentos) {
-    const std::string sErrores =
-        ::testing::TempDir() + "mundo_corridas_" + std::to_string(getpid()) + "_errores";
-    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, sErrores);
+    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal("corridas", "errores"));
 }
 
 // Worlds that hold what seed 0 does not: in seed 4 a zone text that changes when x and y

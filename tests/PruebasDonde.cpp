@@ -17,47 +17,10 @@
 #include "semilla/Donde.h"
 #include "semilla/Encuesta.h"
 #include "semilla/Filtrar.h"
+#include "tests/ApoyoProgramas.h"
+#include "tests/ApoyoTabla.h"
 
 namespace {
-
-// A line of the table, read back into numbers by the test itself.
-struct SFila {
-    uint32_t iSemilla = 0;
-    int iGeneraciones = 0;
-    int aCambio[kiMaxOrganismos] = {};
-    int aMuerte[kiMaxOrganismos] = {};
-
-    int Ultimos() const {
-        return static_cast<int>(std::count(std::begin(aMuerte), std::end(aMuerte), iGeneraciones));
-    }
-    int Ganan() const {
-        return static_cast<int>(
-            std::count_if(std::begin(aCambio), std::end(aCambio), [](int c) { return c > 0; }));
-    }
-};
-
-SFila LeerFila(const std::string& sLinea) {
-    std::istringstream oEntrada(sLinea);
-    SFila oFila;
-    oEntrada >> oFila.iSemilla >> oFila.iGeneraciones;
-    for (int& iCambio : oFila.aCambio) {
-        oEntrada >> iCambio;
-    }
-    for (int& iMuerte : oFila.aMuerte) {
-        oEntrada >> iMuerte;
-    }
-    EXPECT_TRUE(oEntrada) << sLinea;
-    return oFila;
-}
-
-std::vector<std::string> Lineas(const std::string& sTexto) {
-    std::vector<std::string> aLineas;
-    std::istringstream oEntrada(sTexto);
-    for (std::string sLinea; std::getline(oEntrada, sLinea);) {
-        aLineas.push_back(sLinea + "\n");
-    }
-    return aLineas;
-}
 
 // A condition and the same condition written out by hand over a table line.
 struct SCasoFiltro {
@@ -315,7 +278,7 @@ TEST(Donde, CadaOperadorEnSusBordes) {
     }
 }
 
-// The table of --tabla over the range, a line each.
+// The table of --tabla over the range, a line each with its newline.
 std::vector<std::string> TablaDe(uint32_t iDesde, uint32_t iHasta) {
     std::string sTabla;
     ResumirRango(
@@ -325,7 +288,11 @@ std::vector<std::string> TablaDe(uint32_t iDesde, uint32_t iHasta) {
             return true;
         },
         [](uint64_t) {});
-    return Lineas(sTabla);
+    std::vector<std::string> aTabla = Lineas(sTabla);
+    for (std::string& sLinea : aTabla) {
+        sLinea += "\n";
+    }
+    return aTabla;
 }
 
 TEST(Donde, FiltraComoLaTablaFiltrada) {

@@ -4,7 +4,6 @@
 // print.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -15,51 +14,15 @@
 #include "simulation/CMundo.h"
 #include "tests/ApoyoPaginas.h"
 #include "tests/ApoyoProgramas.h"
+#include "tests/ApoyoTabla.h"
 
 namespace {
 
-std::string RutaTemporal(const std::string& sNombre) {
-    return ::testing::TempDir() + "mundo_donde_" + std::to_string(getpid()) + "_" + sNombre;
-}
+// The name of this file's scratch files.
+const char* const ksPrueba = "donde";
 
 SCorrida Correr(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal("errores"));
-}
-
-// A line of the table in numbers, and the two measures written out by the test.
-struct SFila {
-    int iGeneraciones = 0;
-    int aCambio[kiMaxOrganismos] = {};
-    int aMuerte[kiMaxOrganismos] = {};
-
-    int Ultimos() const {
-        int n = 0;
-        for (int iMuerte : aMuerte) {
-            n += iMuerte == iGeneraciones;
-        }
-        return n;
-    }
-    int Ganan() const {
-        int n = 0;
-        for (int iCambio : aCambio) {
-            n += iCambio > 0;
-        }
-        return n;
-    }
-};
-
-SFila LeerFila(const std::string& sLinea) {
-    std::istringstream oEntrada(sLinea);
-    uint32_t iSemilla = 0;
-    SFila oFila;
-    oEntrada >> iSemilla >> oFila.iGeneraciones;
-    for (int& i : oFila.aCambio) {
-        oEntrada >> i;
-    }
-    for (int& i : oFila.aMuerte) {
-        oEntrada >> i;
-    }
-    return oFila;
+    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal(ksPrueba, "errores"));
 }
 
 // The header and the lines of a table that pfCumple keeps, and how many.
@@ -193,7 +156,7 @@ TEST(DondePrograma, LasPaginasLlevanElResumenTalCual) {
     EXPECT_EQ(ResumenIncrustado(Correr("--resumen 0 999 --parejas --html").sSalida),
               oParejas.sSalida);
 
-    const std::string sA = RutaTemporal("a.tsv"), sB = RutaTemporal("b.tsv");
+    const std::string sA = RutaTemporal(ksPrueba, "a.tsv"), sB = RutaTemporal(ksPrueba, "b.tsv");
     std::ofstream(sA, std::ios::binary) << Correr("--resumen 0 999").sSalida;
     std::ofstream(sB, std::ios::binary) << Correr("--resumen 2000 2999").sSalida;
     const SCorrida oUnion = Correr("--unir '" + sA + "' '" + sB + "'");

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
@@ -19,15 +18,15 @@ void Escribir(const std::string& sRuta, const std::string& sTexto) {
     std::ofstream(sRuta, std::ios::binary) << sTexto;
 }
 
-std::string Temporal(const std::string& sNombre) {
-    return ::testing::TempDir() + "mundo_ficheros_" + std::to_string(getpid()) + "_" + sNombre;
-}
+// The name of this file's scratch files.
+const char* const ksPrueba = "ficheros";
 
 SCorrida Semilla(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, Temporal("errores"));
+    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal(ksPrueba, "errores"));
 }
 
-size_t Lineas(const std::string& sTexto) {
+// The newlines of sTexto: its lines, when it ends with one.
+size_t FinesDeLinea(const std::string& sTexto) {
     return static_cast<size_t>(std::count(sTexto.begin(), sTexto.end(), '\n'));
 }
 
@@ -61,18 +60,20 @@ class Trozos : public ::testing::Test {
         for (const char* sRango : {"0 99", "100 199", "300 399", "0 199"}) {
             std::string sNombre = sRango;
             std::replace(sNombre.begin(), sNombre.end(), ' ', '_');
-            Escribir(Temporal(sNombre + ".tsv"),
+            Escribir(RutaTemporal(ksPrueba, sNombre + ".tsv"),
                      Semilla(std::string("--resumen ") + sRango).sSalida);
         }
     }
-    static std::string Trozo(const std::string& sNombre) { return "'" + Temporal(sNombre) + "'"; }
+    static std::string Trozo(const std::string& sNombre) {
+        return "'" + RutaTemporal(ksPrueba, sNombre) + "'";
+    }
 };
 
 TEST_F(Trozos, LosTrozosContiguosSeUnenEnElResumenDelTodo) {
     const SCorrida oUnido = Semilla("--unir " + Trozo("100_199.tsv") + " " + Trozo("0_99.tsv"));
     EXPECT_EQ(oUnido.iEstado, 0);
     EXPECT_EQ(oUnido.sErrores, "");
-    EXPECT_EQ(oUnido.sSalida, LeerFichero(Temporal("0_199.tsv")));
+    EXPECT_EQ(oUnido.sSalida, LeerFichero(RutaTemporal(ksPrueba, "0_199.tsv")));
     EXPECT_TRUE(Contiene(oUnido.sSalida, "\nrango\t0-199\t200\t0\n")) << oUnido.sSalida;
 }
 
@@ -87,16 +88,16 @@ TEST_F(Trozos, UnHuecoSeDiceYNoEsUnError) {
 }
 
 TEST_F(Trozos, SeRechazaLoQueNoSuma) {
-    const std::string sEntero = LeerFichero(Temporal("100_199.tsv"));
-    const std::string sCortado = Temporal("cortado.tsv");
+    const std::string sEntero = LeerFichero(RutaTemporal(ksPrueba, "100_199.tsv"));
+    const std::string sCortado = RutaTemporal(ksPrueba, "cortado.tsv");
     Escribir(sCortado, sEntero.substr(0, sEntero.find("cambio")));
-    const std::string sViejo = Temporal("viejo.tsv");
-    std::string sSinCobertura = LeerFichero(Temporal("0_99.tsv"));
+    const std::string sViejo = RutaTemporal(ksPrueba, "viejo.tsv");
+    std::string sSinCobertura = LeerFichero(RutaTemporal(ksPrueba, "0_99.tsv"));
     sSinCobertura.erase(sSinCobertura.find("rango"),
                         sSinCobertura.find("generaciones") - sSinCobertura.find("rango"));
     sSinCobertura.erase(sSinCobertura.find("fin\t"));
     Escribir(sViejo, sSinCobertura);
-    const std::string sGrande = Temporal("grande.tsv");
+    const std::string sGrande = RutaTemporal(ksPrueba, "grande.tsv");
     Escribir(sGrande,
              "medida\tvalor\tcantidad\tprimera_semilla\nsemillas\ttodas\t"
              "18446744073709551615\t0\n");
@@ -108,11 +109,11 @@ TEST_F(Trozos, SeRechazaLoQueNoSuma) {
         {Trozo("0_99.tsv") + " '" + sCortado + "'",
          sCortado + " is not a summary: line 5 is the last, and no closing row came"},
         {Trozo("0_99.tsv") + " " + Trozo("0_99.tsv"),
-         Temporal("0_99.tsv") + " line 3 covers seeds 0 to 99, and " + Temporal("0_99.tsv") +
-             " line 3 covers seeds 0 to 99"},
+         RutaTemporal(ksPrueba, "0_99.tsv") + " line 3 covers seeds 0 to 99, and " +
+             RutaTemporal(ksPrueba, "0_99.tsv") + " line 3 covers seeds 0 to 99"},
         {Trozo("0_99.tsv") + " " + Trozo("300_399.tsv") + " " + Trozo("0_199.tsv"),
-         Temporal("0_199.tsv") + " line 3 covers seeds 0 to 199, and " + Temporal("0_99.tsv") +
-             " line 3 covers seeds 0 to 99"},
+         RutaTemporal(ksPrueba, "0_199.tsv") + " line 3 covers seeds 0 to 199, and " +
+             RutaTemporal(ksPrueba, "0_99.tsv") + " line 3 covers seeds 0 to 99"},
         {"'" + sGrande + "'", sGrande + " is not a summary: line 2 has a count of "
                                         "18446744073709551615, which no survey gives"},
         {"/dev/null", "/dev/null is not a summary: it does not begin with the header"},
@@ -125,7 +126,7 @@ TEST_F(Trozos, SeRechazaLoQueNoSuma) {
         EXPECT_EQ(oCorrida.sSalida, "");
         EXPECT_TRUE(Contiene(oCorrida.sErrores, "mundo-semilla: " + oCaso.sMensaje))
             << oCorrida.sErrores;
-        EXPECT_EQ(Lineas(oCorrida.sErrores), 1u) << oCorrida.sErrores;
+        EXPECT_EQ(FinesDeLinea(oCorrida.sErrores), 1u) << oCorrida.sErrores;
     }
 
     // A summary of an earlier version is read, with a warning.
@@ -141,10 +142,10 @@ TEST_F(Trozos, SeRechazaLoQueNoSuma) {
 
 // A summary without ranges among the inputs hides no file given twice.
 TEST_F(Trozos, UnResumenSinRangosNoEscondeUnFicheroRepetido) {
-    std::string sViejo = LeerFichero(Temporal("100_199.tsv"));
+    std::string sViejo = LeerFichero(RutaTemporal(ksPrueba, "100_199.tsv"));
     sViejo.erase(sViejo.find("rango"), sViejo.find("generaciones") - sViejo.find("rango"));
     sViejo.erase(sViejo.find("fin\t"));
-    const std::string sRutaVieja = Temporal("viejo_100_199.tsv");
+    const std::string sRutaVieja = RutaTemporal(ksPrueba, "viejo_100_199.tsv");
     Escribir(sRutaVieja, sViejo);
     const std::string sAviso = "mundo-semilla: " + sRutaVieja + " does not say which seeds";
     struct SCaso {
@@ -153,11 +154,12 @@ TEST_F(Trozos, UnResumenSinRangosNoEscondeUnFicheroRepetido) {
     };
     const SCaso aCasos[] = {
         {Trozo("0_99.tsv") + " '" + sRutaVieja + "' " + Trozo("0_99.tsv"),
-         Temporal("0_99.tsv") + " line 3 covers seeds 0 to 99, and " + Temporal("0_99.tsv") +
+         RutaTemporal(ksPrueba, "0_99.tsv") + " line 3 covers seeds 0 to 99, and " +
+             RutaTemporal(ksPrueba, "0_99.tsv") +
              " line 3 covers seeds 0 to 99: a seed may be counted once only"},
         {"'" + sRutaVieja + "' '" + sRutaVieja + "'",
          sRutaVieja + " line 2 counts seed 100, and " + sRutaVieja + " line 2 counts seed 100"},
-        {"'" + sRutaVieja + "' " + Trozo("0_199.tsv"), Temporal("0_199.tsv") +
+        {"'" + sRutaVieja + "' " + Trozo("0_199.tsv"), RutaTemporal(ksPrueba, "0_199.tsv") +
                                                            " line 3 covers seeds 0 to 199, and " +
                                                            sRutaVieja + " line 2 counts seed 100"},
     };
@@ -206,7 +208,7 @@ TEST(Ficheros, UnirRechazaLosResumenesQueNingunMundoDa) {
         {"a run of 51, every organism dead in 14", Hecho(1, {{51, {1, 0}}}, {{14, {10, 0}}}),
          "line 4 counts 1 runs of 51 generations, but 0 organisms die in generation 51"},
     };
-    const std::string sRuta = Temporal("imposible.tsv");
+    const std::string sRuta = RutaTemporal(ksPrueba, "imposible.tsv");
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sNombre);
         Escribir(sRuta, oCaso.sTexto);
@@ -217,13 +219,13 @@ TEST(Ficheros, UnirRechazaLosResumenesQueNingunMundoDa) {
                       "mundo-semilla: " + sRuta + " is not a summary: " + oCaso.sMensaje, 0),
                   0u)
             << oCorrida.sErrores;
-        EXPECT_EQ(Lineas(oCorrida.sErrores), 1u);
+        EXPECT_EQ(FinesDeLinea(oCorrida.sErrores), 1u);
     }
 }
 
 // Gaps between ranges: a few named one by one, the rest counted on one line.
 TEST(Ficheros, LosHuecosSeDicenEnPocasLineas) {
-    const std::string sRuta = Temporal("huecos.tsv");
+    const std::string sRuta = RutaTemporal(ksPrueba, "huecos.tsv");
     for (const uint32_t iRangos : {2u, 4u, 5u, uint32_t{kiMaxRangosResumen}}) {
         SCOPED_TRACE(iRangos);
         SResumen o;  // one seed in every other
@@ -239,7 +241,7 @@ TEST(Ficheros, LosHuecosSeDicenEnPocasLineas) {
         EXPECT_EQ(oCorrida.iEstado, 0);
         EXPECT_EQ(oCorrida.sSalida, sTexto);
         const uint32_t iHuecos = iRangos - 1;
-        EXPECT_EQ(Lineas(oCorrida.sErrores), std::min(iHuecos, 3u) + (iHuecos > 3 ? 1 : 0))
+        EXPECT_EQ(FinesDeLinea(oCorrida.sErrores), std::min(iHuecos, 3u) + (iHuecos > 3 ? 1 : 0))
             << oCorrida.sErrores;
         EXPECT_TRUE(Contiene(oCorrida.sErrores, "no summary covers seeds 1 to 1: "));
         if (iHuecos > 3) {
@@ -258,9 +260,9 @@ TEST(Ficheros, UnHiloQueNoArrancaTerminaConEstadoDos) {
     if (kbConAsan) {
         GTEST_SKIP() << "AddressSanitizer needs more address space than the limit allows";
     }
-    const std::string sGuardada = Temporal("guardada.txt");
+    const std::string sGuardada = RutaTemporal(ksPrueba, "guardada.txt");
     Escribir(sGuardada, SalidaDeSemilla(5));
-    const std::string sTabla = Temporal("tabla_cortada.tsv");
+    const std::string sTabla = RutaTemporal(ksPrueba, "tabla_cortada.tsv");
     const std::string aOrdenes[] = {
         "--resumen 0 99999 --hilos 1024",
         "--resumen 0 999999 --hilos 1024 --tabla > '" + sTabla + "'",
@@ -271,7 +273,7 @@ TEST(Ficheros, UnHiloQueNoArrancaTerminaConEstadoDos) {
         const SCorrida oCorrida = CorrerPrograma(
             "/bin/sh",
             "-c \"ulimit -v 50000; '" + std::string(MUNDO_SEMILLA) + "' " + sOrden + "\"",
-            Temporal("errores"));
+            RutaTemporal(ksPrueba, "errores"));
         EXPECT_EQ(oCorrida.iEstado, 2);
         EXPECT_EQ(oCorrida.sSalida, "");
         EXPECT_EQ(oCorrida.sErrores.rfind("mundo-semilla: cannot start thread ", 0), 0u)
@@ -280,7 +282,7 @@ TEST(Ficheros, UnHiloQueNoArrancaTerminaConEstadoDos) {
                              ": Resource temporarily unavailable (--hilos sets "
                              "fewer)\n"))
             << oCorrida.sErrores;
-        EXPECT_EQ(Lineas(oCorrida.sErrores), 1u);
+        EXPECT_EQ(FinesDeLinea(oCorrida.sErrores), 1u);
     }
     const std::string sEscrita = LeerFichero(sTabla);
     ASSERT_EQ(sEscrita.rfind(CabeceraTabla(), 0), 0u);
@@ -297,7 +299,7 @@ TEST(Ficheros, UnHiloQueNoArrancaTerminaConEstadoDos) {
 TEST(Ficheros, UnFicheroSinFinSeLeeEnMemoriaAcotada) {
     const SCorrida oUnir = CorrerPrograma(
         "/bin/sh", "-c \"" + LimiteDeMemoria() + "'" + MUNDO_SEMILLA + "' --unir /dev/zero\"",
-        Temporal("errores"));
+        RutaTemporal(ksPrueba, "errores"));
     EXPECT_EQ(oUnir.iEstado, 2);
     EXPECT_EQ(oUnir.sErrores,
               "mundo-semilla: /dev/zero is not a summary: line 1 is longer than "
@@ -305,7 +307,7 @@ TEST(Ficheros, UnFicheroSinFinSeLeeEnMemoriaAcotada) {
 
     const SCorrida oBuscar = CorrerPrograma(
         "/bin/sh", "-c \"" + LimiteDeMemoria() + "'" + MUNDO_SEMILLA + "' --buscar /dev/zero\"",
-        Temporal("errores"));
+        RutaTemporal(ksPrueba, "errores"));
     EXPECT_EQ(oBuscar.iEstado, 1);
     EXPECT_EQ(oBuscar.sSalida, "");
     EXPECT_EQ(oBuscar.sErrores,
@@ -313,7 +315,7 @@ TEST(Ficheros, UnFicheroSinFinSeLeeEnMemoriaAcotada) {
 
     // One byte past the longest copy is too long, even when what was read of it, converted
     // back, would be short enough.
-    const std::string sLargo = Temporal("largo.txt");
+    const std::string sLargo = RutaTemporal(ksPrueba, "largo.txt");
     for (const std::string& sTexto : {std::string(LongitudMaximaCopia() + 1, 'x'), [] {
                                           std::string sCrLf;
                                           while (sCrLf.size() < 200000) {
@@ -371,11 +373,11 @@ TEST(Ficheros, BuscarTomaUnaCopiaConvertida) {
         {"UTF-8, CR LF, cut short", "iconv -f latin1 -t utf-8 | sed 's/$/\\r/' | head -c 3001",
          "CR LF line ends, UTF-8", true},
     };
-    const std::string sCruda = Temporal("cruda.txt");
+    const std::string sCruda = RutaTemporal(ksPrueba, "cruda.txt");
     Escribir(sCruda, sSalida);
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sNombre);
-        const std::string sCopia = Temporal("copia.txt");
+        const std::string sCopia = RutaTemporal(ksPrueba, "copia.txt");
         ASSERT_EQ(CorrerPrograma("/bin/sh", "-c \"(" + std::string(oCaso.sOrden) + ") < '" +
                                                 sCruda + "' > '" + sCopia + "'\"")
                       .iEstado,
@@ -415,7 +417,7 @@ TEST(Ficheros, UnCaracterPartidoSoloDondeHayUnaO) {
         {"a U+FFFD start after 30 bytes", sSalida.substr(0, 30) + "\xEF\xBF", 1},
         {"a U+FFFD start after the o", sSalida.substr(0, iO + 1) + "\xEF", 1},
     };
-    const std::string sCopia = Temporal("partida.txt");
+    const std::string sCopia = RutaTemporal(ksPrueba, "partida.txt");
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sNombre);
         Escribir(sCopia, oCaso.sCopia);
@@ -430,14 +432,14 @@ TEST(Ficheros, UnCaracterPartidoSoloDondeHayUnaO) {
 
 TEST(Ficheros, LoQueNoSeEncuentraDiceComoBuscarMas) {
     const std::string sSalida = SalidaDeSemilla(123456);
-    const std::string sCopia = Temporal("sin_fecha.txt");
+    const std::string sCopia = RutaTemporal(ksPrueba, "sin_fecha.txt");
     Escribir(sCopia, sSalida);
     struct utimbuf oTiempos {};
     oTiempos.actime = oTiempos.modtime = 2000000000;  // long after the run
     ASSERT_EQ(utime(sCopia.c_str(), &oTiempos), 0);
     const SCorrida oPorDefecto = Semilla("--buscar '" + sCopia + "'");
     EXPECT_EQ(oPorDefecto.iEstado, 1);
-    EXPECT_EQ(Lineas(oPorDefecto.sErrores), 1u);
+    EXPECT_EQ(FinesDeLinea(oPorDefecto.sErrores), 1u);
     EXPECT_TRUE(Contiene(oPorDefecto.sErrores, "no seed from 1999395200 to 2000000000"));
     EXPECT_TRUE(Contiene(oPorDefecto.sErrores, "the week before the file was last changed"));
     EXPECT_TRUE(Contiene(oPorDefecto.sErrores, "--desde 0 --hasta 4294967295"));
@@ -450,11 +452,11 @@ TEST(Ficheros, LoQueNoSeEncuentraDiceComoBuscarMas) {
 }
 
 TEST(Ficheros, UnInicioComunDiceCuantasSemillasEmpieza) {
-    const std::string sInicio = Temporal("inicio.txt");
+    const std::string sInicio = RutaTemporal(ksPrueba, "inicio.txt");
     Escribir(sInicio, "Este es el ambiente [0]\n");
     const SCorrida oCorrida = Semilla("--buscar '" + sInicio + "' --desde 10 --hasta 109");
     EXPECT_EQ(oCorrida.iEstado, 0);
-    EXPECT_EQ(Lineas(oCorrida.sSalida), 100u);
+    EXPECT_EQ(FinesDeLinea(oCorrida.sSalida), 100u);
     EXPECT_EQ(oCorrida.sSalida.substr(0, 6), "10\n11\n");
     EXPECT_EQ(oCorrida.sErrores, "mundo-semilla: " + sInicio +
                                      " is cut short: it is the beginning of the output of 100 "
@@ -463,7 +465,7 @@ TEST(Ficheros, UnInicioComunDiceCuantasSemillasEmpieza) {
     // Up to three are named one by one.
     const SCorrida oPocas = Semilla("--buscar '" + sInicio + "' --desde 10 --hasta 12");
     EXPECT_EQ(oPocas.sSalida, "10\n11\n12\n");
-    EXPECT_EQ(Lineas(oPocas.sErrores), 3u);
+    EXPECT_EQ(FinesDeLinea(oPocas.sErrores), 3u);
     EXPECT_TRUE(Contiene(oPocas.sErrores, "output of seed 12\n"));
 }
 
@@ -489,13 +491,13 @@ TEST(Ficheros, MundoSinDondeEscribirTerminaConEstadoDos) {
             CorrerPrograma("/bin/sh",
                            std::string("-c \"") + oCaso.sAntes + " '" + MUNDO_PROGRAMA + "' " +
                                oCaso.sRedireccion + "\"",
-                           Temporal("errores_mundo"));
+                           RutaTemporal(ksPrueba, "errores_mundo"));
         EXPECT_EQ(oCorrida.iEstado, 2);
         EXPECT_EQ(oCorrida.sErrores, oCaso.sMensaje);
     }
     // A run that could write says nothing on standard error and ends with status 1.
     const SCorrida oNormal =
-        CorrerPrograma(MUNDO_PROGRAMA, "> /dev/null", Temporal("errores_mundo"));
+        CorrerPrograma(MUNDO_PROGRAMA, "> /dev/null", RutaTemporal(ksPrueba, "errores_mundo"));
     EXPECT_EQ(oNormal.iEstado, 1);
     EXPECT_EQ(oNormal.sErrores, "");
 }

@@ -7,18 +7,10 @@
 #include <vector>
 
 #include "common/Azar.h"
+#include "tests/ApoyoProgramas.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
-
-std::vector<std::string> Lineas(const std::string& sTexto) {
-    std::vector<std::string> aLineas;
-    std::istringstream oFlujo(sTexto);
-    for (std::string sLinea; std::getline(oFlujo, sLinea);) {
-        aLineas.push_back(sLinea);
-    }
-    return aLineas;
-}
 
 TEST(Poblar, LaSemillaCeroDaElMundoConocido) {
     // Zone 0's draws: x pair 38, 119 accepted; y pair 38, 37 rejected; then 55, 197.

@@ -3,7 +3,6 @@
 // Chromium every test here reports itself skipped.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cfloat>
@@ -12,8 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -29,53 +26,20 @@
 
 namespace {
 
-// A scratch folder of its own for each test: the page, the browser's profile, its output.
-class Navegador : public ::testing::Test {
+class Navegador : public CPruebaNavegador {
   protected:
-    void SetUp() override {
-        if (access(ksChromium, X_OK) != 0) {
-            GTEST_SKIP() << ksChromium << " is not installed";
-        }
-        m_sCarpeta = ::testing::TempDir() + "mundo_navegador_" + std::to_string(getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_sCarpeta);
-        std::filesystem::create_directories(m_sCarpeta + "/perfil");
-    }
-    void TearDown() override {
-        if (!m_sCarpeta.empty()) {
-            std::filesystem::remove_all(m_sCarpeta);
-        }
-    }
-
     // Writes the page of iSemilla, as the program prints it, and gives its file URL; a
     // script of the test's own, when given, runs after the page's.
     std::string Pagina(uint32_t iSemilla, const std::string& sGuionExtra = "") {
-        const SCorrida oCorrida =
-            CorrerPrograma(MUNDO_SEMILLA, std::to_string(iSemilla) + " --html");
-        EXPECT_EQ(oCorrida.iEstado, 0);
-        std::string sPagina = oCorrida.sSalida;
-        if (!sGuionExtra.empty()) {
-            sPagina.insert(sPagina.rfind("</body>"), "<script>" + sGuionExtra + "</script>");
-        }
-        const std::string sRuta = m_sCarpeta + "/mundo-" + std::to_string(iSemilla) + ".html";
-        std::ofstream(sRuta, std::ios::binary) << sPagina;
-        return "file://" + sRuta;
+        const std::string sSemilla = std::to_string(iSemilla);
+        return EscribirPagina(MUNDO_SEMILLA, sSemilla + " --html", sGuionExtra,
+                              "mundo-" + sSemilla + ".html");
     }
-
-    // Runs the browser headless on sUrl with sOpciones; gives what it printed.
-    std::string Chromium(const std::string& sOpciones, const std::string& sUrl) {
-        return CorrerChromium(m_sCarpeta, sOpciones, sUrl);
-    }
-
-    std::string m_sCarpeta;
 };
 
 TEST_F(Navegador, LaPaginaMuestraElMundoSinErrores) {
     const std::string sDom = Chromium("--dump-dom", Pagina(0));
-    ASSERT_NE(sDom.find("data-listo=\"si\""), std::string::npos)
-        << "the page's script did not run to its end";
-    EXPECT_NE(sDom.find("<ul id=\"errores\"></ul>"), std::string::npos)
-        << Entre(sDom, "<ul id=\"errores\">", "</ul>");
+    ASSERT_NO_FATAL_FAILURE(ExigirListaSinErrores(sDom));
     EXPECT_EQ(Cuantas(sDom, "<rect class=\"zona\""), 10u);
     EXPECT_EQ(Cuantas(sDom, "<path class=\"material"), 100u);
     EXPECT_EQ(Cuantas(sDom, "<path class=\"material libre\""), 50u);
@@ -111,7 +75,7 @@ TEST_F(Navegador, ElControlMuestraCadaGeneracion) {
         SCOPED_TRACE(oCaso.iGeneracion);
         const std::string sDom =
             Chromium("--dump-dom", Pagina(0) + "?generacion=" + std::to_string(oCaso.iGeneracion));
-        ASSERT_NE(sDom.find("data-listo=\"si\""), std::string::npos);
+        ASSERT_NO_FATAL_FAILURE(ExigirListaSinErrores(sDom));
         EXPECT_EQ(Entre(sDom, "<pre id=\"sobreviven\">", "</pre>"), oCaso.sSobreviven);
         EXPECT_EQ(Entre(sDom, "<b id=\"cuantas\">", "</b>"), std::to_string(oCaso.iGeneracion));
         // A dead organism's row and its five materials' marks are faded.
@@ -138,18 +102,15 @@ TEST_F(Navegador, LaAyudaMuestraElPuntoLasZonasYElMaterial) {
         Mover(oCapa, c.left + (119 + 0.5) * c.width / 200, c.top + (199 - 160 + 0.5) * c.height / 200);
     )";
     const std::string sDom = Chromium("--window-size=1320,1200 --dump-dom", Pagina(0, sGuion));
-    ASSERT_NE(sDom.find("data-listo=\"si\""), std::string::npos);
-    EXPECT_NE(sDom.find("<ul id=\"errores\"></ul>"), std::string::npos);
-    const std::string sMaterial = Entre(sDom, "<pre class=\"copia-ayuda\">", "</pre>");
-    EXPECT_EQ(sMaterial,
+    ASSERT_NO_FATAL_FAILURE(ExigirListaSinErrores(sDom));
+    const std::vector<std::string> aCopias =
+        TodosEntre(sDom, "<pre class=\"copia-ayuda\">", "</pre>");
+    ASSERT_EQ(aCopias.size(), 2u);
+    EXPECT_EQ(aCopias[0],
               "material 60 at (189, 15)\nbehaviour  7-((((x)/x+x)))\nstimulus   0\n"
               "value      0\nreaction   \u22121\norganism   0");
     // Zones 0, 1 and 8 contain (119, 160): 1028 + 3.3e-7 + 155, 1183 in single precision.
-    const size_t iPrimera = sDom.find("<pre class=\"copia-ayuda\">");
-    ASSERT_NE(iPrimera, std::string::npos);
-    const std::string sPunto =
-        Entre(sDom.substr(iPrimera + 1), "<pre class=\"copia-ayuda\">", "</pre>");
-    EXPECT_EQ(sPunto,
+    EXPECT_EQ(aCopias[1],
               "point (119, 160): field 1183\n"
               "zone 0 [38, 55] to [119, 197]: 7*x+y-x-((((6-y))))\n"
               "zone 1 [46, 40] to [190, 187]: x/x/y/(((x*y)))\n"
@@ -204,9 +165,7 @@ TEST_F(Navegador, LaPaginaEscribeCadaValorComoElJson) {
         document.body.appendChild(oSalida);
     )";
     const std::string sDom = Chromium("--dump-dom", Pagina(653, sGuion));
-    ASSERT_NE(sDom.find("data-listo=\"si\""), std::string::npos);
-    EXPECT_NE(sDom.find("<ul id=\"errores\"></ul>"), std::string::npos)
-        << Entre(sDom, "<ul id=\"errores\">", "</ul>");
+    ASSERT_NO_FATAL_FAILURE(ExigirListaSinErrores(sDom));
     std::istringstream oTextos(Entre(sDom, "<pre id=\"textos\">", "</pre>"));
     size_t iDistintos = 0, iLeidos = 0;
     for (std::string sTexto; std::getline(oTextos, sTexto); ++iLeidos) {

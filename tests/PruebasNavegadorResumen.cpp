@@ -4,12 +4,10 @@
 // Chromium every test here reports itself skipped.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,67 +17,17 @@
 
 namespace {
 
-// A scratch folder of its own for each test: the pages, the browser's profile, its output.
-class NavegadorResumen : public ::testing::Test {
+class NavegadorResumen : public CPruebaNavegador {
   protected:
-    void SetUp() override {
-        if (access(ksChromium, X_OK) != 0) {
-            GTEST_SKIP() << ksChromium << " is not installed";
-        }
-        m_sCarpeta = ::testing::TempDir() + "mundo_navegador_resumen_" + std::to_string(getpid()) +
-                     "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_sCarpeta);
-        std::filesystem::create_directories(m_sCarpeta + "/perfil");
-    }
-    void TearDown() override {
-        if (!m_sCarpeta.empty()) {
-            std::filesystem::remove_all(m_sCarpeta);
-        }
-    }
-
     // The page that mundo-semilla prints for sArgumentos (which end in --html), written to a
     // file with a script of the test's own, when given, run after the page's; gives its URL.
     std::string Pagina(const std::string& sArgumentos, const std::string& sGuionExtra = "") {
-        const SCorrida oCorrida =
-            CorrerPrograma(MUNDO_SEMILLA, sArgumentos, m_sCarpeta + "/errores-programa.txt");
-        EXPECT_EQ(oCorrida.iEstado, 0) << sArgumentos << ": " << oCorrida.sErrores;
-        std::string sPagina = oCorrida.sSalida;
-        if (!sGuionExtra.empty()) {
-            sPagina.insert(sPagina.rfind("</body>"), "<script>" + sGuionExtra + "</script>");
-        }
-        const std::string sRuta = m_sCarpeta + "/resumen-" + std::to_string(++m_iPaginas) + ".html";
-        std::ofstream(sRuta, std::ios::binary) << sPagina;
-        return "file://" + sRuta;
+        return EscribirPagina(MUNDO_SEMILLA, sArgumentos, sGuionExtra,
+                              "resumen-" + std::to_string(++m_iPaginas) + ".html");
     }
 
-    // Runs the browser headless on sUrl with sOpciones; gives what it printed.
-    std::string Chromium(const std::string& sOpciones, const std::string& sUrl) {
-        return CorrerChromium(m_sCarpeta, sOpciones, sUrl);
-    }
-
-    std::string m_sCarpeta;
     int m_iPaginas = 0;
 };
-
-// Every text between sApertura and the next sCierre, in order.
-std::vector<std::string> TodosEntre(const std::string& sTexto, const std::string& sApertura,
-                                    const std::string& sCierre) {
-    std::vector<std::string> aTextos;
-    for (size_t i = sTexto.find(sApertura); i != std::string::npos;
-         i = sTexto.find(sApertura, i + 1)) {
-        const size_t iDesde = i + sApertura.size();
-        aTextos.push_back(sTexto.substr(iDesde, sTexto.find(sCierre, iDesde) - iDesde));
-    }
-    return aTextos;
-}
-
-void ExigirListaSinErrores(const std::string& sDom) {
-    ASSERT_NE(sDom.find("data-listo=\"si\""), std::string::npos)
-        << "the page's script did not run to its end: "
-        << Entre(sDom, "<ul id=\"errores\">", "</ul>");
-    EXPECT_NE(sDom.find("<ul id=\"errores\"></ul>"), std::string::npos)
-        << Entre(sDom, "<ul id=\"errores\">", "</ul>");
-}
 
 // A script of the test's own that keeps a text for the test in a <pre class="copia">.
 const char* const ksGuardar = R"(

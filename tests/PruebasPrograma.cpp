@@ -12,17 +12,6 @@ SCorrida Correr(const std::string& sArgumentos) {
     return CorrerPrograma(MUNDO_PROGRAMA, sArgumentos);
 }
 
-std::vector<std::string> Lineas(const std::string& sTexto) {
-    std::vector<std::string> aLineas;
-    size_t iInicio = 0;
-    for (size_t iFin; (iFin = sTexto.find('\n', iInicio)) != std::string::npos;
-         iInicio = iFin + 1) {
-        aLineas.push_back(sTexto.substr(iInicio, iFin - iInicio));
-    }
-    aLineas.push_back(sTexto.substr(iInicio));  // after the last newline: empty when it ends one
-    return aLineas;
-}
-
 bool Empieza(const std::string& sLinea, const std::string& sInicio) {
     return sLinea.compare(0, sInicio.size(), sInicio) == 0;
 }
@@ -32,7 +21,7 @@ bool Empieza(const std::string& sLinea, const std::string& sInicio) {
 void ComprobarCorridaEntera(const SCorrida& oCorrida) {
     EXPECT_EQ(oCorrida.iEstado, 1);
     const std::vector<std::string> aLineas = Lineas(oCorrida.sSalida);
-    ASSERT_GE(aLineas.size(), 50u + 100 + 1 + 2 + 1);
+    ASSERT_GE(aLineas.size(), 50u + 100 + 1 + 2);
     for (size_t i = 0; i < 10; ++i) {
         const std::string* pBloque = &aLineas[i * 5];
         EXPECT_EQ(pBloque[0], "Este es el ambiente [" + std::to_string(i) + "]");
@@ -48,15 +37,15 @@ void ComprobarCorridaEntera(const SCorrida& oCorrida) {
     }
     EXPECT_EQ(aLineas[150], "");
     EXPECT_EQ(aLineas[151], "Sobreviven: 0,1,2,3,4,5,6,7,8,9,");
-    const size_t iSobreviven = aLineas.size() - 1 - 151;
+    const size_t iSobreviven = aLineas.size() - 151;
     EXPECT_GE(iSobreviven, 2u);
     EXPECT_LE(iSobreviven, 52u);
-    for (size_t i = 151; i + 1 < aLineas.size(); ++i) {
+    for (size_t i = 151; i < aLineas.size(); ++i) {
         EXPECT_TRUE(Empieza(aLineas[i], "Sobreviven: ")) << aLineas[i];
         EXPECT_EQ(aLineas[i].find_first_not_of("0123456789,", 12), std::string::npos);
     }
-    EXPECT_EQ(aLineas[aLineas.size() - 2], "Sobreviven: ");
-    EXPECT_EQ(aLineas.back(), "");  // the output ends with a newline
+    EXPECT_EQ(aLineas.back(), "Sobreviven: ");
+    EXPECT_EQ(oCorrida.sSalida.back(), '\n');  // the output ends with a newline
 }
 
 TEST(Programa, UnaCorridaEnteraTerminaConEstadoUno) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -13,12 +12,11 @@
 
 namespace {
 
-std::string RutaTemporal(const std::string& sNombre) {
-    return ::testing::TempDir() + "mundo_resumenes_" + std::to_string(getpid()) + "_" + sNombre;
-}
+// The name of this file's scratch files.
+const char* const ksPrueba = "resumenes";
 
 SCorrida CorrerSemilla(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal("errores"));
+    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal(ksPrueba, "errores"));
 }
 
 // The generations of a world's run, counted on its whole output: one survivors line
@@ -69,8 +67,8 @@ TEST(Resumenes, LaCorridaMasLargaYLaMasCorta) {
 
         // Merged from its two halves, the summary names the same runs.
         const uint32_t iMitad = iDesde + (iHasta - iDesde) / 2;
-        const std::string sPrimera = RutaTemporal("primera.tsv");
-        const std::string sSegunda = RutaTemporal("segunda.tsv");
+        const std::string sPrimera = RutaTemporal(ksPrueba, "primera.tsv");
+        const std::string sSegunda = RutaTemporal(ksPrueba, "segunda.tsv");
         std::ofstream(sPrimera) << CorrerSemilla("--resumen " + std::to_string(iDesde) + " " +
                                                  std::to_string(iMitad))
                                        .sSalida;
@@ -97,8 +95,8 @@ TEST(Resumenes, UnirRechazaCadaColumnaMala) {
         "mas_larga\t51\tx\t0",     "mas_corta\t17\t1\t4294967296",
         "cambio\t1\t1\t0\t0",      "",
     };
-    const std::string sRuta = RutaTemporal("malo.tsv");
-    const std::string sOtro = RutaTemporal("bueno.tsv");
+    const std::string sRuta = RutaTemporal(ksPrueba, "malo.tsv");
+    const std::string sOtro = RutaTemporal(ksPrueba, "bueno.tsv");
     std::ofstream(sOtro) << sBueno;
     for (const std::string& sMala : aMalas) {
         // The bad line right after the header, and after the whole good summary.

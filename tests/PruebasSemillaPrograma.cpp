@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
@@ -15,14 +14,12 @@ void Escribir(const std::string& sRuta, const std::string& sTexto) {
     std::ofstream(sRuta, std::ios::binary) << sTexto;
 }
 
-// A path for a scratch file of this test.
-std::string Temporal(const std::string& sNombre) {
-    return ::testing::TempDir() + "mundo_semilla_" + std::to_string(getpid()) + "_" + sNombre;
-}
+// The name of this file's scratch files.
+const char* const ksPrueba = "semilla";
 
 // Runs mundo-semilla as a user does.
 SCorrida Correr(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, Temporal("errores"));
+    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal(ksPrueba, "errores"));
 }
 
 TEST(MundoSemilla, RepiteLaSalidaDeUnaSemilla) {
@@ -44,7 +41,7 @@ TEST(MundoSemilla, BuscaLaSemillaDeUnaSalidaGuardada) {
     const std::string sRango =
         " --desde " + std::to_string(iSemilla - 3000) + " --hasta " + std::to_string(iSemilla + 50);
 
-    const std::string sEntera = Temporal("entera.txt");
+    const std::string sEntera = RutaTemporal(ksPrueba, "entera.txt");
     Escribir(sEntera, sSalida);
     SCorrida oCorrida = Correr("--buscar '" + sEntera + "'" + sRango);
     EXPECT_EQ(oCorrida.iEstado, 0);
@@ -65,7 +62,7 @@ TEST(MundoSemilla, BuscaLaSemillaDeUnaSalidaGuardada) {
     EXPECT_EQ(oCorrida.sSalida, std::to_string(iSemilla) + "\n");
 
     // A run cut short in its survivors report still names its seed, and says it is cut.
-    const std::string sCortada = Temporal("cortada.txt");
+    const std::string sCortada = RutaTemporal(ksPrueba, "cortada.txt");
     Escribir(sCortada, sSalida.substr(0, sSalida.size() - 100));
     oCorrida = Correr("--buscar '" + sCortada + "'" + sRango);
     EXPECT_EQ(oCorrida.iEstado, 0);
@@ -75,7 +72,7 @@ TEST(MundoSemilla, BuscaLaSemillaDeUnaSalidaGuardada) {
     // One changed byte: no seed of the range gives it.
     std::string sCambiada = sSalida;
     sCambiada[sCambiada.size() / 2] ^= 1;
-    const std::string sAjena = Temporal("ajena.txt");
+    const std::string sAjena = RutaTemporal(ksPrueba, "ajena.txt");
     Escribir(sAjena, sCambiada);
     oCorrida = Correr("--buscar '" + sAjena + "'" + sRango);
     EXPECT_EQ(oCorrida.iEstado, 1);
@@ -102,7 +99,8 @@ TEST(MundoSemilla, ElResumenNoDependeDeLosHilos) {
     EXPECT_EQ(std::count(oTablaUno.sSalida.begin(), oTablaUno.sSalida.end(), '\n'), 1001);
 
     // Summaries of two halves merge into the summary of the whole.
-    const std::string sPrimera = Temporal("primera.tsv"), sSegunda = Temporal("segunda.tsv");
+    const std::string sPrimera = RutaTemporal(ksPrueba, "primera.tsv"),
+                      sSegunda = RutaTemporal(ksPrueba, "segunda.tsv");
     Escribir(sPrimera, Correr("--resumen 100 599").sSalida);
     Escribir(sSegunda, Correr("--resumen 600 1099").sSalida);
     const SCorrida oUnido = Correr("--unir '" + sPrimera + "' '" + sSegunda + "'");
@@ -111,7 +109,7 @@ TEST(MundoSemilla, ElResumenNoDependeDeLosHilos) {
 }
 
 TEST(MundoSemilla, LaEntradaMalaSeRechazaConEstadoDos) {
-    const std::string sVacio = Temporal("vacio.txt");
+    const std::string sVacio = RutaTemporal(ksPrueba, "vacio.txt");
     Escribir(sVacio, "");
     struct SCaso {
         std::string sArgumentos;
@@ -170,9 +168,9 @@ TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
     // So does a search, which writes each seed as it finds it: seed 0's first zone block
     // is found at once, in the first block of seeds; a file that begins every output
     // matches every seed of the range, for a pipe that takes one line and closes.
-    const std::string sInicio = Temporal("inicio_escritura.txt");
+    const std::string sInicio = RutaTemporal(ksPrueba, "inicio_escritura.txt");
     Escribir(sInicio, "Este es el ambiente [0]\n");
-    const std::string sCero = Temporal("cero_escritura.txt");
+    const std::string sCero = RutaTemporal(ksPrueba, "cero_escritura.txt");
     Escribir(sCero, InicioDeSemilla(0));
     const std::string sBuscar = "--buscar '" + sInicio + "' --desde 0 --hasta 100000000";
     const std::string sBuscarCero = "--buscar '" + sCero + "' --desde 0 --hasta 100000000";
@@ -195,8 +193,8 @@ TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sOrden);
         const bool bTubo = oCaso.sOrden.find('>') == std::string::npos;
-        const std::string sErrores = Temporal("errores_escritura");
-        const std::string sEstado = Temporal("estado_escritura");
+        const std::string sErrores = RutaTemporal(ksPrueba, "errores_escritura");
+        const std::string sEstado = RutaTemporal(ksPrueba, "estado_escritura");
         std::string sOrden = "(trap '' PIPE; '" MUNDO_SEMILLA "' " + oCaso.sOrden + " 2>'" +
                              sErrores + "'; echo \\$? > '" + sEstado + "')";
         if (bTubo) {

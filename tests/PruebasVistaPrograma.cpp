@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -10,9 +9,7 @@
 namespace {
 
 SCorrida Correr(const std::string& sArgumentos) {
-    return CorrerPrograma(
-        MUNDO_SEMILLA, sArgumentos,
-        ::testing::TempDir() + "mundo_vista_" + std::to_string(getpid()) + "_errores");
+    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal("vista", "errores"));
 }
 
 TEST(MundoSemillaVista, JsonYHtmlDeUnaSemilla) {
