@@ -62,10 +62,31 @@ describe("the keyboard", () => {
     assert.deepEqual(aVistos.slice(4, 7), ["Copy the command for seed 5584",
       "Copy the command for seed 73", "Copy the command for seed 0"]);
     assert.match(aVistos[7], /^\u22125 energy per generation: 42,266 organisms, 4.23 %; lowest seed 2/);
-    // Space on the box switches the scale.
+    // Space on the box redraws the chart on a logarithmic scale, and again on a linear one.
+    const Grafico = () => oPestana.$eval("#grafico-generaciones", (o) => ({
+      sEje: o.lastElementChild.textContent,
+      aBarras: [...o.querySelectorAll("g.barra")].map((b) => ({
+        iCantidad: Number(b.getAttribute("aria-label").match(/: ([\d,]+) /)[1].replace(/,/g, "")),
+        fAlto: b.querySelector("rect:not(.diana)").getBBox().height })),
+    }));
+    // The bars' heights over the tallest's, and each count over the greatest.
+    const Alturas = (a) => a.map((b) => b.fAlto / Math.max(...a.map((c) => c.fAlto)));
+    const Partes = (a) => a.map((b) => b.iCantidad / Math.max(...a.map((c) => c.iCantidad)));
+    const Cerca = (aVistos, aEsperados) => aVistos.forEach((f, i) =>
+      assert.ok(Math.abs(f - aEsperados[i]) < 0.01, `${aVistos} against ${aEsperados}`));
+    const oLineal = await Grafico();
+    assert.match(oLineal.sEje, /; counts on a linear scale$/);
+    Cerca(Alturas(oLineal.aBarras).slice(1), Partes(oLineal.aBarras).slice(1));
     await oPestana.focus("#log-generaciones");
     await oPestana.keyboard.press("Space");
-    assert.equal(await oPestana.$eval("#log-generaciones", (o) => o.checked), true);
+    const oLog = await Grafico();
+    assert.match(oLog.sEje, /; counts on a logarithmic scale$/);
+    // Equal ratios of counts are equal steps of height, whatever the scale's foot.
+    const [b8, b3680, b96312] = oLog.aBarras;
+    Cerca([(b3680.fAlto - b8.fAlto) / (b96312.fAlto - b3680.fAlto)],
+          [Math.log(b3680.iCantidad / b8.iCantidad) / Math.log(b96312.iCantidad / b3680.iCantidad)]);
+    await oPestana.keyboard.press("Space");
+    assert.deepEqual(await Grafico(), oLineal);
     await oPestana.close();
   });
 });
