@@ -2,24 +2,12 @@
 // alternatives of the map and the chart, live regions, landmarks and headings, and the
 // table the program writes for readers without scripts.
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import { createRequire } from "node:module";
 import { after, before, describe, test } from "node:test";
-import { Abrir, Cargar, Json, Pagina, Pestana } from "./Apoyo.mjs";
-
-const sAxe = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+import { Abrir, Cargar, Hallazgos, Json, Pagina, Pestana } from "./Apoyo.mjs";
 
 let oNavegador;
 before(async () => { oNavegador = await Abrir(); });
 after(async () => { await oNavegador?.close(); });
-
-// axe-core's serious and critical findings on the page as it stands.
-async function Hallazgos(oPestana) {
-  await oPestana.evaluate(sAxe);
-  const oResultado = await oPestana.evaluate(() => axe.run(document, { resultTypes: ["violations"] }));
-  return oResultado.violations.filter((v) => v.impact === "serious" || v.impact === "critical")
-      .map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).slice(0, 5).join(", "));
-}
 
 describe("axe-core", () => {
   for (const iSemilla of [0, 51, 653]) {

@@ -3,6 +3,7 @@
 // networking off and every request that is not the page's own refused and noted.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
@@ -33,15 +34,21 @@ export function Programa(aArgumentos) {
   return execFileSync(MUNDO_SEMILLA, aArgumentos, { maxBuffer: 64 << 20 }).toString("utf8");
 }
 
-// The file URL of the page of a seed, as the program prints it.
+// The file URL of the page the program prints for aArgumentos, written once as
+// sNombre.html: a survey of many seeds is computed once for all the tests that open it.
 const oPaginas = new Map();
-export function Pagina(iSemilla) {
-  if (!oPaginas.has(iSemilla)) {
-    const sRuta = path.join(sCarpeta, "mundo-" + iSemilla + ".html");
-    fs.writeFileSync(sRuta, Programa([String(iSemilla), "--html"]));
-    oPaginas.set(iSemilla, "file://" + sRuta);
+export function PaginaDe(sNombre, aArgumentos) {
+  if (!oPaginas.has(sNombre)) {
+    const sRuta = path.join(sCarpeta, sNombre + ".html");
+    fs.writeFileSync(sRuta, Programa(aArgumentos));
+    oPaginas.set(sNombre, "file://" + sRuta);
   }
-  return oPaginas.get(iSemilla);
+  return oPaginas.get(sNombre);
+}
+
+// The file URL of the page of a seed, as the program prints it.
+export function Pagina(iSemilla) {
+  return PaginaDe("mundo-" + iSemilla, [String(iSemilla), "--html"]);
 }
 
 export function Json(iSemilla) {
@@ -86,11 +93,25 @@ export async function Pestana(oNavegador, iAncho = 1400, iAlto = 1000, oMas = {}
   return oPestana;
 }
 
-// Opens the page of iSemilla (with sConsulta, "?generacion=3" say) and waits for its
-// script to finish.
-export async function Cargar(oPestana, iSemilla, sConsulta = "") {
-  await oPestana.goto(Pagina(iSemilla) + sConsulta);
+// Opens sUrl and waits for the page's script to finish.
+export async function CargarUrl(oPestana, sUrl) {
+  await oPestana.goto(sUrl);
   await oPestana.waitForSelector("body[data-listo='si']", { timeout: 10000 });
+}
+
+// Opens the page of iSemilla (with sConsulta, "?generacion=3" say) likewise.
+export async function Cargar(oPestana, iSemilla, sConsulta = "") {
+  await CargarUrl(oPestana, Pagina(iSemilla) + sConsulta);
+}
+
+// axe-core's serious and critical findings on the page as it stands.
+let sAxe = null;
+export async function Hallazgos(oPestana) {
+  sAxe ??= fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+  await oPestana.evaluate(sAxe);
+  const oResultado = await oPestana.evaluate(() => axe.run(document, { resultTypes: ["violations"] }));
+  return oResultado.violations.filter((v) => v.impact === "serious" || v.impact === "critical")
+      .map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).slice(0, 5).join(", "));
 }
 
 // The screen position, in the window, of the centre of field point (x, y) or of a

@@ -3,45 +3,27 @@
 // scales on, a bar focused and the summary's text open; and the keyboard's way through
 // the bars, each of which says its count, share and lowest seed.
 import assert from "node:assert/strict";
-import fs from "node:fs";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { after, before, describe, test } from "node:test";
-import { Abrir, CARPETA, Pestana, Programa } from "./Apoyo.mjs";
+import { Abrir, CargarUrl, Hallazgos, PaginaDe, Pestana } from "./Apoyo.mjs";
 
-const sAxe = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const sAtlas = path.join(path.dirname(new URL(import.meta.url).pathname), "../../docs/atlas.tsv");
 
 let oNavegador;
 before(async () => { oNavegador = await Abrir(); });
 after(async () => { await oNavegador?.close(); });
 
-// The file URL of the page the program prints for aArgumentos.
-function PaginaDe(sNombre, aArgumentos) {
-  const sRuta = path.join(CARPETA, sNombre + ".html");
-  fs.writeFileSync(sRuta, Programa(aArgumentos));
-  return "file://" + sRuta;
-}
-
 const aPaginas = [
   ["seeds 0 to 99999", () => PaginaDe("encuesta", ["--resumen", "0", "99999", "--html"])],
   ["the atlas", () => PaginaDe("atlas", ["--unir", sAtlas, "--html"])],
 ];
-
-async function Hallazgos(oPestana) {
-  await oPestana.evaluate(sAxe);
-  const oResultado = await oPestana.evaluate(() => axe.run(document, { resultTypes: ["violations"] }));
-  return oResultado.violations.filter((v) => v.impact === "serious" || v.impact === "critical")
-      .map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).slice(0, 5).join(", "));
-}
 
 describe("axe-core on the page of a survey", () => {
   for (const [sQue, fPagina] of aPaginas) {
     for (const [iAncho, iAlto] of [[1400, 1000], [360, 740]]) {
       test(`no serious or critical finding: ${sQue} at ${iAncho} x ${iAlto}`, async () => {
         const oPestana = await Pestana(oNavegador, iAncho, iAlto);
-        await oPestana.goto(fPagina() + "?escala=log");
-        await oPestana.waitForSelector("body[data-listo='si']", { timeout: 10000 });
+        await CargarUrl(oPestana, fPagina() + "?escala=log");
         assert.deepEqual(oPestana.aErrores, []);
         assert.deepEqual(oPestana.aFuera, [], "nothing is fetched from anywhere");
         assert.deepEqual(await Hallazgos(oPestana), []);
@@ -58,8 +40,7 @@ describe("axe-core on the page of a survey", () => {
 describe("the keyboard", () => {
   test("Tab reaches the scale, every bar and every copy button in order", async () => {
     const oPestana = await Pestana(oNavegador, 1400, 1000);
-    await oPestana.goto(aPaginas[0][1]());
-    await oPestana.waitForSelector("body[data-listo='si']", { timeout: 10000 });
+    await CargarUrl(oPestana, aPaginas[0][1]());
     const aVistos = [];
     for (let i = 0; i < 40; ++i) {
       await oPestana.keyboard.press("Tab");
@@ -81,10 +62,31 @@ describe("the keyboard", () => {
     assert.deepEqual(aVistos.slice(4, 7), ["Copy the command for seed 5584",
       "Copy the command for seed 73", "Copy the command for seed 0"]);
     assert.match(aVistos[7], /^\u22125 energy per generation: 42,266 organisms, 4.23 %; lowest seed 2/);
-    // Space on the box switches the scale.
+    // Space on the box redraws the chart on a logarithmic scale, and again on a linear one.
+    const Grafico = () => oPestana.$eval("#grafico-generaciones", (o) => ({
+      sEje: o.lastElementChild.textContent,
+      aBarras: [...o.querySelectorAll("g.barra")].map((b) => ({
+        iCantidad: Number(b.getAttribute("aria-label").match(/: ([\d,]+) /)[1].replace(/,/g, "")),
+        fAlto: b.querySelector("rect:not(.diana)").getBBox().height })),
+    }));
+    // The bars' heights over the tallest's, and each count over the greatest.
+    const Alturas = (a) => a.map((b) => b.fAlto / Math.max(...a.map((c) => c.fAlto)));
+    const Partes = (a) => a.map((b) => b.iCantidad / Math.max(...a.map((c) => c.iCantidad)));
+    const Cerca = (aVistos, aEsperados) => aVistos.forEach((f, i) =>
+      assert.ok(Math.abs(f - aEsperados[i]) < 0.01, `${aVistos} against ${aEsperados}`));
+    const oLineal = await Grafico();
+    assert.match(oLineal.sEje, /; counts on a linear scale$/);
+    Cerca(Alturas(oLineal.aBarras).slice(1), Partes(oLineal.aBarras).slice(1));
     await oPestana.focus("#log-generaciones");
     await oPestana.keyboard.press("Space");
-    assert.equal(await oPestana.$eval("#log-generaciones", (o) => o.checked), true);
+    const oLog = await Grafico();
+    assert.match(oLog.sEje, /; counts on a logarithmic scale$/);
+    // Equal ratios of counts are equal steps of height, whatever the scale's foot.
+    const [b8, b3680, b96312] = oLog.aBarras;
+    Cerca([(b3680.fAlto - b8.fAlto) / (b96312.fAlto - b3680.fAlto)],
+          [Math.log(b3680.iCantidad / b8.iCantidad) / Math.log(b96312.iCantidad / b3680.iCantidad)]);
+    await oPestana.keyboard.press("Space");
+    assert.deepEqual(await Grafico(), oLineal);
     await oPestana.close();
   });
 });

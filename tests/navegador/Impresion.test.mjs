@@ -63,7 +63,6 @@ describe("print", () => {
       const oPdf = await oPestana.pdf({ format: "A4", printBackground: false });
       const iPaginas = (Buffer.from(oPdf).toString("latin1").match(/\/Type\s*\/Page(?!s)/g) || []).length;
       assert.ok(iPaginas >= 1 && iPaginas <= 2, `${iPaginas} pages`);
-      fs.writeFileSync(path.join(CARPETA, `mundo-${iSemilla}.pdf`), oPdf);
       await oPestana.close();
     });
   }

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { Abrir, CARPETA, Cargar, Json, Pestana } from "./Apoyo.mjs";
+import { Abrir, CARPETA, Cargar, CargarUrl, Json, Pestana } from "./Apoyo.mjs";
 
 let oNavegador;
 before(async () => { oNavegador = await Abrir(); });
@@ -200,8 +200,7 @@ describe("links", () => {
     }));
     const oAntes = await Estado(oPestana);
     const oOtra = await Pestana(oNavegador, 1400, 1000);
-    await oOtra.goto(sUrl);
-    await oOtra.waitForSelector("body[data-listo='si']");
+    await CargarUrl(oOtra, sUrl);
     assert.deepEqual(await Estado(oOtra), oAntes);
     assert.equal(oAntes.sSobreviven, "Sobreviven: 0,1,3,5,7,8,9,");
     // Escape leaves only the generation in the URL.

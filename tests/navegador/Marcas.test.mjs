@@ -12,10 +12,7 @@ describe("nothing hidden on the map", () => {
   test("seed 51: materials 28 and 75 share (198, 11); each mark lists both", async () => {
     const oPestana = await Pestana(oNavegador, 1280, 720);
     await Cargar(oPestana, 51);
-    const aCentros = await oPestana.$$eval("#capa path.material", (a) => a.map((o) => {
-      const r = o.getBoundingClientRect();
-      return { id: Number(o.dataset.id), x: r.left + r.width / 2, y: r.top + r.height * 0.6 };
-    }));
+    assert.equal(await oPestana.$$eval("#capa path.material", (a) => a.length), 100);
     for (const id of [28, 75]) {
       await oPestana.$eval(`path.material[data-id="${id}"]`, (o) => o.scrollIntoView({ block: "center" }));
       const oCentro = await oPestana.$eval(`path.material[data-id="${id}"]`, (o) => {
@@ -28,7 +25,6 @@ describe("nothing hidden on the map", () => {
       assert.match(o.sTexto, /material 28 at \(198, 11\)/);
       assert.match(o.sTexto, /material 75 at \(198, 11\)/);
     }
-    assert.equal(aCentros.length, 100);
     // The two marks stand apart, in one frame.
     const aCajas = await oPestana.$$eval('path.material[data-id="28"], path.material[data-id="75"]',
                                           (a) => a.map((o) => {
@@ -86,7 +82,6 @@ describe("nothing hidden on the map", () => {
         assert.ok(m.b.x >= -6 && m.b.y >= -6 && m.b.x + m.b.w <= 206 && m.b.y + m.b.h <= 206,
                   `seed ${iSemilla}, material ${m.id}: ${JSON.stringify(m.b)}`);
         const s = await EnPantalla(oPestana, m.b.x + m.b.w / 2, m.b.y + m.b.h * 0.6);
-        await oPestana.evaluate((y) => window.scrollTo(0, y), 0);
         await oPestana.mouse.move(s.x, s.y);
         const o = await Ayuda(oPestana);
         assert.ok(o.sTexto.includes(`material ${m.id} at`), `seed ${iSemilla}, material ${m.id}`);
