@@ -7,13 +7,7 @@
 #include "simulation/CMaterial.h"
 #include "simulation/COrganismo.h"
 #include "simulation/Coordenadas.h"
-
-constexpr uint32_t kiMaxAmbientes = 10;
-constexpr uint32_t kiMaxMateriales = 100;
-constexpr uint32_t kiMaxOrganismos = 10;
-
-static_assert(kiMaterialesPorOrganismo * kiMaxOrganismos <= kiMaxMateriales,
-              "every organism needs materials of its own");
+#include "simulation/NumerosDelMundo.h"
 
 // Which of the first iNumZonas zones contain (x, y): bit k is 1 when zone k's Contiene
 // gives 1. Every zone is tested, without a jump on any; the two forms give the same mask,

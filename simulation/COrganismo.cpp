@@ -1,10 +1,10 @@
 #include "simulation/COrganismo.h"
 
 void COrganismo::Inicializar() {
-    m_iEnergia = 50;
+    m_iEnergia = kiEnergiaInicial;
     m_bVivo = 1;
-    m_iEnergiaMin = 10;
-    m_iEnergiaMax = 100;
+    m_iEnergiaMin = kiEnergiaMinima;
+    m_iEnergiaMax = kiEnergiaMaxima;
 }
 
 uint32_t COrganismo::GeneracionDeMuerte(int32_t iCambio) const {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-constexpr uint32_t kiMaterialesPorOrganismo = 5;
+#include "simulation/NumerosDelMundo.h"
 
 // The generation of death of an organism that never leaves its bounds.
 constexpr uint32_t kiNuncaMuere = UINT32_MAX;
@@ -11,7 +11,8 @@ constexpr uint32_t kiNuncaMuere = UINT32_MAX;
 // Its number is its index in the world.
 class COrganismo {
   public:
-    // Energy 50, alive, bounds 10 and 100; the materials are given by the world.
+    // kiEnergiaInicial, alive, bounds kiEnergiaMinima and kiEnergiaMaxima; the materials
+    // are given by the world.
     void Inicializar();
 
     // Whether an energy lies within the bounds, both included. Only the energy after all
@@ -24,7 +25,7 @@ class COrganismo {
     // iCambio in every generation (32-bit wrap-around included), first ends one outside
     // its bounds; kiNuncaMuere when iCambio is 0 and the energy lies within them. Exact
     // while no energy within the bounds lies within |iCambio| of the ends of the 32-bit
-    // range, as with the bounds 10 and 100 of every organism of a world.
+    // range, as with the bounds kiEnergiaMinima and kiEnergiaMaxima of every organism.
     uint32_t GeneracionDeMuerte(int32_t iCambio) const;
 
     uint32_t m_iEnergia;

@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "common/Azar.h"
-
-constexpr uint32_t kiLadoCampo = 200;  // the field's points run from 0 to 199 in x and y
+#include "simulation/NumerosDelMundo.h"
 
 // The remainder of a draw by iDivisor; where the divisor is kiComun, RestoDeSorteo's, a
 // multiplication instead of a division (which takes far longer), as the survey's lanes
