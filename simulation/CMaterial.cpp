@@ -26,17 +26,6 @@ void CMaterial::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t 
              m_sComportamiento);
 }
 
-void CMaterial::InicializarSinTexto(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
-                                    uint32_t ymax) {
-    SortearPunto(id, xmin, ymin, xmax, ymax);
-    m_sComportamiento[0] = '\0';  // not written
-    SortearComportamiento(m_oSorteado);
-}
-
-int32_t CMaterial::ReaccionSinTexto(float fEstimulo) const {
-    return ReaccionSorteada(m_oSorteado, fEstimulo);
-}
-
 int32_t CMaterial::Reaccion(float fEstimulo) {
     CEvaluador oEvaluador;  // a fresh evaluator for every evaluation
     const float fRespuesta = oEvaluador.Evaluar(m_sComportamiento, fEstimulo, 0.0f);
