@@ -21,9 +21,8 @@ void CMaterial::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t 
     if (SalidaDescartada()) {
         return;  // nothing to format
     }
-    Imprimir("Material [%d] m_iPosX=[%d] m_iPosY=[%d] Comportamiento [%s]\n",
-             static_cast<int>(m_iId), static_cast<int>(m_iPosX), static_cast<int>(m_iPosY),
-             m_sComportamiento);
+    Imprimir(ksInforme, static_cast<int>(m_iId), static_cast<int>(m_iPosX),
+             static_cast<int>(m_iPosY), m_sComportamiento);
 }
 
 int32_t CMaterial::Reaccion(float fEstimulo) {

@@ -10,6 +10,9 @@ class CMaterial {
     // Draws the point within [xmin, xmax) x [ymin, ymax) and the behaviour; prints the
     // material's report line.
     void Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
+    // The report's line: the material's number, its point and its behaviour.
+    static constexpr char ksInforme[] =
+        "Material [%d] m_iPosX=[%d] m_iPosY=[%d] Comportamiento [%s]\n";
 
     // +1 when the behaviour at x = fEstimulo, y = 0 is above zero; -1 otherwise (zero of
     // either sign, negative, not a number, or a division by zero).

@@ -111,16 +111,16 @@ int32_t CMundo::Ejecutar() {
     while (ImprimirSobrevivientes()) {
         Generacion();
     }
-    return Imprimir("\n");
+    return Imprimir(ksFinal);
 }
 
 // Prints one survivors line; tells whether anybody is alive.
 bool CMundo::ImprimirSobrevivientes() const {
-    Imprimir("\nSobreviven: ");
+    Imprimir(ksSobreviven);
     bool bAlguienVive = false;
     for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
         if (m_aOrganismos[i].m_bVivo == 1) {
-            Imprimir("%d,", static_cast<int>(i));
+            Imprimir(ksSobreviviente, static_cast<int>(i));
             bAlguienVive = true;
         }
     }

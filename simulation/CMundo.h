@@ -40,6 +40,11 @@ class CMundo {
     // Prints the survivors and runs a generation until nobody is alive, then prints a last
     // newline and returns what that print returned: 1 (0 when printing is discarded).
     int32_t Ejecutar();
+    // What Ejecutar prints: each survivors line, its start and then each living
+    // organism's number by ksSobreviviente; after the last, ksFinal.
+    static constexpr char ksSobreviven[] = "\nSobreviven: ";
+    static constexpr char ksSobreviviente[] = "%d,";
+    static constexpr char ksFinal[] = "\n";
 
     // Every living organism gains or loses one unit per material, by the material's
     // reaction to the field at its point, and dies if its energy ends outside its bounds.
