@@ -20,7 +20,7 @@ enum EFila { kSemillas, kRango, kGeneraciones, kCambio, kMuerte, kMasLarga, kMas
 constexpr const char* kaFilas[] = {"semillas", "rango",     "generaciones", "cambio",
                                    "muerte",   "mas_larga", "mas_corta",    "fin"};
 
-// An organism's counts are ten a seed: no count of a whole survey can exceed this.
+// The organisms' counts are kiMaxOrganismos a seed: no count of a whole survey can exceed this.
 constexpr uint64_t kiMaxCuenta = kiTodasLasSemillas * kiMaxOrganismos;
 
 // A number as EscribirResumen writes it: decimal, no sign but a leading "-", no leading
@@ -46,10 +46,11 @@ std::vector<std::string> Campos(const std::string& sLinea) {
     return aCampos;
 }
 
-// A change a generation is the sum of five reactions of +1 or -1.
+// A change a generation is the sum of an organism's kiMaterialesPorOrganismo reactions,
+// each +1 or -1: it lies between minus and plus their count, with the parity of their count.
 bool CambioPosible(int64_t iCambio) {
-    return iCambio % 2 != 0 && iCambio >= -int64_t{kiMaterialesPorOrganismo} &&
-           iCambio <= int64_t{kiMaterialesPorOrganismo};
+    constexpr auto iMateriales = int64_t{kiMaterialesPorOrganismo};
+    return (iCambio - iMateriales) % 2 == 0 && iCambio >= -iMateriales && iCambio <= iMateriales;
 }
 
 // A run lasts as long as its last organism lives, so both are generations of death.
@@ -69,7 +70,7 @@ bool ValorPosible(int iFila, int64_t iValor) {
 }
 
 uint64_t SumaDe(const std::map<int64_t, SCuenta>& aHistograma) {
-    uint64_t iSuma = 0;  // at most six values, each below kiMaxCuenta: no wrap
+    uint64_t iSuma = 0;  // one value for each change at most, each below kiMaxCuenta: no wrap
     for (const auto& [iValor, oCuenta] : aHistograma) {
         iSuma += oCuenta.iCantidad;
     }
@@ -449,6 +450,7 @@ CLectorResumen::TFallo CLectorResumen::ComprobarNadieSobrevive() const {
              ++jt) {
             iCorridas += jt->second.iCantidad;
         }
+        static_assert(kiMaxOrganismos == 10, "the refusal below says ten organisms a run");
         if (iMueren > iCorridas * kiMaxOrganismos) {
             return SFallo{LineaDe(kMuerte, iGeneracion),
                           "counts " + std::to_string(iMueren) + " organisms dying in generation " +

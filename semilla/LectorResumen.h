@@ -10,19 +10,20 @@
 #include "semilla/Resumen.h"
 
 // The checks a whole summary's content is held to once it has been read, in the order they
-// are made: each follows from what a world is (ten organisms, each changing its energy by
-// the same odd amount from -5 to +5 every generation, and so dying in the one generation
-// that change leads to; a run lasting until its last organism dies).
+// are made: each follows from what a world is (kiMaxOrganismos organisms, each changing its
+// energy every generation by the same sum of its kiMaterialesPorOrganismo reactions of +1 or
+// -1, and so dying in the one generation that change leads to; a run lasting until its last
+// organism dies).
 enum class EComprobacion {
     SumaGeneraciones,    // one run length a seed
-    SumaCambios,         // ten changes a seed
-    SumaMuertes,         // ten deaths a seed
+    SumaCambios,         // one change an organism a seed
+    SumaMuertes,         // one death an organism a seed
     PrimeraSemilla,      // the lowest seed has a run length and organisms
     CambioYMuerte,       // each change row is the row of the death it leads to
     MasLarga,            // mas_larga is the longest run of the generaciones rows
     MasCorta,            // mas_corta is the shortest
     CorridaConMuerte,    // the runs of G generations, each with an organism dying in G
-    NadieSobrevive,      // the organisms dying in g or later, ten at most a run lasting that long
+    NadieSobrevive,      // those dying in g or later, no more than the runs that long hold
     SemillasDeCorridas,  // a run's lowest seed has an organism dying then; a death's, a run as long
     CuentasCaben,        // a row's count, within the seeds from its lowest on
     RangosSuman,         // the ranges hold as many seeds as are counted

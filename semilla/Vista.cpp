@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -200,11 +201,14 @@ std::string CeldaMaterial(const SVista& oVista, uint32_t iMaterial) {
     return sCelda + "</td>";
 }
 
-// How many of five materials react +1 and how many -1, in words.
+// How many of an organism's materials react +1 and how many -1, in words.
 std::string Reacciones(uint32_t iMas) {
     static const char* const kaNumeros[] = {"no", "one", "two", "three", "four", "five"};
+    static_assert(std::size(kaNumeros) == kiMaterialesPorOrganismo + 1,
+                  "a word for every count of an organism's materials");
     if (iMas == 0 || iMas == kiMaterialesPorOrganismo) {
-        return std::string("all five materials react ") + (iMas == 0 ? ksMenos : "+") + "1";
+        return std::string("all ") + kaNumeros[kiMaterialesPorOrganismo] + " materials react " +
+               (iMas == 0 ? ksMenos : "+") + "1";
     }
     const uint32_t iMenos = kiMaterialesPorOrganismo - iMas;
     return std::string(kaNumeros[iMas]) +
