@@ -10,6 +10,7 @@
 #include "expressions/CEvaluador.h"
 #include "semilla/Corrida.h"
 #include "semilla/VistaPlantilla.h"  // ksPlantillaVista, made at build time from Vista.html
+#include "simulation/NumerosDelMundo.h"
 
 namespace {
 
@@ -168,6 +169,18 @@ JsonVista JsonOrganismos(const SVista& oVista) {
     return aOrganismos;
 }
 
+// The world's numbers, which every world shares: the page draws with them.
+JsonVista JsonNumeros() {
+    return {{"lado_campo", kiLadoCampo},
+            {"max_ambientes", kiMaxAmbientes},
+            {"max_materiales", kiMaxMateriales},
+            {"max_organismos", kiMaxOrganismos},
+            {"materiales_por_organismo", kiMaterialesPorOrganismo},
+            {"energia_inicial", kiEnergiaInicial},
+            {"energia_minima", kiEnergiaMinima},
+            {"energia_maxima", kiEnergiaMaxima}};
+}
+
 // The JSON text on one line, without a final newline. Texts that are not UTF-8 are
 // written with replacement characters rather than failing.
 std::string TextoJson(const SVista& oVista) {
@@ -176,7 +189,8 @@ std::string TextoJson(const SVista& oVista) {
                             {"ambientes", JsonAmbientes(oVista.oMundo)},
                             {"materiales", JsonMateriales(oVista)},
                             {"organismos", JsonOrganismos(oVista)},
-                            {"sobreviven", oVista.aSobreviven}};
+                            {"sobreviven", oVista.aSobreviven},
+                            {"numeros", JsonNumeros()}};
     return SoltarNumeros(oDocumento.dump(-1, ' ', false, JsonVista::error_handler_t::replace));
 }
 
@@ -290,6 +304,8 @@ std::string HtmlDeVista(const SVista& oVista) {
     return Rellenar(ksPlantillaVista, {{"@@SEMILLA@@", std::to_string(oVista.tSemilla)},
                                        {"@@GENERACIONES@@", std::to_string(oVista.iGeneraciones)},
                                        {"@@FILAS@@", FilasDeOrganismos(oVista)},
+                                       {"@@ENERGIA_MINIMA@@", std::to_string(kiEnergiaMinima)},
+                                       {"@@ENERGIA_MAXIMA@@", std::to_string(kiEnergiaMaxima)},
                                        {"@@JSON@@", JsonParaScript(TextoJson(oVista))},
                                        {"@@CAMPO@@", CampoEnBase64(oVista.aCampo)}});
 }
