@@ -8,6 +8,7 @@
 #include <string>
 
 #include "semilla/Resumen.h"
+#include "semilla/UnionResumenes.h"
 #include "tests/ApoyoProgramas.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "semilla/Encuesta.h"
 #include "semilla/Resumen.h"
+#include "semilla/UnionResumenes.h"
 #include "simulation/CMundo.h"
 
 namespace {
