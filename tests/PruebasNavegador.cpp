@@ -51,7 +51,7 @@ TEST_F(Navegador, LaPaginaMuestraElMundoSinErrores) {
     EXPECT_EQ(Entre(sDom, "<pre id=\"sobreviven\">", "</pre>"), "Sobreviven: 0,1,2,3,4,5,6,7,8,9,");
 
     // The embedded data is the program's --json.
-    const std::string sJson = CorrerPrograma(MUNDO_SEMILLA, "0 --json").sSalida;
+    const std::string sJson = CorrerMundoSemilla("0 --json").sSalida;
     const std::string sEmbebido =
         Entre(sDom, "<script type=\"application/json\" id=\"mundo\">", "</script>");
     ASSERT_FALSE(sEmbebido.empty());
