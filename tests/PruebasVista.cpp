@@ -13,6 +13,7 @@
 #include "apoyo/Flotantes.h"
 #include "semilla/Corrida.h"
 #include "semilla/Vista.h"
+#include "tests/ApoyoProgramas.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
@@ -76,11 +77,7 @@ std::string Corchetes(const std::string& sLinea, const std::string& sPrefijo) {
 }
 
 SRepeticion LeerRepeticion(const std::string& sSalida) {
-    std::vector<std::string> aLineas;
-    std::istringstream oFlujo(sSalida);
-    for (std::string sLinea; std::getline(oFlujo, sLinea);) {
-        aLineas.push_back(sLinea);
-    }
+    const std::vector<std::string> aLineas = Lineas(sSalida);
     SRepeticion oRepeticion;
     for (size_t i = 0; i < aLineas.size(); ++i) {
         const std::string& sLinea = aLineas[i];
