@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -71,12 +70,10 @@ TEST(DondePrograma, EsLaTablaFiltrada) {
         const std::string sRango(oCaso.sRango);
         const std::string sSemillas =
             std::to_string(std::stoull(sRango.substr(sRango.find(' '))) - std::stoull(sRango) + 1);
-        EXPECT_EQ(oDonde.sErrores.rfind("mundo-semilla: " + std::to_string(iCuantas) + " of " +
-                                            sSemillas + " seeds meet the condition",
-                                        0),
-                  0u)
-            << oDonde.sErrores;
-        EXPECT_EQ(std::count(oDonde.sErrores.begin(), oDonde.sErrores.end(), '\n'), 1);
+        // The count right after the program's name: "1 of" is not found inside "11 of".
+        EXPECT_TRUE(UnaLineaDeSemilla(
+            oDonde.sErrores, "mundo-semilla: " + std::to_string(iCuantas) + " of " + sSemillas +
+                                 " seeds meet the condition"));
     }
 }
 
