@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apoyo/RelojDeSemilla.h"
 #include "common/Azar.h"
 #include "common/Plataforma.h"
 #include "expressions/CGenerador.h"

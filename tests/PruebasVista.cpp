@@ -13,6 +13,7 @@
 #include "apoyo/Flotantes.h"
 #include "semilla/Corrida.h"
 #include "semilla/Vista.h"
+#include "tests/ApoyoProgramas.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
@@ -76,11 +77,7 @@ std::string Corchetes(const std::string& sLinea, const std::string& sPrefijo) {
 }
 
 SRepeticion LeerRepeticion(const std::string& sSalida) {
-    std::vector<std::string> aLineas;
-    std::istringstream oFlujo(sSalida);
-    for (std::string sLinea; std::getline(oFlujo, sLinea);) {
-        aLineas.push_back(sLinea);
-    }
+    const std::vector<std::string> aLineas = Lineas(sSalida);
     SRepeticion oRepeticion;
     for (size_t i = 0; i < aLineas.size(); ++i) {
         const std::string& sLinea = aLineas[i];
@@ -200,6 +197,20 @@ void ComprobarOrganismos(const JsonFloat& oDocumento) {
     EXPECT_EQ(oDocumento["generaciones"], iUltima);
 }
 
+// The zones of the JSON, aAmbientes, are those of the replay's text, field for field.
+void ComprobarAmbientes(const JsonFloat& aAmbientes, const SRepeticion& oTexto) {
+    ASSERT_EQ(aAmbientes.size(), kiMaxAmbientes);
+    for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
+        const SRepeticion::SZona& z = oTexto.aZonas[k];
+        EXPECT_EQ(aAmbientes[k], JsonFloat({{"id", z.iId},
+                                            {"xini", z.iXini},
+                                            {"yini", z.iYini},
+                                            {"xfin", z.iXfin},
+                                            {"yfin", z.iYfin},
+                                            {"expresion", z.sExpresion}}));
+    }
+}
+
 TEST(Vista, ElJsonEsElDeLaRepeticionEnTexto) {
     const std::vector<std::string> kClaves = {"semilla",    "generaciones", "ambientes",
                                               "materiales", "organismos",   "sobreviven",
@@ -216,17 +227,7 @@ TEST(Vista, ElJsonEsElDeLaRepeticionEnTexto) {
         const SRepeticion oTexto = LeerRepeticion(SalidaDeSemilla(oCaso.iSemilla));
         ASSERT_EQ(oTexto.aZonas.size(), kiMaxAmbientes);
         ASSERT_EQ(oTexto.aMateriales.size(), kiMaxMateriales);
-        ASSERT_EQ(oDocumento["ambientes"].size(), kiMaxAmbientes);
-        for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
-            const JsonFloat& o = oDocumento["ambientes"][k];
-            const SRepeticion::SZona& z = oTexto.aZonas[k];
-            EXPECT_EQ(o, JsonFloat({{"id", z.iId},
-                                    {"xini", z.iXini},
-                                    {"yini", z.iYini},
-                                    {"xfin", z.iXfin},
-                                    {"yfin", z.iYfin},
-                                    {"expresion", z.sExpresion}}));
-        }
+        ASSERT_NO_FATAL_FAILURE(ComprobarAmbientes(oDocumento["ambientes"], oTexto));
 
         CMundo oMundo = MundoDeSemilla(oCaso.iSemilla);
         ASSERT_EQ(oDocumento["materiales"].size(), kiMaxMateriales);
@@ -259,30 +260,34 @@ TEST(Vista, ElJsonEsElDeLaRepeticionEnTexto) {
     }
 }
 
+// The text of every stimulus and value in sJson, in the order written: each material's
+// stimulus, then its value.
+std::vector<std::string> TextosDeValores(const std::string& sJson) {
+    std::vector<std::string> aTextos;
+    for (size_t p = 0;;) {
+        const size_t iEstimulo = sJson.find("\"estimulo\":", p);
+        const size_t iRespuesta = sJson.find("\"respuesta\":", p);
+        const size_t iClave = std::min(iEstimulo, iRespuesta);
+        if (iClave == std::string::npos) {
+            return aTextos;
+        }
+        const size_t iValor = sJson.find(':', iClave) + 1;
+        p = sJson.find_first_of(",}", iValor);
+        aTextos.push_back(sJson.substr(iValor, p - iValor));
+    }
+}
+
 TEST(Vista, CadaValorSimpleEsElDecimalMasCortoQueLoDevuelve) {
     uint32_t iCerosNegativos = 0;
     for (const SSemillaVista& oCaso : kaSemillas) {
         SCOPED_TRACE("seed " + std::to_string(oCaso.iSemilla));
         const SVista oVista = VerSemilla(oCaso.iSemilla);
-        const std::string sJson = JsonDeVista(oVista);
         std::vector<float> aEsperados;
         for (const SMaterialVisto& oMaterial : oVista.aMateriales) {
             aEsperados.push_back(oMaterial.fEstimulo);
             aEsperados.push_back(oMaterial.fRespuesta);
         }
-        // Every value's text, in the order written: each material's stimulus, then value.
-        std::vector<std::string> aTextos;
-        for (size_t p = 0;;) {
-            const size_t iEstimulo = sJson.find("\"estimulo\":", p);
-            const size_t iRespuesta = sJson.find("\"respuesta\":", p);
-            const size_t iClave = std::min(iEstimulo, iRespuesta);
-            if (iClave == std::string::npos) {
-                break;
-            }
-            const size_t iValor = sJson.find(':', iClave) + 1;
-            p = sJson.find_first_of(",}", iValor);
-            aTextos.push_back(sJson.substr(iValor, p - iValor));
-        }
+        const std::vector<std::string> aTextos = TextosDeValores(JsonDeVista(oVista));
         ASSERT_EQ(aTextos.size(), aEsperados.size());
         for (size_t i = 0; i < aTextos.size(); ++i) {
             const std::string& sTexto = aTextos[i];
