@@ -1,6 +1,7 @@
 #include "semilla/Avance.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -83,8 +84,9 @@ void CAvance::Registrar(uint64_t iHechas) {
     if (iHechas == 0) {
         std::fprintf(m_pSalida, "time left not known yet\n");
     } else {
-        EscribirDuracion(m_pSalida, static_cast<uint64_t>(
-                                        static_cast<double>(m_iTotal - iHechas) / fRitmo + 0.5));
+        EscribirDuracion(
+            m_pSalida,
+            static_cast<uint64_t>(std::llround(static_cast<double>(m_iTotal - iHechas) / fRitmo)));
         std::fprintf(m_pSalida, " left\n");
     }
     std::fflush(m_pSalida);
