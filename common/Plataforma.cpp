@@ -30,11 +30,11 @@ void AgregarATexto(void* pContexto, const char* sTexto, size_t iLongitud) {
     static_cast<std::string*>(pContexto)->append(sTexto, iLongitud);
 }
 
-// The path of this process's control group in the hierarchy whose controllers are
-// sControladores in /proc/self/cgroup: "" for the unified one of cgroup v2, "cpu" for v1's
-// CPU controller (alone or mounted with others). Empty when it has none.
-std::string GrupoDelProceso(const std::string& sControlador) {
-    std::ifstream oFichero("/proc/self/cgroup");
+// The path of the process's control group, in its membership file sPertenencia (as
+// /proc/self/cgroup), in the hierarchy of sControlador: "" for the unified one of cgroup
+// v2, "cpu" for v1's CPU controller (alone or mounted with others). Empty when it has none.
+std::string GrupoDelProceso(const std::string& sPertenencia, const std::string& sControlador) {
+    std::ifstream oFichero(sPertenencia);
     std::string sLinea;
     while (std::getline(oFichero, sLinea)) {
         const size_t iPrimero = sLinea.find(':');
@@ -75,24 +75,6 @@ uint32_t MenorCota(uint32_t iA, uint32_t iB) {
     return iA == 0 ? iB : (iB == 0 ? iA : std::min(iA, iB));
 }
 
-// The smallest quota of this process's control group and of those above it (each bounds
-// what is below): cgroup v2's, or else v1's at its group or at the root of its mount.
-uint32_t CpusDeGrupos() {
-    uint32_t iCota = 0;
-    const std::string sRaiz = "/sys/fs/cgroup";
-    for (std::string sGrupo = GrupoDelProceso(""); !sGrupo.empty();
-         sGrupo = sGrupo.substr(0, sGrupo.rfind('/'))) {
-        iCota = MenorCota(iCota, CpusDeCpuMax(sRaiz + sGrupo + "/cpu.max"));
-    }
-    iCota = MenorCota(iCota, CpusDeCpuMax(sRaiz + "/cpu.max"));
-    const std::string sV1 = sRaiz + "/cpu" + GrupoDelProceso("cpu");
-    for (const std::string& sCarpeta : {sV1, sRaiz + "/cpu"}) {
-        iCota = MenorCota(iCota, CpusDeCuota(LeerEntero(sCarpeta + "/cpu.cfs_quota_us"),
-                                             LeerEntero(sCarpeta + "/cpu.cfs_period_us")));
-    }
-    return iCota;
-}
-
 }  // namespace
 
 uint32_t CpusDeCuota(int64_t iCuota, int64_t iPeriodo) {
@@ -101,6 +83,21 @@ uint32_t CpusDeCuota(int64_t iCuota, int64_t iPeriodo) {
     }
     const int64_t iCpus = (iCuota + iPeriodo - 1) / iPeriodo;
     return static_cast<uint32_t>(std::min<int64_t>(iCpus, UINT32_MAX));
+}
+
+uint32_t CpusDeLosGrupos(const std::string& sPertenencia, const std::string& sRaiz) {
+    uint32_t iCota = 0;
+    for (std::string sGrupo = GrupoDelProceso(sPertenencia, "");
+         !sGrupo.empty() && sGrupo[0] == '/'; sGrupo.resize(sGrupo.rfind('/'))) {
+        iCota = MenorCota(iCota, CpusDeCpuMax(sRaiz + sGrupo + "/cpu.max"));
+    }
+    iCota = MenorCota(iCota, CpusDeCpuMax(sRaiz + "/cpu.max"));
+    const std::string sV1 = sRaiz + "/cpu" + GrupoDelProceso(sPertenencia, "cpu");
+    for (const std::string& sCarpeta : {sV1, sRaiz + "/cpu"}) {
+        iCota = MenorCota(iCota, CpusDeCuota(LeerEntero(sCarpeta + "/cpu.cfs_quota_us"),
+                                             LeerEntero(sCarpeta + "/cpu.cfs_period_us")));
+    }
+    return iCota;
 }
 
 uint32_t CpusUsables() {
@@ -113,7 +110,7 @@ uint32_t CpusUsables() {
     if (iCpus == 0) {
         iCpus = std::thread::hardware_concurrency();  // more CPUs than a mask holds here
     }
-    return std::max(1u, MenorCota(iCpus, CpusDeGrupos()));
+    return std::max(1u, MenorCota(iCpus, CpusDeLosGrupos("/proc/self/cgroup", "/sys/fs/cgroup")));
 }
 
 TSegundos LeerReloj() {

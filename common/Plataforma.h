@@ -36,6 +36,12 @@ uint32_t CpusUsables();
 // iPeriodo not positive).
 uint32_t CpusDeCuota(int64_t iCuota, int64_t iPeriodo);
 
+// The smallest CPU quota, in whole CPUs, of the control group that membership file
+// sPertenencia (as /proc/self/cgroup) names and of every group above it, in the
+// hierarchies mounted at sRaiz (as /sys/fs/cgroup): cgroup v2's cpu.max, or v1's cfs quota
+// at the group or at the root of the CPU controller's mount. 0 when none sets one.
+uint32_t CpusDeLosGrupos(const std::string& sPertenencia, const std::string& sRaiz);
+
 // Reads the current thread's clock (the system clock unless replaced).
 TSegundos LeerReloj();
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "common/Plataforma.h"
@@ -19,6 +23,60 @@ TEST(Cpus, LaCuotaEnCpusEnterasRedondeaHaciaArriba) {
     for (const SCaso& oCaso : aCasos) {
         EXPECT_EQ(CpusDeCuota(oCaso.iCuota, oCaso.iPeriodo), oCaso.iCpus)
             << oCaso.iCuota << " per " << oCaso.iPeriodo;
+    }
+}
+
+// A tree of control groups as the kernel mounts it, in a scratch folder.
+class CArbolDeGrupos {
+  public:
+    CArbolDeGrupos()
+        : m_sRaiz(std::filesystem::temp_directory_path() / ("grupos-" + std::to_string(getpid()))) {
+    }
+    ~CArbolDeGrupos() { std::filesystem::remove_all(m_sRaiz); }
+    CArbolDeGrupos(const CArbolDeGrupos&) = delete;
+    CArbolDeGrupos& operator=(const CArbolDeGrupos&) = delete;
+
+    void Escribir(const std::string& sRuta, const std::string& sTexto) const {
+        const std::filesystem::path sFichero = m_sRaiz / sRuta;
+        std::filesystem::create_directories(sFichero.parent_path());
+        std::ofstream(sFichero) << sTexto;
+    }
+    uint32_t Cota() const {
+        return CpusDeLosGrupos((m_sRaiz / "pertenencia").string(), (m_sRaiz / "fs").string());
+    }
+
+  private:
+    std::filesystem::path m_sRaiz;
+};
+
+// The tightest quota of the process's group and of those above it: cgroup v2's cpu.max,
+// v1's cfs quota; no quota, no bound.
+TEST(Cpus, LaCuotaMasEstrechaDelGrupoYDeLosDeArriba) {
+    {
+        CArbolDeGrupos oArbol;
+        oArbol.Escribir("pertenencia", "0::/trabajo/paso\n");
+        oArbol.Escribir("fs/trabajo/paso/cpu.max", "max 100000\n");
+        oArbol.Escribir("fs/trabajo/cpu.max", "250000 100000\n");
+        oArbol.Escribir("fs/cpu.max", "800000 100000\n");
+        EXPECT_EQ(oArbol.Cota(), 3u);
+        oArbol.Escribir("fs/trabajo/paso/cpu.max", "100000 100000\n");
+        EXPECT_EQ(oArbol.Cota(), 1u);
+    }
+    {
+        CArbolDeGrupos oArbol;
+        oArbol.Escribir("pertenencia", "0::/\n");
+        EXPECT_EQ(oArbol.Cota(), 0u);  // no file says one
+        oArbol.Escribir("fs/cpu.max", "max 100000\n");
+        EXPECT_EQ(oArbol.Cota(), 0u);
+    }
+    {
+        CArbolDeGrupos oArbol;
+        oArbol.Escribir("pertenencia", "4:memory:/otro\n3:cpu,cpuacct:/lote\n0::/\n");
+        oArbol.Escribir("fs/cpu/lote/cpu.cfs_quota_us", "400000\n");
+        oArbol.Escribir("fs/cpu/lote/cpu.cfs_period_us", "100000\n");
+        EXPECT_EQ(oArbol.Cota(), 4u);
+        oArbol.Escribir("fs/cpu/lote/cpu.cfs_quota_us", "-1\n");
+        EXPECT_EQ(oArbol.Cota(), 0u);
     }
 }
 
