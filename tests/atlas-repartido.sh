@@ -84,9 +84,9 @@ parar() {
 
 # Waits up to $1 seconds for the command that follows to succeed; fails with $2 if not.
 esperar() {
-  local segundos=$1 motivo=$2 i
+  local hasta=$((SECONDS + $1)) motivo=$2
   shift 2
-  for ((i = 0; i < segundos * 10; i++)); do
+  while [ "$SECONDS" -lt "$hasta" ]; do
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
@@ -94,11 +94,12 @@ esperar() {
 }
 
 # Sets puerto to a TCP port that nothing on this machine listens on, nor one of those
-# taken before.
+# taken before, below the range the kernel gives to outgoing connections (where a port
+# free now may be taken by one before its daemon binds it).
 puertos=()
 puerto_libre() {
   while :; do
-    puerto=$((20000 + RANDOM % 40000))
+    puerto=$((20000 + RANDOM % 12000))
     [[ " ${puertos[*]} " == *" $puerto "* ]] && continue
     [ -z "$(ss -Hltn "sport = :$puerto")" ] && break
   done
@@ -171,7 +172,8 @@ EOF
   export SLURM_CONF=$trabajo/slurm.conf
 }
 
-nodo_libre() { [ "$(sinfo -h -n atlas1 -o %t)" = idle ]; }
+# The node is idle; a question to the controller that hangs ends.
+nodo_libre() { [ "$(timeout 5 sinfo -h -n atlas1 -o %t 2>/dev/null)" = idle ]; }
 
 arrancar_slurm() {
   escribir_slurm_conf
@@ -179,7 +181,14 @@ arrancar_slurm() {
   demonios+=($!)
   slurmd -D -f "$SLURM_CONF" -N atlas1 >"$trabajo/slurmd.log" 2>&1 &
   demonios+=($!)
-  esperar 30 "the scheduler's node did not become idle" nodo_libre
+  # A daemon that could not start ends the wait at once (its log is shown).
+  local hasta=$((SECONDS + 30))
+  until nodo_libre; do
+    kill -0 "${demonios[1]}" 2>/dev/null || fallar "slurmctld ended"
+    kill -0 "${demonios[2]}" 2>/dev/null || fallar "slurmd ended"
+    [ "$SECONDS" -lt "$hasta" ] || fallar "the scheduler's node did not become idle"
+    sleep 0.1
+  done
 }
 
 # sshd for root with the test's key alone; the client trusts the test's host key alone.
@@ -432,28 +441,26 @@ EOF
   chmod +x "$trabajo/fallido.sh"
 }
 
-# Three hosts, in both forms of a line, one of them on a port where nothing listens; a
-# shard fails once. The host that is down is left out, the failed shard is tried again,
-# and every shard comes back.
+# Three hosts, in both forms of a line, one of them on a port where nothing listens, and
+# no shard tried again: the host that is down is left out before any shard goes to it,
+# and every shard comes back through the others.
 parallel_con_caida() {
   local salida=$trabajo/parallel conexiones
   printf 'ssh -F %s atlas-a\n3/ssh -F %s atlas-b\nssh -F %s atlas-c\n' "$trabajo/ssh/config" \
     "$trabajo/ssh/config" "$trabajo/ssh/config" >"$trabajo/maquinas.txt"
-  escribir_fallido 8666  # shard 2 of the plan: 8666 to 9499
-  correr_parallel --trozos 6 --desde 7000 --hasta 11999 --programa "$trabajo/fallido.sh" \
+  correr_parallel --trozos 6 --desde 7000 --hasta 11999 --programa "$semilla" --reintentos 0 \
     --remoto "$trabajo/remoto" "$trabajo/maquinas.txt" "$salida"
   [ "$estado" -eq 0 ] || { cat "$trabajo/parallel.err"; fallar "parallel with a host down exited $estado"; }
-  [ -d "$trabajo/fallo-hecho" ] || fallar "shard 2 did not fail once"
   [ "$(grep -c 'brought back$' "$trabajo/parallel.out")" -eq 6 ] ||
     { cat "$trabajo/parallel.out"; fallar "not every shard was brought back"; }
-  awk -F '\t' '$7 == 0 { b++ } END { exit !(b == 6) }' "$salida"/registro/parallel-*.txt ||
-    { cat "$salida"/registro/parallel-*.txt; fallar "the job log does not hold six shards made"; }
-  ! grep -q atlas-c "$salida"/registro/parallel-*.txt || fallar "a shard went to the host that is down"
+  awk -F '\t' '$7 == 0 && $9 ~ / --parejas --hilos 1 > / { b++ } END { exit !(b == 6) }' \
+    "$salida"/registro/parallel-*.txt ||
+    { cat "$salida"/registro/parallel-*.txt; fallar "the job log does not hold six shards made a thread each"; }
   conexiones=$(grep -c 'Accepted publickey for root from 127.0.0.1' "$trabajo/sshd.log")
   [ "$conexiones" -ge 6 ] || fallar "the shards did not go through ssh ($conexiones logins)"
   comprobar_entero "$salida" 7000 11999
   [ ! -e "$trabajo/remoto" ] || fallar "the hosts' scratch folder is left: $(ls -a "$trabajo/remoto")"
-  decir "parallel with a host down and a shard that failed once: whole through the others, scratch removed"
+  decir "parallel with a host down: whole through the others, their scratch folder removed"
 }
 
 # A host's program that fills the local output folder $1 before its survey, as another
@@ -470,8 +477,8 @@ EOF
 }
 
 # The local folder full when the shards come back: each is a counted failure, and the
-# host's copy is kept; room made, the run again brings them; full again, the merge says
-# why it cannot write.
+# host's copy is kept; room made, the run again brings them, a shard that fails once
+# there tried again; full again, the merge says why it cannot write.
 parallel_lleno() {
   local salida=$trabajo/lleno guardados
   mkdir "$salida"
@@ -492,8 +499,10 @@ parallel_lleno() {
   [ -z "$(find "$salida" -name 'trozo-*')" ] || fallar "a shard was left in the full folder"
 
   rm "$salida/relleno"
-  correr_parallel --programa "$semilla" --remoto "$trabajo/remoto2" "$trabajo/una.txt" "$salida"
+  escribir_fallido 21000  # shard 1 of the plan
+  correr_parallel --programa "$trabajo/fallido.sh" --remoto "$trabajo/remoto2" "$trabajo/una.txt" "$salida"
   [ "$estado" -eq 0 ] || { cat "$trabajo/parallel.err"; fallar "with room made, parallel exited $estado"; }
+  [ -d "$trabajo/fallo-hecho" ] || fallar "shard 1 did not fail once"
   comprobar_entero "$salida" 20000 22999
   [ ! -e "$trabajo/remoto2" ] || fallar "the hosts' copies were not removed once back"
 
