@@ -32,9 +32,11 @@ struct SHistogramaFijo {
     }
 };
 
-// The generations of a world's run and of an organism's death lie in 9 to 51, a change
-// in -5 to +5.
-constexpr int64_t kiMaxGeneracionFija = 63;
+// The latest generation of an organism's death, and so of a world's run: one unit a
+// generation toward the farther bound, crossed one generation after it is reached. A
+// change lies within one unit per material of 0.
+constexpr int64_t kiMaxGeneracionFija =
+    std::max(kiEnergiaMaxima - kiEnergiaInicial, kiEnergiaInicial - kiEnergiaMinima) + 1;
 constexpr int64_t kiMaxCambioFijo = kiMaterialesPorOrganismo;
 
 // What a block adds to the survey, counted in fixed arrays and turned into a summary once
@@ -190,7 +192,7 @@ SResumen ResumirTramos(const std::vector<STramo>& aTramos, uint32_t iHilos,
 
     SResumen oTotal;
     uint64_t iEntregados = 0;
-    RecorrerBloques<SCuentasBloque>(
+    RepartirBloques<SCuentasBloque>(
         iNumBloques, Bloque, iHilos, ResumirBloqueDeTramo, [&](SCuentasBloque&& oCuentas) {
             oTotal.Unir(oCuentas.Resumen());
             ++iEntregados;
@@ -233,7 +235,7 @@ SResumen ResumirRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos, bool bT
         return ResumirTramos(TramosDeRango(iDesde, iHasta), iHilos, pfAvance);
     }
     SResumen oTotal;
-    RecorrerEnOrden<SBloqueConTabla>(
+    RepartirSemillas<SBloqueConTabla>(
         iDesde, iHasta, iHilos, ResumirBloqueConTabla,
         [&](SBloqueConTabla&& oBloque) {
             oTotal.Unir(oBloque.oCuentas.Resumen());

@@ -54,11 +54,11 @@ CMundo MundoConTextos(TSegundos tSemilla, uint32_t* piEstado) {
     *piEstado = oMundo.PoblarConSemilla(tSemilla);
     return oMundo;
 }
-CMundo MundoSinTextos(TSegundos tSemilla, uint32_t* piEstado) {
+SMundoEncuestado MundoSinTextos(TSegundos tSemilla, uint32_t* piEstado) {
     CSalidaDescartada oSilencio;
-    CMundo oMundo = CMundo::SinReloj();
-    *piEstado = oMundo.PoblarSinTextos(tSemilla);
-    return oMundo;
+    SMundoEncuestado oEncuestado;
+    *piEstado = PoblarSinTextos(oEncuestado, tSemilla);
+    return oEncuestado;
 }
 
 }  // namespace
@@ -123,7 +123,8 @@ TEST(PoblarSinTextos, DaLosCambiosDelMundoConTextos) {
         uint32_t iEstadoTras = 0;
         uint32_t iEstadoSinTextos = 0;
         CMundo oMundo = MundoConTextos(iSemilla, &iEstadoTras);
-        CMundo oSinTextos = MundoSinTextos(iSemilla, &iEstadoSinTextos);
+        SMundoEncuestado oEncuestado = MundoSinTextos(iSemilla, &iEstadoSinTextos);
+        const CMundo& oSinTextos = oEncuestado.oMundo;
         ASSERT_EQ(iEstadoSinTextos, iEstadoTras) << iSemilla;
         for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
             ASSERT_STREQ(oSinTextos.m_aAmbientes[k].m_sExpresion,
@@ -135,8 +136,8 @@ TEST(PoblarSinTextos, DaLosCambiosDelMundoConTextos) {
         }
         int32_t aiCambios[kiMaxOrganismos];
         int32_t aiSinTextos[kiMaxOrganismos];
-        oMundo.CambiosPorGeneracion(aiCambios);
-        oSinTextos.CambiosPorGeneracionSinTextos(aiSinTextos);
+        CambiosPorGeneracion(oMundo, aiCambios);
+        CambiosPorGeneracionSinTextos(oEncuestado, aiSinTextos);
         for (uint32_t o = 0; o < kiMaxOrganismos; ++o) {
             ASSERT_EQ(std::memcmp(oSinTextos.m_aOrganismos[o].m_iMateriales,
                                   oMundo.m_aOrganismos[o].m_iMateriales,
@@ -173,7 +174,7 @@ bool ProcesadorConAVX2() {
 
 // Room for eight worlds whose materials the lanes set up.
 struct SMundos {
-    CMundo ao[kiMundosEnCarriles];
+    SMundoEncuestado ao[kiMundosEnCarriles];
 };
 
 // The lanes' materials against InicializarSinTexto, one material after another from each
@@ -190,10 +191,10 @@ void CompararConInicializarSinTexto(const uint32_t (&aiInicio)[kiMundosEnCarrile
         SembrarAzar(aiInicio[k]);
         for (uint32_t i = 0; i < kiMaxMateriales; ++i) {
             CMaterial oEsperado;
-            oEsperado.InicializarSinTexto(i, 0, 0, kiLadoCampo, kiLadoCampo);
-            const CMaterial& oMaterial = oMundos.ao[k].m_aMateriales[i];
-            const SComportamientoSorteado& oSorteado = oMaterial.m_oSorteado;
-            const SComportamientoSorteado& oSorteadoEsperado = oEsperado.m_oSorteado;
+            SComportamientoSorteado oSorteadoEsperado;
+            InicializarSinTexto(oEsperado, oSorteadoEsperado, i, 0, 0, kiLadoCampo, kiLadoCampo);
+            const CMaterial& oMaterial = oMundos.ao[k].oMundo.m_aMateriales[i];
+            const SComportamientoSorteado& oSorteado = oMundos.ao[k].aSorteados[i];
             SCOPED_TRACE(testing::Message()
                          << "lane " << k << " from " << aiInicio[k] << ", material " << i);
             ASSERT_EQ(oMaterial.m_iId, i);
@@ -212,6 +213,18 @@ void CompararConInicializarSinTexto(const uint32_t (&aiInicio)[kiMundosEnCarrile
         }
         ASSERT_EQ(aiEstados[k], LeerEstadoAzar()) << "the state after lane " << k;
     }
+}
+
+// The lanes set up the materials of eight worlds from the states aiInicio into oMundos,
+// leave the lanes iSolosEsperados to the worlds by themselves, and set up the others as
+// each world by itself does.
+void ProbarCarriles(SMundos& oMundos, const uint32_t (&aiInicio)[kiMundosEnCarriles],
+                    uint32_t iSolosEsperados) {
+    uint32_t aiEstados[kiMundosEnCarriles];
+    std::copy(std::begin(aiInicio), std::end(aiInicio), std::begin(aiEstados));
+    const uint32_t iSolos = SortearMaterialesEnCarriles(aiEstados, oMundos.ao);
+    ASSERT_EQ(iSolos, iSolosEsperados);
+    CompararConInicializarSinTexto(aiInicio, oMundos, aiEstados, iSolos);
 }
 
 }  // namespace
@@ -235,20 +248,12 @@ TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
         iAzar ^= iAzar << 5;
         return iAzar;
     };
-    const auto fProbar = [&pMundos](const uint32_t(&aiInicio)[kiMundosEnCarriles],
-                                    uint32_t iSolosEsperados) {
-        uint32_t aiEstados[kiMundosEnCarriles];
-        std::copy(std::begin(aiInicio), std::end(aiInicio), std::begin(aiEstados));
-        const uint32_t iSolos = SortearMaterialesEnCarriles(aiEstados, pMundos->ao);
-        ASSERT_EQ(iSolos, iSolosEsperados);
-        CompararConInicializarSinTexto(aiInicio, *pMundos, aiEstados, iSolos);
-    };
     for (uint32_t iJuego = 0; iJuego < 300; ++iJuego) {
         uint32_t aiInicio[kiMundosEnCarriles];
         for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
             aiInicio[k] = iJuego < 200 ? fSiguiente() : iJuego * kiMundosEnCarriles + k;
         }
-        ASSERT_NO_FATAL_FAILURE(fProbar(aiInicio, 0));
+        ASSERT_NO_FATAL_FAILURE(ProbarCarriles(*pMundos, aiInicio, 0));
     }
     // A material's text starts after the two draws of its point.
     const auto fAntesDelPunto = [](uint32_t iEstado) {
@@ -261,7 +266,7 @@ TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
                 iInicio = fSiguiente();
             }
             aiInicio[k] = fAntesDelPunto(iEstado);
-            ASSERT_NO_FATAL_FAILURE(fProbar(aiInicio, 1u << k));
+            ASSERT_NO_FATAL_FAILURE(ProbarCarriles(*pMundos, aiInicio, 1u << k));
         }
         for (uint32_t iEstado : kaEstadosLargos) {
             uint32_t aiInicio[kiMundosEnCarriles];
@@ -269,8 +274,8 @@ TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
                 iInicio = fSiguiente();
             }
             aiInicio[k] = fAntesDelPunto(iEstado);
-            ASSERT_NO_FATAL_FAILURE(fProbar(aiInicio, 0));
-            ASSERT_TRUE(pMundos->ao[k].m_aMateriales[0].m_oSorteado.bComoTexto);
+            ASSERT_NO_FATAL_FAILURE(ProbarCarriles(*pMundos, aiInicio, 0));
+            ASSERT_TRUE(pMundos->ao[k].aSorteados[0].bComoTexto);
         }
     }
 }
