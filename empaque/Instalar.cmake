@@ -58,48 +58,70 @@ foreach(sEntrada ${aPaginas} ${PROJECT_SOURCE_DIR}/debian/changelog)
 endforeach()
 add_custom_target(mundo_comprimidos ALL DEPENDS ${aComprimidos})
 
-# The files a Markdown file links by a relative path, and the files those link in turn, in
-# aResultado with the file itself: installed beside it as they stand beside it in the tree,
-# no link of the installed copy is dead. A link to a file the tree lacks is said at
+# The files a Markdown file links by a relative path, and the files those link in turn, to
+# be installed beside it as they stand beside it in the tree, so that no link of the
+# installed copy is dead: their paths in the tree, relative to its top, in aRelativas, and
+# what to install for each in aFuentes. The licence, LICENSE, is installed as the
+# copyright file (Debian's name for it): a Markdown file that links it is installed as a
+# copy that links the copyright file instead. A link to a file the tree lacks is said at
 # configure time.
-function(mundo_enlazados sFichero aResultado)
+function(mundo_enlazados sFichero aFuentes aRelativas)
   set(aPendientes "${sFichero}")
   set(aVistos "${sFichero}")
+  set(aInstalar)
+  string(ASCII 28 cAbre)
+  string(ASCII 29 cCierra)
   while(aPendientes)
     list(POP_FRONT aPendientes sActual)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sActual})
+    file(RELATIVE_PATH sRelativa ${PROJECT_SOURCE_DIR} ${sActual})
     if(NOT sActual MATCHES "\\.md$")
+      list(APPEND aInstalar ${sActual})
       continue()
     endif()
     cmake_path(GET sActual PARENT_PATH sCarpeta)
-    file(READ ${sActual} sTexto)
+    cmake_path(GET sRelativa PARENT_PATH sCarpetaRelativa)
+    file(READ ${sActual} sOriginal)
+    set(sCopia "${sOriginal}")
     # Brackets would break CMake's lists: each becomes a control character first.
-    string(ASCII 28 cAbre)
-    string(ASCII 29 cCierra)
-    string(REPLACE "[" "${cAbre}" sTexto "${sTexto}")
+    string(REPLACE "[" "${cAbre}" sTexto "${sOriginal}")
     string(REPLACE "]" "${cCierra}" sTexto "${sTexto}")
     # Inline links and images, ](PATH) or ](PATH "TITLE"), and reference definitions.
     string(REGEX MATCHALL "${cCierra}\\([^) ]+|\n${cAbre}[^${cCierra}\n]+${cCierra}: *[^ \n]+"
            aEnlaces "${sTexto}")
     foreach(sEnlace IN LISTS aEnlaces)
-      string(REGEX REPLACE "^(${cCierra}\\(|\n${cAbre}[^${cCierra}]+${cCierra}: *)" "" sRuta
+      string(REGEX REPLACE "^(${cCierra}\\(|\n${cAbre}[^${cCierra}]+${cCierra}: *)" "" sEnlace
                            "${sEnlace}")
-      string(REGEX REPLACE "#.*$" "" sRuta "${sRuta}")
+      string(REGEX REPLACE "#.*$" "" sRuta "${sEnlace}")
       if(sRuta STREQUAL "" OR sRuta MATCHES "^([a-z]+:|/)")
         continue()  # a place in the same file, an address or an absolute path
       endif()
       cmake_path(ABSOLUTE_PATH sRuta BASE_DIRECTORY ${sCarpeta} NORMALIZE)
-      if(NOT EXISTS ${sRuta} OR IS_DIRECTORY ${sRuta})
+      if(sRuta STREQUAL "${PROJECT_SOURCE_DIR}/LICENSE")
+        file(RELATIVE_PATH sCopyright /d/${sCarpetaRelativa} /d/copyright)
+        string(REPLACE "](${sEnlace}" "](${sCopyright}" sCopia "${sCopia}")
+        string(REPLACE "]: ${sEnlace}" "]: ${sCopyright}" sCopia "${sCopia}")
+      elseif(NOT EXISTS ${sRuta} OR IS_DIRECTORY ${sRuta})
         message(WARNING "${sActual} links ${sRuta}, which is no file of the tree")
       elseif(NOT sRuta IN_LIST aVistos)
         list(APPEND aVistos ${sRuta})
         list(APPEND aPendientes ${sRuta})
       endif()
     endforeach()
+    if(sCopia STREQUAL sOriginal)
+      list(APPEND aInstalar ${sActual})
+    else()
+      set(sVariante ${PROJECT_BINARY_DIR}/documentos/${sRelativa})
+      file(WRITE ${sVariante}.nueva "${sCopia}")
+      file(COPY_FILE ${sVariante}.nueva ${sVariante} ONLY_IF_DIFFERENT)
+      list(APPEND aInstalar ${sVariante})
+    endif()
   endwhile()
-  set(${aResultado} ${aVistos} PARENT_SCOPE)
+  list(TRANSFORM aVistos REPLACE "^${PROJECT_SOURCE_DIR}/" "")
+  set(${aFuentes} ${aInstalar} PARENT_SCOPE)
+  set(${aRelativas} ${aVistos} PARENT_SCOPE)
 endfunction()
-mundo_enlazados(${PROJECT_SOURCE_DIR}/README.md aDocumentos)
+mundo_enlazados(${PROJECT_SOURCE_DIR}/README.md aDocumentos aRelativasDocumentos)
 
 # The folders, under the prefix, that the rules below install into.
 set(MUNDO_SCRIPTSDIR ${CMAKE_INSTALL_DATADIR}/mundo/scripts)
@@ -108,13 +130,24 @@ set(aDestinosDocumentos)
 set(aCarpetasInstaladas
     ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR}
     ${MUNDO_SCRIPTSDIR} ${MUNDO_COMPLETADOSDIR})
-foreach(sDocumento IN LISTS aDocumentos)
-  file(RELATIVE_PATH sRelativa ${PROJECT_SOURCE_DIR} ${sDocumento})
+# A page among them (HTML) is registered with doc-base, as Debian lists its documents, by
+# its path and its title.
+set(aPaginasDocumentos)
+foreach(sRelativa IN LISTS aRelativasDocumentos)
   cmake_path(GET sRelativa PARENT_PATH sCarpeta)
   cmake_path(APPEND CMAKE_INSTALL_DOCDIR ${sCarpeta} OUTPUT_VARIABLE sCarpeta)
   list(APPEND aCarpetasInstaladas ${sCarpeta})
   list(APPEND aDestinosDocumentos ${sCarpeta})
+  if(sRelativa MATCHES "\\.html$")
+    file(STRINGS ${sRelativa} aTitulo REGEX "<title>" LIMIT_COUNT 1)
+    string(REGEX REPLACE ".*<title>([^<]*)</title>.*" "\\1" sTitulo "${aTitulo}")
+    list(APPEND aPaginasDocumentos "${sRelativa}|${sTitulo}")
+  endif()
 endforeach()
+set(MUNDO_DOCBASEDIR ${CMAKE_INSTALL_DATADIR}/doc-base)
+if(aPaginasDocumentos)
+  list(APPEND aCarpetasInstaladas ${MUNDO_DOCBASEDIR})
+endif()
 
 # The first step of every install: a direct one (no DESTDIR, so not the staging of a
 # package) notes which of those folders and their parents do not exist yet, so that
@@ -135,6 +168,10 @@ install(FILES ${aCompletados} DESTINATION ${MUNDO_COMPLETADOSDIR})
 foreach(sDocumento sCarpeta IN ZIP_LISTS aDocumentos aDestinosDocumentos)
   install(FILES ${sDocumento} DESTINATION ${sCarpeta})
 endforeach()
+install(CODE "set(MUNDO_PAGINAS_DOCUMENTOS \"${aPaginasDocumentos}\")
+set(MUNDO_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+set(MUNDO_DOCBASEDIR \"${MUNDO_DOCBASEDIR}\")")
+install(SCRIPT empaque/DocBase.cmake)
 if(MUNDO_CAMBIOS_Y_COPYRIGHT)
   install(FILES debian/copyright ${PROJECT_BINARY_DIR}/comprimidos/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
