@@ -363,6 +363,11 @@ slurm_cancelado() {
   enviar --trozos 4 --desde 0 --hasta $((4 * tramo - 1)) --programa "$semilla" --hilos 1 \
     --avance 1 "$salida"
   ultimos_envios "$salida" 2
+  estado=0
+  atlas enviar "$salida" >/dev/null 2>"$trabajo/enviar.err" || estado=$?
+  [ "$estado" -eq 2 ] && grep -q "jobs of $salida are still in the queue" "$trabajo/enviar.err" &&
+    [ "$(wc -l <"$salida/registro/envios.txt")" -eq 2 ] ||
+    { cat "$trabajo/enviar.err"; fallar "a second submission while the first is queued: status $estado"; }
   fichero=$(atlas plan "$salida" | grep -o 'trozo-[0-9a-f]*-')
   printf -v fichero '%s%010d-%010d.tsv' "$fichero" $((2 * tramo)) $((3 * tramo - 1))
   esperar 60 "task 2 did not start" tarea_corriendo "${ids[0]}_2" "$salida" "$fichero"
