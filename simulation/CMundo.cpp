@@ -343,12 +343,12 @@ namespace {
 // The points of one call of CampoEnTanda: those of a world's organisms' materials.
 constexpr uint32_t kiPuntosPorTanda = kiMaxOrganismos * kiMaterialesPorOrganismo;
 
-// The points of a call of CampoEnTanda, each zone's as the bits of one mask, and padded
-// to whole groups of four for the compares that take four at a time.
+// The points of a call of CampoEnTanda, each zone's as the bits of one mask.
 static_assert(kiPuntosPorTanda <= 64, "a zone's points in 64 bits");
-constexpr uint32_t kiGruposPorTanda = (kiPuntosPorTanda + 3) / 4;
 
 #ifdef __SSE2__
+// Padded to whole groups of four for the compares that take four at a time.
+constexpr uint32_t kiGruposPorTanda = (kiPuntosPorTanda + 3) / 4;
 constexpr uint32_t kiBitDeSigno = 0x80000000u;
 
 // The points, each coordinate with its sign bit flipped, so that SSE2's signed compares
