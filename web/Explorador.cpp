@@ -117,21 +117,34 @@ EMSCRIPTEN_KEEPALIVE int mundo_cabecera_tabla() {
 }
 
 // The table lines of the seeds of [iDesde, iHasta] that meet the condition, as --donde
-// writes them: 0, or 1 with the reason the condition was refused.
-EMSCRIPTEN_KEEPALIVE int mundo_donde(uint32_t iDesde, uint32_t iHasta, const char* sCondicion) {
-    SCondicion oCondicion;
-    std::string sError;
-    if (!LeerCondicion(sCondicion, oCondicion, sError)) {
-        return Dar(sError, 1);
+// writes them: 0, or 1 with the reason the condition was refused. Several conditions, one
+// a line, take the seeds that meet any of them: the lines that --donde writes for each,
+// merged in seed order, each seed once (a value of any organism's change, say).
+EMSCRIPTEN_KEEPALIVE int mundo_donde(uint32_t iDesde, uint32_t iHasta, const char* sCondiciones) {
+    std::vector<SCondicion> aCondiciones;
+    for (const std::string& sCondicion : Argumentos(sCondiciones)) {
+        std::string sError;
+        if (!LeerCondicion(sCondicion, aCondiciones.emplace_back(), sError)) {
+            return Dar(sError, 1);
+        }
     }
     std::string sLineas;
-    FiltrarRango(
-        iDesde, iHasta, 1, oCondicion,
-        [&](const std::string& sBloque) {
-            sLineas += sBloque;
-            return true;
-        },
-        SinAvance);
+    const auto pfLineas = [&](const std::string& sBloque) {
+        sLineas += sBloque;
+        return true;
+    };
+    if (aCondiciones.size() == 1) {
+        FiltrarRango(iDesde, iHasta, 1, aCondiciones[0], pfLineas, SinAvance);
+        return Dar(sLineas);
+    }
+    ResumirEnTandas(iDesde, iHasta, [&](uint32_t iSemilla, const SMundoResumido& oMundo) {
+        for (const SCondicion& oCondicion : aCondiciones) {
+            if (Cumple(oCondicion, oMundo)) {
+                sLineas += LineaTabla(iSemilla, oMundo);
+                return;
+            }
+        }
+    });
     return Dar(sLineas);
 }
 

@@ -30,19 +30,16 @@ export async function Abrir(CrearMundo) {
     Json: (s) => (oModulo._mundo_json(s >>> 0), Texto()),
     Html: (s) => (oModulo._mundo_html(s >>> 0), Texto()),
     Resumen: (a, b) => (oModulo._mundo_resumen(a >>> 0, b >>> 0), Texto()),
-    // The summary of the shares given, merged as --unir merges them; throws the reason one
-    // was refused.
-    Unir(aTextos) {
-      oModulo._mundo_unir_empezar();
-      for (const sTexto of aTextos) {
-        const aBytes = oCodificador.encode(sTexto);
-        if (ConMemoria([aBytes, aBytes.length], oModulo._mundo_unir_agregar) !== 0) {
-          throw new Error(Texto());
-        }
+    // A merge of the shares' summaries as --unir merges them, in any order: Agregar throws
+    // the reason a share was refused.
+    UnirEmpezar: () => oModulo._mundo_unir_empezar(),
+    UnirAgregar(sTexto) {
+      const aBytes = oCodificador.encode(sTexto);
+      if (ConMemoria([aBytes, aBytes.length], oModulo._mundo_unir_agregar) !== 0) {
+        throw new Error(Texto());
       }
-      oModulo._mundo_unir_texto();
-      return Texto();
     },
+    UnirTexto: () => (oModulo._mundo_unir_texto(), Texto()),
     HtmlResumen(sTexto) {
       const aBytes = oCodificador.encode(sTexto);
       const iEstado = ConMemoria([aBytes, aBytes.length], oModulo._mundo_html_resumen);
@@ -50,8 +47,10 @@ export async function Abrir(CrearMundo) {
       return Texto();
     },
     CabeceraTabla: () => (oModulo._mundo_cabecera_tabla(), Texto()),
-    Donde(a, b, sCondicion) {
-      const iEstado = ConMemoria([a >>> 0, b >>> 0, sCondicion], oModulo._mundo_donde);
+    // The table lines of the seeds of [a, b] that meet any of aCondiciones.
+    Donde(a, b, aCondiciones) {
+      const iEstado = ConMemoria([a >>> 0, b >>> 0, aCondiciones.join("\n")],
+                                 oModulo._mundo_donde);
       if (iEstado !== 0) throw new Error(Texto());
       return Texto();
     },

@@ -54,9 +54,26 @@ test("--resumen, --tabla and --donde of 100,000 seeds are the native program's",
 
 test("shares of a range merged in the module are the summary of the whole range", () => {
   const aTrozos = [[0, 12344], [12345, 49999], [50000, 99999]];
-  const sUnido = oMundo.Unir(aTrozos.map(([a, b]) => oMundo.Resumen(a, b)));
-  assert.equal(sUnido, Nativo(["--resumen", "0", "99999"]).toString("utf8"));
-  assert.throws(() => oMundo.Unir([oMundo.Resumen(0, 10), oMundo.Resumen(5, 20)]), /overlap|covers/);
+  oMundo.UnirEmpezar();
+  for (const [a, b] of aTrozos.reverse()) oMundo.UnirAgregar(oMundo.Resumen(a, b));
+  assert.equal(oMundo.UnirTexto(), Nativo(["--resumen", "0", "99999"]).toString("utf8"));
+  oMundo.UnirEmpezar();
+  oMundo.UnirAgregar(oMundo.Resumen(0, 10));
+  assert.throws(() => oMundo.UnirAgregar(oMundo.Resumen(5, 20)), /covers seeds/);
+});
+
+test("the seeds that meet any of several conditions are those --donde gives for each", () => {
+  const Semillas = (b) => b.toString("utf8").split("\n").slice(1).filter((l) => l)
+      .map((l) => Number(l.split("\t")[0]));
+  const aCondiciones = ["cambio_0=5", "cambio_1=5", "muerte_9=11"];
+  const oEsperadas = new Set();
+  for (const c of aCondiciones) {
+    Semillas(Nativo(["--resumen", "0", "19999", "--donde", c])).forEach((s) => oEsperadas.add(s));
+  }
+  const aHalladas = oMundo.Donde(0, 19999, aCondiciones).split("\n").filter((l) => l)
+      .map((l) => Number(l.split("\t")[0]));
+  assert.deepEqual(aHalladas, [...oEsperadas].sort((a, b) => a - b));
+  assert.ok(aHalladas.length > 0);
 });
 
 test("a command line is refused with the program's own message", () => {
