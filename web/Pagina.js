@@ -260,6 +260,9 @@ $("resumen-cancelar").addEventListener("click", function () { if (oTareaResumen)
 // The seeds found are listed a page at a time; a search walks its range in order, a window
 // of shares at a time, until it has found the page it was asked for.
 var POR_PAGINA = 50;
+// A range of up to this many seeds is searched whole, so that the count is known; a
+// larger one only as far as the pages asked for.
+var ENTERO_HASTA = 1 << 24;
 var oDonde = null;  // { aCondiciones, a, b, iHasta (the last seed searched), aSemillas, iPagina, oTarea }
 // Several conditions, any of which a world may meet, are written joined by " or ": the
 // link of a value of any organism's change, say.
@@ -279,7 +282,7 @@ function BuscarMas() {
     document.body.setAttribute("data-donde", String(o.iHasta));
     return;
   }
-  var iQuiero = (o.iPagina + 1) * POR_PAGINA;
+  var iQuiero = o.b - o.a + 1 <= ENTERO_HASTA ? Infinity : (o.iPagina + 1) * POR_PAGINA;
   var iRestan = o.b - o.iHasta;
   var iTamano = Math.max(4096, Math.min(1 << 16, Math.ceil(iRestan / (8 * Trabajadores()))));
   // A window of shares at a time, so that a page is not searched far past its last seed.
