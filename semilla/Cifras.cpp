@@ -72,12 +72,12 @@ SCifras Vecino(SCifras oCifras, bool bArriba) {
 // decimal one unit away on the wider side.
 SCifras MasCortas(float f) {
     for (int iDigitos = 1;; ++iDigitos) {
-        const SCifras oCercana = Redondear(f, iDigitos);
+        SCifras oCercana = Redondear(f, iDigitos);
         if (VuelveA(oCercana, f)) {
             return oCercana;
         }
         const double dCercana = std::strtod(Cientifico(oCercana).c_str(), nullptr);
-        const SCifras oOtra = Vecino(oCercana, dCercana < static_cast<double>(f));
+        SCifras oOtra = Vecino(oCercana, dCercana < static_cast<double>(f));
         if (VuelveA(oOtra, f)) {
             return oOtra;
         }
@@ -99,7 +99,8 @@ std::string Llano(const SCifras& oCifras, float f) {
         std::snprintf(sEntero, sizeof sEntero, "%.0f", static_cast<double>(f));
         return sEntero;
     }
-    return s.substr(0, static_cast<size_t>(e + 1)) + "." + s.substr(static_cast<size_t>(e + 1));
+    const size_t iEnteros = static_cast<size_t>(e) + 1;
+    return s.substr(0, iEnteros) + "." + s.substr(iEnteros);
 }
 
 std::string Exponencial(const SCifras& oCifras) {

@@ -4,12 +4,16 @@
 // module, and --resumen, --tabla and --donde of 100,000 seeds, through mundo-semilla
 // itself under node, must be the native program's bytes.
 import { execFileSync } from "node:child_process";
+import fs from "node:fs";
 import { createRequire } from "node:module";
 import test from "node:test";
 import assert from "node:assert/strict";
 import { Abrir } from "./Modulo.mjs";
 
 const [sNativo, sModulo, sNode] = process.argv.slice(2);
+if (!fs.existsSync(sNativo)) {
+  throw new Error(sNativo + " does not exist: build the native program first (the dev preset)");
+}
 const oMundo = await Abrir(createRequire(import.meta.url)(sModulo));
 
 function Nativo(aArgumentos) {
