@@ -193,7 +193,7 @@ SResumen ResumirTramos(const std::vector<STramo>& aTramos, uint32_t iHilos,
 
     SResumen oTotal;
     uint64_t iEntregados = 0;
-    RecorrerBloques<SCuentasBloque>(
+    RepartirBloques<SCuentasBloque>(
         iNumBloques, Bloque, iHilos, ResumirBloqueDeTramo, [&](SCuentasBloque&& oCuentas) {
             oTotal.Unir(oCuentas.Resumen());
             ++iEntregados;
@@ -236,7 +236,7 @@ SResumen ResumirRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos, bool bT
         return ResumirTramos(TramosDeRango(iDesde, iHasta), iHilos, pfAvance);
     }
     SResumen oTotal;
-    RecorrerEnOrden<SBloqueConTabla>(
+    RepartirSemillas<SBloqueConTabla>(
         iDesde, iHasta, iHilos, ResumirBloqueConTabla,
         [&](SBloqueConTabla&& oBloque) {
             oTotal.Unir(oBloque.oCuentas.Resumen());
