@@ -17,6 +17,7 @@
 #include "semilla/Opciones.h"
 #include "semilla/Resumen.h"
 #include "semilla/ResumenVista.h"
+#include "semilla/UnionResumenes.h"
 #include "semilla/Vista.h"
 
 namespace {
