@@ -132,6 +132,9 @@ function Dibujar(iSemilla) {
   iSemillaVista = iSemilla;
   document.body.removeAttribute("data-mundo");
   oMarco.onload = function () {
+    // The page's own link to the explorer says where to find what is already here.
+    var oEnlace = oMarco.contentDocument && oMarco.contentDocument.getElementById("explorador");
+    if (oEnlace) oEnlace.hidden = true;
     Ajustar(oMarco);
     Enlazar(oMarco);
     document.body.setAttribute("data-mundo", String(iSemilla));
