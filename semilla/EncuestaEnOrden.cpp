@@ -1,0 +1,292 @@
+#include "semilla/EncuestaEnOrden.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/Plataforma.h"
+#include "simulation/CAmbiente.h"
+#include "simulation/CMaterial.h"
+#include "simulation/CMundo.h"
+
+uint32_t EstadoTrasPasos(uint32_t iEstado, uint64_t iPasos) {
+    // (a, c) is the affine map of 2^i steps while the bits of iPasos are taken from the
+    // lowest; (iMult, iSuma) the steps taken so far.
+    uint32_t a = SSaltoAzar<1>::kiMultiplicador;
+    uint32_t c = SSaltoAzar<1>::kiIncremento;
+    uint32_t iMult = 1;
+    uint32_t iSuma = 0;
+    for (; iPasos != 0; iPasos >>= 1) {
+        if ((iPasos & 1) != 0) {
+            iMult *= a;
+            iSuma = iSuma * a + c;
+        }
+        c = c * a + c;
+        a *= a;
+    }
+    return iEstado * iMult + iSuma;
+}
+
+namespace {
+
+// A direct-mapped cache: slot i holds the last entry whose key's hash was i. An entry
+// says its own key; a slot that was never filled holds a key no state gives.
+template <class TEntrada>
+class CCacheDirecta {
+  public:
+    explicit CCacheDirecta(uint32_t iBits)
+        : m_iDesplaza(64 - iBits), m_aEntradas(size_t{1} << iBits) {}
+
+    // The entry of iClave, computed by fCalcular(iClave, entry) where the slot holds another.
+    template <class FCalcular>
+    [[gnu::always_inline]] const TEntrada& Obtener(uint64_t iClave, FCalcular fCalcular) {
+        TEntrada& oEntrada = m_aEntradas[Ranura(iClave)];
+        if (__builtin_expect(oEntrada.iClave == iClave, 1)) {
+            ++m_oAciertos.iAciertos;
+            return oEntrada;
+        }
+        return Calcular(oEntrada, iClave, fCalcular);
+    }
+
+    const SAciertos& Aciertos() const { return m_oAciertos; }
+    uint64_t Bytes() const { return m_aEntradas.size() * sizeof(TEntrada); }
+
+  private:
+    // Out of the lookup's way: a world finds most of what it asks for.
+    template <class FCalcular>
+    [[gnu::noinline, gnu::cold]] TEntrada& Calcular(TEntrada& oEntrada, uint64_t iClave,
+                                                    FCalcular& fCalcular) {
+        ++m_oAciertos.iFallos;
+        oEntrada.iClave = iClave;
+        fCalcular(iClave, oEntrada);
+        return oEntrada;
+    }
+
+    size_t Ranura(uint64_t iClave) const {
+        return static_cast<size_t>((iClave * 0x9E3779B97F4A7C15ull) >> m_iDesplaza);
+    }
+
+    uint32_t m_iDesplaza;
+    std::vector<TEntrada> m_aEntradas;
+    SAciertos m_oAciertos;
+};
+
+// No state has more than 31 bits (kiBitsDeRegistro): a key no lookup asks for.
+constexpr uint64_t kiSinClave = UINT64_MAX;
+
+// A zone whose draws start from the key's state, as CMundo's set-up draws zone k of a
+// world: the rectangle, the text and the state after them.
+struct SZona {
+    uint64_t iClave = kiSinClave;
+    uint32_t iFin;
+    CAmbiente oAmbiente;
+};
+
+// A material as PoblarSinTextos draws one from the key's state.
+struct SMaterial {
+    uint64_t iClave = kiSinClave;
+    uint32_t iFin;
+    uint8_t iX;
+    uint8_t iY;
+    SComportamientoSorteado oSorteado;
+};
+static_assert(kiLadoCampo <= 256, "a coordinate in a byte");
+
+// The materials each organism takes, in order, as PoblarOrganismos picks them from the
+// key's state.
+struct SEleccion {
+    uint64_t iClave = kiSinClave;
+    uint8_t aiMateriales[kiMaxOrganismos * kiMaterialesPorOrganismo];
+};
+static_assert(kiMaxMateriales <= 256, "a material's number in a byte");
+
+// A zone's value at a point: the key is the zone's state, then x and y, a byte each.
+struct SValor {
+    uint64_t iClave = kiSinClave;
+    float fValor;
+};
+
+// A behaviour's reaction: the key is the behaviour's state, then the stimulus's bits.
+struct SReaccion {
+    uint64_t iClave = kiSinClave;
+    int32_t iReaccion;
+};
+
+uint64_t ClaveDeValor(uint32_t iZona, uint32_t x, uint32_t y) {
+    return uint64_t{iZona} << 16 | x << 8 | y;
+}
+
+uint64_t ClaveDeReaccion(uint32_t iComportamiento, float fEstimulo) {
+    uint32_t iBits;
+    std::memcpy(&iBits, &fEstimulo, sizeof iBits);
+    return uint64_t{iComportamiento} << 32 | iBits;
+}
+
+// The mask of the zones that contain (x, y), in the form the field takes.
+uint32_t ZonasConPunto(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t x, uint32_t y) {
+#ifdef __SSE2__
+    return ZonasConPuntoSSE2(aZonas, kiMaxAmbientes, x, y);
+#else
+    return ZonasConPuntoLlano(aZonas, kiMaxAmbientes, x, y);
+#endif
+}
+
+}  // namespace
+
+struct CEncuestaEnOrden::SCaches {
+    explicit SCaches(const SCapacidades& o)
+        : oZonas(o.iBitsZonas),
+          oMateriales(o.iBitsMateriales),
+          oElecciones(o.iBitsElecciones),
+          oValores(o.iBitsValores),
+          oReacciones(o.iBitsReacciones),
+          oEleccion(CMundo::SinReloj()) {
+        for (uint32_t i = 0; i < kiMaxMateriales; ++i) {
+            oEleccion.m_aMateriales[i].m_iId = i;
+            oEleccion.m_aMateriales[i].m_bAsignado = 0;
+        }
+        for (int32_t c = -kiMaxCambio; c <= kiMaxCambio; ++c) {
+            aiMuerte[c + kiMaxCambio] = MuerteDeCambio(c);
+        }
+    }
+
+    const SZona& Zona(uint32_t iEstado);
+    const SMaterial& Material(uint32_t iEstado);
+    const SEleccion& Eleccion(uint32_t iEstado);
+    float Valor(uint32_t iZona, uint32_t x, uint32_t y);
+    int32_t Reaccion(uint32_t iComportamiento, float fEstimulo);
+
+    CCacheDirecta<SZona> oZonas;
+    CCacheDirecta<SMaterial> oMateriales;
+    CCacheDirecta<SEleccion> oElecciones;
+    CCacheDirecta<SValor> oValores;
+    CCacheDirecta<SReaccion> oReacciones;
+    // The world whose organisms' set-up picks materials; only its materials' numbers and
+    // whether each is taken are read.
+    CMundo oEleccion;
+    // An organism's change is the sum of five reactions of +1 or -1.
+    static constexpr int32_t kiMaxCambio = kiMaterialesPorOrganismo;
+    uint32_t aiMuerte[2 * kiMaxCambio + 1];
+};
+
+inline const SZona& CEncuestaEnOrden::SCaches::Zona(uint32_t iEstado) {
+    return oZonas.Obtener(iEstado, [](uint64_t iClave, SZona& oZona) {
+        CSalidaDescartada oSilencio;
+        SembrarAzar(static_cast<uint32_t>(iClave));
+        oZona.oAmbiente.Inicializar(0, 0, 0, kiLadoCampo, kiLadoCampo);
+        oZona.iFin = LeerEstadoAzar() & kiBitsDeRegistro;
+    });
+}
+
+inline const SMaterial& CEncuestaEnOrden::SCaches::Material(uint32_t iEstado) {
+    return oMateriales.Obtener(iEstado, [](uint64_t iClave, SMaterial& oEntrada) {
+        SembrarAzar(static_cast<uint32_t>(iClave));
+        CMaterial oMaterial;
+        oMaterial.InicializarSinTexto(0, 0, 0, kiLadoCampo, kiLadoCampo);
+        oEntrada.iFin = LeerEstadoAzar() & kiBitsDeRegistro;
+        oEntrada.iX = static_cast<uint8_t>(oMaterial.m_iPosX);
+        oEntrada.iY = static_cast<uint8_t>(oMaterial.m_iPosY);
+        oEntrada.oSorteado = oMaterial.m_oSorteado;
+    });
+}
+
+inline const SEleccion& CEncuestaEnOrden::SCaches::Eleccion(uint32_t iEstado) {
+    return oElecciones.Obtener(iEstado, [this](uint64_t iClave, SEleccion& oEntrada) {
+        oEleccion.PoblarOrganismos(static_cast<uint32_t>(iClave));
+        uint32_t n = 0;
+        for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
+            for (uint32_t iMaterial : oEleccion.m_aOrganismos[i].m_iMateriales) {
+                oEntrada.aiMateriales[n++] = static_cast<uint8_t>(iMaterial);
+                oEleccion.m_aMateriales[iMaterial].m_bAsignado = 0;  // free for the next
+            }
+        }
+    });
+}
+
+inline float CEncuestaEnOrden::SCaches::Valor(uint32_t iZona, uint32_t x, uint32_t y) {
+    return oValores
+        .Obtener(ClaveDeValor(iZona, x, y),
+                 [this, iZona, x, y](uint64_t /*iClave*/, SValor& oValor) {
+                     // The zone's record may have left its cache since the world asked for
+                     // it: asked again, it is the same record.
+                     SZona oZona = Zona(iZona);
+                     oValor.fValor = oZona.oAmbiente.EvaluarEn(x, y);
+                 })
+        .fValor;
+}
+
+inline int32_t CEncuestaEnOrden::SCaches::Reaccion(uint32_t iComportamiento, float fEstimulo) {
+    return oReacciones
+        .Obtener(ClaveDeReaccion(iComportamiento, fEstimulo),
+                 [this, iComportamiento, fEstimulo](uint64_t /*iClave*/, SReaccion& oReaccion) {
+                     const SComportamientoSorteado oSorteado = Material(iComportamiento).oSorteado;
+                     oReaccion.iReaccion = ReaccionSorteada(oSorteado, fEstimulo);
+                 })
+        .iReaccion;
+}
+
+CEncuestaEnOrden::CEncuestaEnOrden(const SCapacidades& oCapacidades)
+    : m_pCaches(std::make_unique<SCaches>(oCapacidades)) {}
+
+CEncuestaEnOrden::~CEncuestaEnOrden() = default;
+
+SMundoResumido CEncuestaEnOrden::Resumir(uint32_t iSemilla) {
+    SCaches& o = *m_pCaches;
+    uint32_t iEstado = iSemilla & kiBitsDeRegistro;
+    // The zones' states, and their bounds where the field's mask reads them.
+    uint32_t aiZonas[kiMaxAmbientes];
+    CAmbiente aLimites[kiMaxAmbientes];
+    for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
+        const SZona& oZona = o.Zona(iEstado);
+        aiZonas[k] = iEstado;
+        aLimites[k].m_iXini = oZona.oAmbiente.m_iXini;
+        aLimites[k].m_iYini = oZona.oAmbiente.m_iYini;
+        aLimites[k].m_iXfin = oZona.oAmbiente.m_iXfin;
+        aLimites[k].m_iYfin = oZona.oAmbiente.m_iYfin;
+        iEstado = oZona.iFin;
+    }
+    // The materials' states and points.
+    uint32_t aiMateriales[kiMaxMateriales];
+    uint8_t aiX[kiMaxMateriales];
+    uint8_t aiY[kiMaxMateriales];
+    for (uint32_t i = 0; i < kiMaxMateriales; ++i) {
+        const SMaterial& oMaterial = o.Material(iEstado);
+        aiMateriales[i] = iEstado;
+        aiX[i] = oMaterial.iX;
+        aiY[i] = oMaterial.iY;
+        iEstado = oMaterial.iFin;
+    }
+    SEleccion oEleccion = o.Eleccion(iEstado);
+    SMundoResumido oResumen;
+    for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
+        int32_t iCambio = 0;
+        for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
+            const uint32_t m = oEleccion.aiMateriales[i * kiMaterialesPorOrganismo + j];
+            const uint32_t x = aiX[m];
+            const uint32_t y = aiY[m];
+            // The field as CMundo::Campo sums it: from +0.0, the zones in order.
+            float fCampo = +0.0f;
+            for (uint32_t iMascara = ZonasConPunto(aLimites, x, y); iMascara != 0;
+                 iMascara &= iMascara - 1) {
+                const auto k = static_cast<uint32_t>(__builtin_ctz(iMascara));
+                fCampo = o.Valor(aiZonas[k], x, y) + fCampo;
+            }
+            iCambio += o.Reaccion(aiMateriales[m], fCampo);
+        }
+        oResumen.aCambio[i] = iCambio;
+        oResumen.aMuerte[i] = o.aiMuerte[iCambio + SCaches::kiMaxCambio];
+        oResumen.iGeneraciones = std::max(oResumen.iGeneraciones, oResumen.aMuerte[i]);
+    }
+    return oResumen;
+}
+
+SAciertosEncuesta CEncuestaEnOrden::Aciertos() const {
+    const SCaches& o = *m_pCaches;
+    return {o.oZonas.Aciertos(), o.oMateriales.Aciertos(), o.oElecciones.Aciertos(),
+            o.oValores.Aciertos(), o.oReacciones.Aciertos()};
+}
+
+uint64_t CEncuestaEnOrden::Bytes() const {
+    const SCaches& o = *m_pCaches;
+    return o.oZonas.Bytes() + o.oMateriales.Bytes() + o.oElecciones.Bytes() + o.oValores.Bytes() +
+           o.oReacciones.Bytes();
+}
