@@ -4,67 +4,11 @@
 #include <charconv>
 #include <iterator>
 
+#include "semilla/CuentasBloque.h"
+#include "semilla/EncuestaEnOrden.h"
 #include "semilla/Reparto.h"
 
 namespace {
-
-// A histogram over the values from kiMin to kiMax in a fixed array, for the counts of one
-// block; a value outside it goes to aFuera, which no world of the program reaches.
-template <int64_t kiMin, int64_t kiMax>
-struct SHistogramaFijo {
-    SCuenta aCuentas[static_cast<size_t>(kiMax - kiMin + 1)];
-
-    void Agregar(int64_t iValor, uint32_t iSemilla, uint64_t iVeces,
-                 std::map<int64_t, SCuenta>& aFuera) {
-        if (iValor < kiMin || iValor > kiMax) {
-            aFuera[iValor].Agregar(iSemilla, iVeces);
-        } else {
-            aCuentas[static_cast<size_t>(iValor - kiMin)].Agregar(iSemilla, iVeces);
-        }
-    }
-
-    void Volcar(std::map<int64_t, SCuenta>& aDestino) const {
-        for (size_t i = 0; i < std::size(aCuentas); ++i) {
-            if (aCuentas[i].iCantidad > 0) {
-                aDestino[kiMin + static_cast<int64_t>(i)].Unir(aCuentas[i]);
-            }
-        }
-    }
-};
-
-// The generations of a world's run and of an organism's death lie in 9 to 51, a change
-// in -5 to +5.
-constexpr int64_t kiMaxGeneracionFija = 63;
-constexpr int64_t kiMaxCambioFijo = kiMaterialesPorOrganismo;
-
-// What a block adds to the survey, counted in fixed arrays and turned into a summary once
-// per block.
-struct SCuentasBloque {
-    SCuenta oSemillas;
-    SHistogramaFijo<0, kiMaxGeneracionFija> oGeneraciones;
-    SHistogramaFijo<-kiMaxCambioFijo, kiMaxCambioFijo> oCambios;
-    SHistogramaFijo<0, kiMaxGeneracionFija> oMuertes;
-    SResumen oFuera;
-
-    // The world oMundo counted for iVeces seeds, the lowest of them iSemilla.
-    void Agregar(uint32_t iSemilla, uint64_t iVeces, const SMundoResumido& oMundo) {
-        oSemillas.Agregar(iSemilla, iVeces);
-        oGeneraciones.Agregar(oMundo.iGeneraciones, iSemilla, iVeces, oFuera.aGeneraciones);
-        for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
-            oCambios.Agregar(oMundo.aCambio[i], iSemilla, iVeces, oFuera.aCambios);
-            oMuertes.Agregar(oMundo.aMuerte[i], iSemilla, iVeces, oFuera.aMuertes);
-        }
-    }
-
-    SResumen Resumen() const {
-        SResumen oResumen = oFuera;
-        oResumen.oSemillas.Unir(oSemillas);
-        oGeneraciones.Volcar(oResumen.aGeneraciones);
-        oCambios.Volcar(oResumen.aCambios);
-        oMuertes.Volcar(oResumen.aMuertes);
-        return oResumen;
-    }
-};
 
 // Adds [iDesde, iHasta] less [iQuitarDesde, iQuitarHasta] to aTramos, as up to two runs.
 void AgregarSinSolape(std::vector<STramo>& aTramos, STramo oTramo, uint64_t iQuitarDesde,
@@ -201,6 +145,37 @@ SResumen ResumirTramos(const std::vector<STramo>& aTramos, uint32_t iHilos,
     return oTotal;
 }
 
+SResumen ResumirCiclo(uint32_t iSemilla, uint64_t iNumPosiciones, uint32_t iHilos,
+                      const std::function<void(uint64_t)>& pfAvance, uint64_t iPorBloque) {
+    iNumPosiciones = std::min(iNumPosiciones, kiMitadDeSemillas);
+    const uint64_t iNumBloques = (iNumPosiciones + iPorBloque - 1) / iPorBloque;
+    const auto Bloque = [&](uint64_t i) {
+        const uint64_t iDesde = i * iPorBloque;
+        return SBloque{iDesde, std::min(iNumPosiciones, iDesde + iPorBloque) - 1};
+    };
+    const auto Trabajar = [iSemilla](const SBloque& oBloque) {
+        SCuentasBloque oCuentas;
+        CEncuestaEnOrden oEncuesta;
+        RecorrerCiclo(oEncuesta, EstadoTrasPasos(iSemilla, oBloque.iDesde),
+                      oBloque.iHasta - oBloque.iDesde + 1,
+                      [&oCuentas](uint32_t iSemillaMundo, const SMundoResumido& oMundo) {
+                          oCuentas.Agregar(iSemillaMundo & kiBitsDeRegistro, 2, oMundo);
+                      });
+        return oCuentas;
+    };
+    SResumen oTotal;
+    uint64_t iEntregados = 0;
+    RecorrerBloques<SCuentasBloque>(
+        iNumBloques, Bloque, iHilos, Trabajar, [&](SCuentasBloque&& oCuentas) {
+            oTotal.Unir(oCuentas.Resumen());
+            ++iEntregados;
+            if (iEntregados % kiBloquesPorAvance == 0 || iEntregados == iNumBloques) {
+                pfAvance(oTotal.oSemillas.iCantidad);
+            }
+        });
+    return oTotal;
+}
+
 std::string CabeceraTabla() {
     std::string sTexto = "semilla\tgeneraciones";
     for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
@@ -220,7 +195,10 @@ std::string LineaTabla(uint32_t iSemilla, const SMundoResumido& oMundo) {
 
 SResumen ResumirParejas(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
                         const std::function<void(uint64_t)>& pfAvance) {
-    SResumen oResumen = ResumirTramos({{iDesde, iHasta, 0, 2}}, iHilos, pfAvance);
+    // The whole lower half with its partners is every pair: the source's order surveys it.
+    SResumen oResumen = iDesde == 0 && iHasta == kiMitadDeSemillas - 1
+                            ? ResumirCiclo(0, kiMitadDeSemillas, iHilos, pfAvance)
+                            : ResumirTramos({{iDesde, iHasta, 0, 2}}, iHilos, pfAvance);
     const auto iMitad = static_cast<uint32_t>(kiMitadDeSemillas);
     oResumen.aRangos = {{iDesde, iHasta}, {iDesde + iMitad, iHasta + iMitad}};
     return oResumen;
@@ -229,6 +207,9 @@ SResumen ResumirParejas(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
 SResumen ResumirRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos, bool bTabla,
                       const std::function<bool(const std::string&)>& pfTabla,
                       const std::function<void(uint64_t)>& pfAvance) {
+    if (!bTabla && iDesde == 0 && iHasta == UINT32_MAX) {  // every seed: every pair
+        return ResumirCiclo(0, kiMitadDeSemillas, iHilos, pfAvance);
+    }
     if (!bTabla) {
         return ResumirTramos(TramosDeRango(iDesde, iHasta), iHilos, pfAvance);
     }

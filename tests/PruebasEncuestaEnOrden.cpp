@@ -7,6 +7,7 @@
 
 #include "common/Azar.h"
 #include "semilla/Corrida.h"
+#include "semilla/Encuesta.h"
 #include "semilla/EncuestaEnOrden.h"
 #include "tests/ApoyoPruebas.h"
 
@@ -84,6 +85,29 @@ TEST(EncuestaEnOrden, EsResumirSemillaDeSemillasSueltas) {
             ASSERT_TRUE(oEncuesta.Resumir(iSemilla + i) == ResumirSemilla(iSemilla + i))
                 << iSemilla + i;
         }
+    }
+}
+
+// The survey of positions counts each world for both seeds of its pair, under the lower,
+// whatever the threads and blocks: held to the summary of the seeds themselves, each world
+// by ResumirSemilla. A start just before seed 0's position in the cycle, and a count that
+// is no multiple of the blocks.
+TEST(ResumirCiclo, CuentaLasDosSemillasDeCadaPosicion) {
+    const uint32_t iSemilla = EstadoTrasPasos(0, (uint64_t{1} << 31) - 700);
+    constexpr uint64_t kiNum = 2500;
+    SResumen oEsperado;
+    uint32_t s = iSemilla;
+    for (uint64_t i = 0; i < kiNum; ++i, s = SiguienteEstadoAzar(s)) {
+        const SMundoResumido oMundo = ResumirSemilla(s);
+        oEsperado.Agregar(s & kiBitsDeRegistro, oMundo);
+        oEsperado.Agregar(s | ~kiBitsDeRegistro, oMundo);
+    }
+    for (uint32_t iHilos : {1u, 3u}) {
+        uint64_t iAvance = 0;
+        const SResumen oResumen = ResumirCiclo(
+            iSemilla, kiNum, iHilos, [&iAvance](uint64_t i) { iAvance = i; }, 333);
+        EXPECT_TRUE(oResumen == oEsperado) << iHilos << " threads";
+        EXPECT_EQ(iAvance, 2 * kiNum);
     }
 }
 
