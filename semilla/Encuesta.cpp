@@ -85,6 +85,24 @@ SBloqueConTabla ResumirBloqueConTabla(SBloque oBloque) {
     return oResultado;
 }
 
+// The summary of the blocks pfBloque(0) to pfBloque(iNumBloques - 1), each counted by
+// pfTrabajar, on iHilos threads; pfAvance(seeds counted) every few blocks.
+template <class FBloque, class FTrabajar>
+SResumen SumarBloques(uint64_t iNumBloques, FBloque pfBloque, uint32_t iHilos, FTrabajar pfTrabajar,
+                      const std::function<void(uint64_t)>& pfAvance) {
+    SResumen oTotal;
+    uint64_t iEntregados = 0;
+    RecorrerBloques<SCuentasBloque>(
+        iNumBloques, pfBloque, iHilos, pfTrabajar, [&](SCuentasBloque&& oCuentas) {
+            oTotal.Unir(oCuentas.Resumen());
+            ++iEntregados;
+            if (iEntregados % kiBloquesPorAvance == 0 || iEntregados == iNumBloques) {
+                pfAvance(oTotal.oSemillas.iCantidad);
+            }
+        });
+    return oTotal;
+}
+
 }  // namespace
 
 std::vector<STramo> TramosDeRango(uint64_t iDesde, uint64_t iHasta, uint64_t iMitad) {
@@ -132,17 +150,7 @@ SResumen ResumirTramos(const std::vector<STramo>& aTramos, uint32_t iHilos,
                               oTramo.iDesplazamiento, oTramo.iVeces};
     };
 
-    SResumen oTotal;
-    uint64_t iEntregados = 0;
-    RecorrerBloques<SCuentasBloque>(
-        iNumBloques, Bloque, iHilos, ResumirBloqueDeTramo, [&](SCuentasBloque&& oCuentas) {
-            oTotal.Unir(oCuentas.Resumen());
-            ++iEntregados;
-            if (iEntregados % kiBloquesPorAvance == 0 || iEntregados == iNumBloques) {
-                pfAvance(oTotal.oSemillas.iCantidad);
-            }
-        });
-    return oTotal;
+    return SumarBloques(iNumBloques, Bloque, iHilos, ResumirBloqueDeTramo, pfAvance);
 }
 
 SResumen ResumirCiclo(uint32_t iSemilla, uint64_t iNumPosiciones, uint32_t iHilos,
@@ -163,17 +171,7 @@ SResumen ResumirCiclo(uint32_t iSemilla, uint64_t iNumPosiciones, uint32_t iHilo
                       });
         return oCuentas;
     };
-    SResumen oTotal;
-    uint64_t iEntregados = 0;
-    RecorrerBloques<SCuentasBloque>(
-        iNumBloques, Bloque, iHilos, Trabajar, [&](SCuentasBloque&& oCuentas) {
-            oTotal.Unir(oCuentas.Resumen());
-            ++iEntregados;
-            if (iEntregados % kiBloquesPorAvance == 0 || iEntregados == iNumBloques) {
-                pfAvance(oTotal.oSemillas.iCantidad);
-            }
-        });
-    return oTotal;
+    return SumarBloques(iNumBloques, Bloque, iHilos, Trabajar, pfAvance);
 }
 
 std::string CabeceraTabla() {
