@@ -28,6 +28,35 @@ uint32_t EstadoTrasPasos(uint32_t iEstado, uint64_t iPasos) {
 
 namespace {
 
+// An organism's change is the sum of five reactions of +1 or -1.
+constexpr int32_t kiMaxCambio = kiMaterialesPorOrganismo;
+
+// The generation of death of each change, computed once.
+struct SMuertes {
+    uint32_t ai[2 * kiMaxCambio + 1];
+
+    SMuertes() : ai{} {
+        for (int32_t c = -kiMaxCambio; c <= kiMaxCambio; ++c) {
+            ai[c + kiMaxCambio] = MuerteDeCambio(c);
+        }
+    }
+};
+
+}  // namespace
+
+SMundoResumido MundoDeCambios(const int32_t (&aiCambio)[kiMaxOrganismos]) {
+    static const SMuertes koMuertes;
+    SMundoResumido oResumen;
+    for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
+        oResumen.aCambio[i] = aiCambio[i];
+        oResumen.aMuerte[i] = koMuertes.ai[aiCambio[i] + kiMaxCambio];
+        oResumen.iGeneraciones = std::max(oResumen.iGeneraciones, oResumen.aMuerte[i]);
+    }
+    return oResumen;
+}
+
+namespace {
+
 // A direct-mapped cache: slot i holds the last entry whose key's hash was i. An entry
 // says its own key; a slot that was never filled holds a key no state gives.
 template <class TEntrada>
@@ -144,9 +173,6 @@ struct CEncuestaEnOrden::SCaches {
             oEleccion.m_aMateriales[i].m_iId = i;
             oEleccion.m_aMateriales[i].m_bAsignado = 0;
         }
-        for (int32_t c = -kiMaxCambio; c <= kiMaxCambio; ++c) {
-            aiMuerte[c + kiMaxCambio] = MuerteDeCambio(c);
-        }
     }
 
     const SZona& Zona(uint32_t iEstado);
@@ -163,9 +189,6 @@ struct CEncuestaEnOrden::SCaches {
     // The world whose organisms' set-up picks materials; only its materials' numbers and
     // whether each is taken are read.
     CMundo oEleccion;
-    // An organism's change is the sum of five reactions of +1 or -1.
-    static constexpr int32_t kiMaxCambio = kiMaterialesPorOrganismo;
-    uint32_t aiMuerte[2 * kiMaxCambio + 1];
 };
 
 inline const SZona& CEncuestaEnOrden::SCaches::Zona(uint32_t iEstado) {
@@ -255,8 +278,8 @@ SMundoResumido CEncuestaEnOrden::Resumir(uint32_t iSemilla) {
         aiY[i] = oMaterial.iY;
         iEstado = oMaterial.iFin;
     }
-    SEleccion oEleccion = o.Eleccion(iEstado);
-    SMundoResumido oResumen;
+    const SEleccion& oEleccion = o.Eleccion(iEstado);
+    int32_t aiCambio[kiMaxOrganismos];
     for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
         int32_t iCambio = 0;
         for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
@@ -272,11 +295,9 @@ SMundoResumido CEncuestaEnOrden::Resumir(uint32_t iSemilla) {
             }
             iCambio += o.Reaccion(aiMateriales[m], fCampo);
         }
-        oResumen.aCambio[i] = iCambio;
-        oResumen.aMuerte[i] = o.aiMuerte[iCambio + SCaches::kiMaxCambio];
-        oResumen.iGeneraciones = std::max(oResumen.iGeneraciones, oResumen.aMuerte[i]);
+        aiCambio[i] = iCambio;
     }
-    return oResumen;
+    return MundoDeCambios(aiCambio);
 }
 
 SAciertosEncuesta CEncuestaEnOrden::Aciertos() const {

@@ -27,6 +27,12 @@ constexpr uint32_t kiBitsDeRegistro = 0x7FFFFFFFu;
 // squaring the step: a step is affine, state * a + c, and so is any power of it.
 uint32_t EstadoTrasPasos(uint32_t iEstado, uint64_t iPasos);
 
+// The survey of a world whose organisms change their energy by aiCambio a generation: each
+// dies in the generation its change leads to (MuerteDeCambio), and the run lasts until
+// the last of them dies, as ResumirSemilla finds it. A change is a sum of five reactions
+// of +1 or -1.
+SMundoResumido MundoDeCambios(const int32_t (&aiCambio)[kiMaxOrganismos]);
+
 // The number of slots of each cache, as powers of two. Each slot's size is fixed, so these
 // bound the survey's memory (CEncuestaEnOrden::Bytes).
 struct SCapacidades {

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/Azar.h"
 #include "semilla/Corrida.h"
+#include "semilla/Donde.h"
 #include "semilla/Encuesta.h"
 #include "semilla/EncuestaEnOrden.h"
+#include "semilla/Filtrar.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
@@ -109,6 +114,56 @@ TEST(ResumirCiclo, CuentaLasDosSemillasDeCadaPosicion) {
         EXPECT_TRUE(oResumen == oEsperado) << iHilos << " threads";
         EXPECT_EQ(iAvance, 2 * kiNum);
     }
+}
+
+// The filter in the source's order gives the lines a filter of the seeds themselves would:
+// both seeds of every pair whose world meets the condition, the lower ones ascending and
+// then their partners, whatever the threads and blocks; nothing when more worlds meet it
+// than it may hold; a stop where the lines cannot be written.
+TEST(FiltrarCiclo, DaLasLineasDeLasSemillasEnOrden) {
+    SCondicion oCondicion;
+    std::string sError;
+    ASSERT_TRUE(LeerCondicion("generaciones<51", oCondicion, sError)) << sError;
+    const uint32_t iSemilla = 4000000000u;
+    constexpr uint64_t kiNum = 3000;
+    std::vector<uint32_t> aBajas;
+    uint32_t s = iSemilla;
+    for (uint64_t i = 0; i < kiNum; ++i, s = SiguienteEstadoAzar(s)) {
+        if (Cumple(oCondicion, ResumirSemilla(s))) {
+            aBajas.push_back(s & kiBitsDeRegistro);
+        }
+    }
+    std::sort(aBajas.begin(), aBajas.end());
+    ASSERT_GT(aBajas.size(), 10u);
+    std::string sEsperado;
+    for (uint32_t iMas : {0u, ~kiBitsDeRegistro}) {
+        for (uint32_t iBaja : aBajas) {
+            sEsperado += LineaTabla(iBaja + iMas, ResumirSemilla(iBaja + iMas));
+        }
+    }
+    const auto fNada = [](uint64_t) {};
+    for (uint32_t iHilos : {1u, 4u}) {
+        std::string sLineas;
+        const auto oFiltrado = FiltrarCiclo(
+            iSemilla, kiNum, iHilos, oCondicion,
+            [&sLineas](const std::string& sTexto) {
+                sLineas += sTexto;
+                return true;
+            },
+            fNada, aBajas.size(), 256);
+        ASSERT_TRUE(oFiltrado.has_value());
+        EXPECT_EQ(sLineas, sEsperado);
+        EXPECT_EQ(oFiltrado->iHallados, 2 * aBajas.size());
+        EXPECT_TRUE(oFiltrado->bCompleto);
+    }
+    const auto fTodo = [](const std::string&) { return true; };
+    EXPECT_FALSE(FiltrarCiclo(iSemilla, kiNum, 2, oCondicion, fTodo, fNada, aBajas.size() - 1, 256)
+                     .has_value());
+    const auto oParado = FiltrarCiclo(
+        iSemilla, kiNum, 2, oCondicion, [](const std::string&) { return false; }, fNada,
+        aBajas.size(), 256);
+    ASSERT_TRUE(oParado.has_value());
+    EXPECT_FALSE(oParado->bCompleto);
 }
 
 }  // namespace
