@@ -76,6 +76,22 @@ class CCacheDirecta {
         return Calcular(oEntrada, iClave, fCalcular);
     }
 
+    // The entry of iClave where its slot holds it, else null; a slot to fill by Guardar.
+    [[gnu::always_inline]] const TEntrada* Buscar(uint64_t iClave) {
+        const TEntrada& oEntrada = m_aEntradas[Ranura(iClave)];
+        if (__builtin_expect(oEntrada.iClave == iClave, 1)) {
+            ++m_oAciertos.iAciertos;
+            return &oEntrada;
+        }
+        ++m_oAciertos.iFallos;
+        return nullptr;
+    }
+    TEntrada& Guardar(uint64_t iClave) {
+        TEntrada& oEntrada = m_aEntradas[Ranura(iClave)];
+        oEntrada.iClave = iClave;
+        return oEntrada;
+    }
+
     const SAciertos& Aciertos() const { return m_oAciertos; }
     uint64_t Bytes() const { return m_aEntradas.size() * sizeof(TEntrada); }
 
@@ -140,6 +156,15 @@ struct SReaccion {
     int32_t iReaccion;
 };
 
+// The points of a world's organisms' materials, organism by organism, each organism's in
+// the order it took them.
+constexpr uint32_t kiPuntosDelMundo = kiMaxOrganismos * kiMaterialesPorOrganismo;
+static_assert(kiPuntosDelMundo <= 64, "a zone's points in 64 bits");
+struct SPuntosDelMundo {
+    uint32_t aiX[kiPuntosDelMundo];
+    uint32_t aiY[kiPuntosDelMundo];
+};
+
 uint64_t ClaveDeValor(uint32_t iZona, uint32_t x, uint32_t y) {
     return uint64_t{iZona} << 16 | x << 8 | y;
 }
@@ -178,7 +203,17 @@ struct CEncuestaEnOrden::SCaches {
     const SZona& Zona(uint32_t iEstado);
     const SMaterial& Material(uint32_t iEstado);
     const SEleccion& Eleccion(uint32_t iEstado);
-    float Valor(uint32_t iZona, uint32_t x, uint32_t y);
+    // The field at the world's material points, from the zones of states aiZonas and
+    // bounds aLimites.
+    void Campos(const uint32_t (&aiZonas)[kiMaxAmbientes],
+                const CAmbiente (&aLimites)[kiMaxAmbientes], const SPuntosDelMundo& oPuntos,
+                float (&afCampo)[kiPuntosDelMundo]);
+    // The values of zone k, of state iZona, at the points of the bits of iPuntos, into
+    // afValores[p][k] and the cache.
+    [[gnu::noinline, gnu::cold]] void Evaluar(uint32_t iZona, uint64_t iPuntos,
+                                              const SPuntosDelMundo& oPuntos,
+                                              float (&afValores)[kiPuntosDelMundo][kiMaxAmbientes],
+                                              uint32_t k);
     int32_t Reaccion(uint32_t iComportamiento, float fEstimulo);
 
     CCacheDirecta<SZona> oZonas;
@@ -225,16 +260,68 @@ inline const SEleccion& CEncuestaEnOrden::SCaches::Eleccion(uint32_t iEstado) {
     });
 }
 
-inline float CEncuestaEnOrden::SCaches::Valor(uint32_t iZona, uint32_t x, uint32_t y) {
-    return oValores
-        .Obtener(ClaveDeValor(iZona, x, y),
-                 [this, iZona, x, y](uint64_t /*iClave*/, SValor& oValor) {
-                     // The zone's record may have left its cache since the world asked for
-                     // it: asked again, it is the same record.
-                     SZona oZona = Zona(iZona);
-                     oValor.fValor = oZona.oAmbiente.EvaluarEn(x, y);
-                 })
-        .fValor;
+void CEncuestaEnOrden::SCaches::Evaluar(uint32_t iZona, uint64_t iPuntos,
+                                        const SPuntosDelMundo& oPuntos,
+                                        float (&afValores)[kiPuntosDelMundo][kiMaxAmbientes],
+                                        uint32_t k) {
+    float afX[kiPuntosDelMundo];
+    float afY[kiPuntosDelMundo];
+    uint8_t aiPunto[kiPuntosDelMundo];
+    uint32_t iNum = 0;
+    for (; iPuntos != 0; iPuntos &= iPuntos - 1) {
+        const auto p = static_cast<uint32_t>(__builtin_ctzll(iPuntos));
+        afX[iNum] = static_cast<float>(oPuntos.aiX[p]);
+        afY[iNum] = static_cast<float>(oPuntos.aiY[p]);
+        aiPunto[iNum++] = static_cast<uint8_t>(p);
+    }
+    // The zone's record may have left its cache since the world asked for it: asked
+    // again, it is the same record.
+    SZona oZona = Zona(iZona);
+    float afEvaluados[kiPuntosDelMundo];
+    oZona.oAmbiente.EvaluarEnPuntos(afX, afY, iNum, afEvaluados);
+    for (uint32_t i = 0; i < iNum; ++i) {
+        const uint32_t p = aiPunto[i];
+        afValores[p][k] = afEvaluados[i];
+        oValores.Guardar(ClaveDeValor(iZona, oPuntos.aiX[p], oPuntos.aiY[p])).fValor =
+            afEvaluados[i];
+    }
+}
+
+void CEncuestaEnOrden::SCaches::Campos(const uint32_t (&aiZonas)[kiMaxAmbientes],
+                                       const CAmbiente (&aLimites)[kiMaxAmbientes],
+                                       const SPuntosDelMundo& oPuntos,
+                                       float (&afCampo)[kiPuntosDelMundo]) {
+    float afValores[kiPuntosDelMundo][kiMaxAmbientes];  // of zone k where it holds point p
+    uint32_t aiMascaras[kiPuntosDelMundo];
+    uint64_t aiFaltan[kiMaxAmbientes] = {};  // each zone's points whose value is not kept
+    for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
+        const uint32_t x = oPuntos.aiX[p];
+        const uint32_t y = oPuntos.aiY[p];
+        aiMascaras[p] = ZonasConPunto(aLimites, x, y);
+        for (uint32_t iMascara = aiMascaras[p]; iMascara != 0; iMascara &= iMascara - 1) {
+            const auto k = static_cast<uint32_t>(__builtin_ctz(iMascara));
+            const SValor* pValor = oValores.Buscar(ClaveDeValor(aiZonas[k], x, y));
+            if (pValor != nullptr) {
+                afValores[p][k] = pValor->fValor;
+            } else {
+                aiFaltan[k] |= uint64_t{1} << p;
+            }
+        }
+    }
+    // Each zone's text walked once for all its points that no cache holds.
+    for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
+        if (aiFaltan[k] != 0) {
+            Evaluar(aiZonas[k], aiFaltan[k], oPuntos, afValores, k);
+        }
+    }
+    // The field as CMundo::Campo sums it: from +0.0, the zones in order.
+    for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
+        float fCampo = +0.0f;
+        for (uint32_t iMascara = aiMascaras[p]; iMascara != 0; iMascara &= iMascara - 1) {
+            fCampo = afValores[p][__builtin_ctz(iMascara)] + fCampo;
+        }
+        afCampo[p] = fCampo;
+    }
 }
 
 inline int32_t CEncuestaEnOrden::SCaches::Reaccion(uint32_t iComportamiento, float fEstimulo) {
@@ -279,21 +366,19 @@ SMundoResumido CEncuestaEnOrden::Resumir(uint32_t iSemilla) {
         iEstado = oMaterial.iFin;
     }
     const SEleccion& oEleccion = o.Eleccion(iEstado);
+    SPuntosDelMundo oPuntos;
+    for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
+        oPuntos.aiX[p] = aiX[oEleccion.aiMateriales[p]];
+        oPuntos.aiY[p] = aiY[oEleccion.aiMateriales[p]];
+    }
+    float afCampo[kiPuntosDelMundo];
+    o.Campos(aiZonas, aLimites, oPuntos, afCampo);
     int32_t aiCambio[kiMaxOrganismos];
     for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
         int32_t iCambio = 0;
         for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
-            const uint32_t m = oEleccion.aiMateriales[i * kiMaterialesPorOrganismo + j];
-            const uint32_t x = aiX[m];
-            const uint32_t y = aiY[m];
-            // The field as CMundo::Campo sums it: from +0.0, the zones in order.
-            float fCampo = +0.0f;
-            for (uint32_t iMascara = ZonasConPunto(aLimites, x, y); iMascara != 0;
-                 iMascara &= iMascara - 1) {
-                const auto k = static_cast<uint32_t>(__builtin_ctz(iMascara));
-                fCampo = o.Valor(aiZonas[k], x, y) + fCampo;
-            }
-            iCambio += o.Reaccion(aiMateriales[m], fCampo);
+            const uint32_t p = i * kiMaterialesPorOrganismo + j;
+            iCambio += o.Reaccion(aiMateriales[oEleccion.aiMateriales[p]], afCampo[p]);
         }
         aiCambio[i] = iCambio;
     }
