@@ -70,7 +70,6 @@ class CCacheDirecta {
     [[gnu::always_inline]] const TEntrada& Obtener(uint64_t iClave, FCalcular fCalcular) {
         TEntrada& oEntrada = m_aEntradas[Ranura(iClave)];
         if (__builtin_expect(oEntrada.iClave == iClave, 1)) {
-            ++m_oAciertos.iAciertos;
             return oEntrada;
         }
         return Calcular(oEntrada, iClave, fCalcular);
@@ -80,10 +79,9 @@ class CCacheDirecta {
     [[gnu::always_inline]] const TEntrada* Buscar(uint64_t iClave) {
         const TEntrada& oEntrada = m_aEntradas[Ranura(iClave)];
         if (__builtin_expect(oEntrada.iClave == iClave, 1)) {
-            ++m_oAciertos.iAciertos;
             return &oEntrada;
         }
-        ++m_oAciertos.iFallos;
+        ++m_iFallos;
         return nullptr;
     }
     TEntrada& Guardar(uint64_t iClave) {
@@ -92,7 +90,10 @@ class CCacheDirecta {
         return oEntrada;
     }
 
-    const SAciertos& Aciertos() const { return m_oAciertos; }
+    // Lookups are counted by their callers, iNum at a time, so that a lookup that finds
+    // its entry costs no count of its own; the fallos are counted here.
+    void Contar(uint64_t iNum) { m_iConsultas += iNum; }
+    SAciertos Aciertos() const { return {m_iConsultas - m_iFallos, m_iFallos}; }
     uint64_t Bytes() const { return m_aEntradas.size() * sizeof(TEntrada); }
 
   private:
@@ -100,7 +101,7 @@ class CCacheDirecta {
     template <class FCalcular>
     [[gnu::noinline, gnu::cold]] TEntrada& Calcular(TEntrada& oEntrada, uint64_t iClave,
                                                     FCalcular& fCalcular) {
-        ++m_oAciertos.iFallos;
+        ++m_iFallos;
         oEntrada.iClave = iClave;
         fCalcular(iClave, oEntrada);
         return oEntrada;
@@ -112,7 +113,8 @@ class CCacheDirecta {
 
     uint32_t m_iDesplaza;
     std::vector<TEntrada> m_aEntradas;
-    SAciertos m_oAciertos;
+    uint64_t m_iConsultas = 0;
+    uint64_t m_iFallos = 0;
 };
 
 // No state has more than 31 bits (kiBitsDeRegistro): a key no lookup asks for.
@@ -276,6 +278,7 @@ void CEncuestaEnOrden::SCaches::Evaluar(uint32_t iZona, uint64_t iPuntos,
     }
     // The zone's record may have left its cache since the world asked for it: asked
     // again, it is the same record.
+    oZonas.Contar(1);
     SZona oZona = Zona(iZona);
     float afEvaluados[kiPuntosDelMundo];
     oZona.oAmbiente.EvaluarEnPuntos(afX, afY, iNum, afEvaluados);
@@ -294,12 +297,14 @@ void CEncuestaEnOrden::SCaches::Campos(const uint32_t (&aiZonas)[kiMaxAmbientes]
     float afValores[kiPuntosDelMundo][kiMaxAmbientes];  // of zone k where it holds point p
     uint32_t aiMascaras[kiPuntosDelMundo];
     uint64_t aiFaltan[kiMaxAmbientes] = {};  // each zone's points whose value is not kept
+    uint32_t iConsultas = 0;
     for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
         const uint32_t x = oPuntos.aiX[p];
         const uint32_t y = oPuntos.aiY[p];
         aiMascaras[p] = ZonasConPunto(aLimites, x, y);
         for (uint32_t iMascara = aiMascaras[p]; iMascara != 0; iMascara &= iMascara - 1) {
             const auto k = static_cast<uint32_t>(__builtin_ctz(iMascara));
+            ++iConsultas;
             const SValor* pValor = oValores.Buscar(ClaveDeValor(aiZonas[k], x, y));
             if (pValor != nullptr) {
                 afValores[p][k] = pValor->fValor;
@@ -308,6 +313,7 @@ void CEncuestaEnOrden::SCaches::Campos(const uint32_t (&aiZonas)[kiMaxAmbientes]
             }
         }
     }
+    oValores.Contar(iConsultas);
     // Each zone's text walked once for all its points that no cache holds.
     for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
         if (aiFaltan[k] != 0) {
@@ -328,6 +334,7 @@ inline int32_t CEncuestaEnOrden::SCaches::Reaccion(uint32_t iComportamiento, flo
     return oReacciones
         .Obtener(ClaveDeReaccion(iComportamiento, fEstimulo),
                  [this, iComportamiento, fEstimulo](uint64_t /*iClave*/, SReaccion& oReaccion) {
+                     oMateriales.Contar(1);
                      const SComportamientoSorteado oSorteado = Material(iComportamiento).oSorteado;
                      oReaccion.iReaccion = ReaccionSorteada(oSorteado, fEstimulo);
                  })
@@ -341,6 +348,10 @@ CEncuestaEnOrden::~CEncuestaEnOrden() = default;
 
 SMundoResumido CEncuestaEnOrden::Resumir(uint32_t iSemilla) {
     SCaches& o = *m_pCaches;
+    o.oZonas.Contar(kiMaxAmbientes);
+    o.oMateriales.Contar(kiMaxMateriales);
+    o.oElecciones.Contar(1);
+    o.oReacciones.Contar(kiPuntosDelMundo);
     uint32_t iEstado = iSemilla & kiBitsDeRegistro;
     // The zones' states, and their bounds where the field's mask reads them.
     uint32_t aiZonas[kiMaxAmbientes];
