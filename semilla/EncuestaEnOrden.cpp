@@ -202,6 +202,8 @@ struct CEncuestaEnOrden::SCaches {
         }
     }
 
+    // The records of the world whose zones' draws start from iEstado.
+    void Registros(uint32_t iEstado, SRegistros& oRegistros);
     const SZona& Zona(uint32_t iEstado);
     const SMaterial& Material(uint32_t iEstado);
     const SEleccion& Eleccion(uint32_t iEstado);
@@ -346,50 +348,61 @@ CEncuestaEnOrden::CEncuestaEnOrden(const SCapacidades& oCapacidades)
 
 CEncuestaEnOrden::~CEncuestaEnOrden() = default;
 
-SMundoResumido CEncuestaEnOrden::Resumir(uint32_t iSemilla) {
-    SCaches& o = *m_pCaches;
-    o.oZonas.Contar(kiMaxAmbientes);
-    o.oMateriales.Contar(kiMaxMateriales);
-    o.oElecciones.Contar(1);
-    o.oReacciones.Contar(kiPuntosDelMundo);
-    uint32_t iEstado = iSemilla & kiBitsDeRegistro;
-    // The zones' states, and their bounds where the field's mask reads them.
+// A world's records as the caches give them: its zones' states, with their bounds where the
+// field's mask reads them, and its materials' states and points, each the state after the
+// one before; the state after the last material, which the picks start from.
+struct CEncuestaEnOrden::SRegistros {
     uint32_t aiZonas[kiMaxAmbientes];
     CAmbiente aLimites[kiMaxAmbientes];
-    for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
-        const SZona& oZona = o.Zona(iEstado);
-        aiZonas[k] = iEstado;
-        aLimites[k].m_iXini = oZona.oAmbiente.m_iXini;
-        aLimites[k].m_iYini = oZona.oAmbiente.m_iYini;
-        aLimites[k].m_iXfin = oZona.oAmbiente.m_iXfin;
-        aLimites[k].m_iYfin = oZona.oAmbiente.m_iYfin;
-        iEstado = oZona.iFin;
-    }
-    // The materials' states and points.
     uint32_t aiMateriales[kiMaxMateriales];
     uint8_t aiX[kiMaxMateriales];
     uint8_t aiY[kiMaxMateriales];
+    uint32_t iEstado;
+};
+
+inline void CEncuestaEnOrden::SCaches::Registros(uint32_t iEstado, SRegistros& oRegistros) {
+    oZonas.Contar(kiMaxAmbientes);
+    for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
+        const SZona& oZona = Zona(iEstado);
+        oRegistros.aiZonas[k] = iEstado;
+        CAmbiente& oLimites = oRegistros.aLimites[k];
+        oLimites.m_iXini = oZona.oAmbiente.m_iXini;
+        oLimites.m_iYini = oZona.oAmbiente.m_iYini;
+        oLimites.m_iXfin = oZona.oAmbiente.m_iXfin;
+        oLimites.m_iYfin = oZona.oAmbiente.m_iYfin;
+        iEstado = oZona.iFin;
+    }
+    oMateriales.Contar(kiMaxMateriales);
     for (uint32_t i = 0; i < kiMaxMateriales; ++i) {
-        const SMaterial& oMaterial = o.Material(iEstado);
-        aiMateriales[i] = iEstado;
-        aiX[i] = oMaterial.iX;
-        aiY[i] = oMaterial.iY;
+        const SMaterial& oMaterial = Material(iEstado);
+        oRegistros.aiMateriales[i] = iEstado;
+        oRegistros.aiX[i] = oMaterial.iX;
+        oRegistros.aiY[i] = oMaterial.iY;
         iEstado = oMaterial.iFin;
     }
-    const SEleccion& oEleccion = o.Eleccion(iEstado);
-    SPuntosDelMundo oPuntos;
+    oRegistros.iEstado = iEstado;
+}
+
+SMundoResumido CEncuestaEnOrden::Resumir(uint32_t iSemilla) {
+    SCaches& o = *m_pCaches;
+    SRegistros oRegistros;
+    o.Registros(iSemilla & kiBitsDeRegistro, oRegistros);
+    o.oElecciones.Contar(1);
+    const SEleccion& oEleccion = o.Eleccion(oRegistros.iEstado);
+    SPuntosDelMundo oPuntos{};
     for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
-        oPuntos.aiX[p] = aiX[oEleccion.aiMateriales[p]];
-        oPuntos.aiY[p] = aiY[oEleccion.aiMateriales[p]];
+        oPuntos.aiX[p] = oRegistros.aiX[oEleccion.aiMateriales[p]];
+        oPuntos.aiY[p] = oRegistros.aiY[oEleccion.aiMateriales[p]];
     }
     float afCampo[kiPuntosDelMundo];
-    o.Campos(aiZonas, aLimites, oPuntos, afCampo);
+    o.Campos(oRegistros.aiZonas, oRegistros.aLimites, oPuntos, afCampo);
+    o.oReacciones.Contar(kiPuntosDelMundo);
     int32_t aiCambio[kiMaxOrganismos];
     for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
         int32_t iCambio = 0;
         for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
             const uint32_t p = i * kiMaterialesPorOrganismo + j;
-            iCambio += o.Reaccion(aiMateriales[oEleccion.aiMateriales[p]], afCampo[p]);
+            iCambio += o.Reaccion(oRegistros.aiMateriales[oEleccion.aiMateriales[p]], afCampo[p]);
         }
         aiCambio[i] = iCambio;
     }

@@ -77,6 +77,7 @@ class CEncuestaEnOrden {
 
   private:
     struct SCaches;
+    struct SRegistros;
     std::unique_ptr<SCaches> m_pCaches;
 };
 
