@@ -9,13 +9,13 @@
 #include "semilla/Reparto.h"
 #include "simulation/CAmbiente.h"
 #include "simulation/CMaterial.h"
+#include "simulation/CMundo.h"
 #include "simulation/COrganismo.h"
 
 namespace {
 
 constexpr size_t kiCifrasInt = 11;  // "-2147483648"
 constexpr size_t kiLongitudTexto = kiLongitudExpresion - 1;
-constexpr size_t kiLineasPorAmbiente = 5;  // four lines and an empty one
 
 // The copies of mundo's bytes that a conversion leaves.
 const char kOUtf8[] = "\xC3\xB3";          // "ó" in UTF-8
@@ -24,6 +24,74 @@ constexpr char kcO = '\xF3';               // "ó" as mundo writes it, ISO-8859-
 
 constexpr size_t Largo(const char* sTexto) {
     return std::char_traits<char>::length(sTexto);
+}
+
+// The digits of i.
+constexpr size_t Cifras(uint32_t i) {
+    return i < 10 ? 1 : 1 + Cifras(i / 10);
+}
+
+// The longest text the report format sFormato prints: each %s a generated text, each %d
+// an int of at most iCifras characters.
+constexpr size_t LargoMaximo(const char* sFormato, size_t iCifras = kiCifrasInt) {
+    size_t iLargo = 0;
+    for (const char* p = sFormato; *p != '\0'; ++p) {
+        if (p[0] == '%' && (p[1] == 'd' || p[1] == 's')) {
+            iLargo += p[1] == 's' ? kiLongitudTexto : iCifras;
+            ++p;
+        } else {
+            ++iLargo;
+        }
+    }
+    return iLargo;
+}
+
+constexpr size_t Lineas(const char* sFormato) {
+    size_t iLineas = 0;
+    for (const char* p = sFormato; *p != '\0'; ++p) {
+        iLineas += *p == '\n' ? 1 : 0;
+    }
+    return iLineas;
+}
+
+// A zone's report, as CAmbiente::Inicializar prints it.
+constexpr const char* kasInformeDeZona[] = {CAmbiente::ksInformeNumero, CAmbiente::ksInformeInicio,
+                                            CAmbiente::ksInformeFin, CAmbiente::ksInformeExpresion};
+
+// LargoMaximo measures %d and %s alone: a report format with another conversion would be
+// measured short.
+constexpr bool SoloEnterosYTextos(const char* sFormato) {
+    for (const char* p = sFormato; *p != '\0'; ++p) {
+        if (*p == '%' && p[1] != 'd' && p[1] != 's') {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(SoloEnterosYTextos(CAmbiente::ksInformeNumero) &&
+                  SoloEnterosYTextos(CAmbiente::ksInformeInicio) &&
+                  SoloEnterosYTextos(CAmbiente::ksInformeFin) &&
+                  SoloEnterosYTextos(CAmbiente::ksInformeExpresion) &&
+                  SoloEnterosYTextos(CMaterial::ksInforme) &&
+                  SoloEnterosYTextos(CMundo::ksSobreviven) &&
+                  SoloEnterosYTextos(CMundo::ksSobreviviente) &&
+                  SoloEnterosYTextos(CMundo::ksFinal),
+              "every report format measured whole");
+
+constexpr size_t LargoMaximoDeZona() {
+    size_t iLargo = 0;
+    for (const char* sFormato : kasInformeDeZona) {
+        iLargo += LargoMaximo(sFormato);
+    }
+    return iLargo;
+}
+
+constexpr size_t LineasDeZona() {
+    size_t iLineas = 0;
+    for (const char* sFormato : kasInformeDeZona) {
+        iLineas += Lineas(sFormato);
+    }
+    return iLineas;
 }
 
 // The longest run: the latest generation of death of any change a generation.
@@ -44,7 +112,8 @@ size_t LineasDeSobrevivientes() {
 }
 
 size_t LineasMaximas() {
-    return kiMaxAmbientes * kiLineasPorAmbiente + kiMaxMateriales + LineasDeSobrevivientes() + 1;
+    return kiMaxAmbientes * LineasDeZona() + kiMaxMateriales * Lineas(CMaterial::ksInforme) +
+           LineasDeSobrevivientes() * Lineas(CMundo::ksSobreviven) + Lineas(CMundo::ksFinal);
 }
 
 bool EmpiezaIgual(const std::string& sUno, const std::string& sOtro) {
@@ -133,14 +202,12 @@ std::vector<SHallazgo> BuscarEnBloque(const std::string& sGuardado, SBloque oBlo
 }  // namespace
 
 size_t LongitudMaximaSalida() {
-    const size_t iAmbiente = Largo("Este es el ambiente []\n") + kiCifrasInt +
-                             2 * (Largo("m_iXini=[] m_iYini=[]\n") + 2 * kiCifrasInt) +
-                             Largo("Expresi\xF3n []\n\n") + kiLongitudTexto;
-    const size_t iMaterial = Largo("Material [] m_iPosX=[] m_iPosY=[] Comportamiento []\n") +
-                             3 * kiCifrasInt + kiLongitudTexto;
-    const size_t iSobrevivientes = Largo("\nSobreviven: ") + kiMaxOrganismos * Largo("9,");
-    return kiMaxAmbientes * iAmbiente + kiMaxMateriales * iMaterial +
-           LineasDeSobrevivientes() * iSobrevivientes + Largo("\n");
+    const size_t iSobrevivientes =
+        LargoMaximo(CMundo::ksSobreviven) +
+        kiMaxOrganismos * LargoMaximo(CMundo::ksSobreviviente, Cifras(kiMaxOrganismos - 1));
+    return kiMaxAmbientes * LargoMaximoDeZona() +
+           kiMaxMateriales * LargoMaximo(CMaterial::ksInforme) +
+           LineasDeSobrevivientes() * iSobrevivientes + LargoMaximo(CMundo::ksFinal);
 }
 
 size_t LongitudMaximaCopia() {

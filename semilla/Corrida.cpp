@@ -1,7 +1,6 @@
 #include "semilla/Corrida.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <utility>
 
 #include "common/Azar.h"
@@ -43,11 +42,12 @@ uint32_t MuerteDeCambio(int32_t iCambio) {
 namespace {
 
 // The survey of a world set up by PoblarSinTextos.
-SMundoResumido Resumir(CMundo& oMundo) {
+SMundoResumido Resumir(SMundoEncuestado& oEncuestado) {
     SMundoResumido oResumen;
     // Each stimulus is the field at a material's point: the fifty points of a world are
     // asked together, so that each zone text is walked once for all the points inside it.
-    oMundo.CambiosPorGeneracionSinTextos(oResumen.aCambio);
+    CambiosPorGeneracionSinTextos(oEncuestado, oResumen.aCambio);
+    const CMundo& oMundo = oEncuestado.oMundo;
     for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
         oResumen.aMuerte[i] = oMundo.m_aOrganismos[i].GeneracionDeMuerte(oResumen.aCambio[i]);
         oResumen.iGeneraciones = std::max(oResumen.iGeneraciones, oResumen.aMuerte[i]);
@@ -56,13 +56,6 @@ SMundoResumido Resumir(CMundo& oMundo) {
 }
 
 // The worlds whose materials are set up together, each to be set up from its own seed.
-struct SMundosEnCarriles {
-    CMundo ao[kiMundosEnCarriles];
-};
-template <size_t... K>
-SMundosEnCarriles MundosSinReloj(std::index_sequence<K...> /*iMundos*/) {
-    return {{(static_cast<void>(K), CMundo::SinReloj())...}};
-}
 
 // ResumirSemilla of kiMundosEnCarriles seeds in a row from iPrimera into aResumenes, the
 // materials of the eight worlds set up together between their zones and their organisms.
@@ -70,19 +63,19 @@ SMundosEnCarriles MundosSinReloj(std::index_sequence<K...> /*iMundos*/) {
 // by itself.
 void ResumirEnCarriles(uint32_t iPrimera, SMundoResumido* aResumenes) {
     CSalidaDescartada oSilencio;
-    SMundosEnCarriles oMundos = MundosSinReloj(std::make_index_sequence<kiMundosEnCarriles>());
+    SMundoEncuestado aMundos[kiMundosEnCarriles];
     uint32_t aiEstados[kiMundosEnCarriles];
     for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-        aiEstados[k] = oMundos.ao[k].PoblarZonas(iPrimera + k);
+        aiEstados[k] = aMundos[k].oMundo.PoblarZonas(iPrimera + k);
     }
-    const uint32_t iSolos = SortearMaterialesEnCarriles(aiEstados, oMundos.ao);
+    const uint32_t iSolos = SortearMaterialesEnCarriles(aiEstados, aMundos);
     for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
         if ((iSolos >> k & 1u) != 0) {
             aResumenes[k] = ResumirSemilla(iPrimera + k);
             continue;
         }
-        oMundos.ao[k].PoblarOrganismos(aiEstados[k]);
-        aResumenes[k] = Resumir(oMundos.ao[k]);
+        aMundos[k].oMundo.PoblarOrganismos(aiEstados[k]);
+        aResumenes[k] = Resumir(aMundos[k]);
     }
 }
 
@@ -90,9 +83,10 @@ void ResumirEnCarriles(uint32_t iPrimera, SMundoResumido* aResumenes) {
 
 SMundoResumido ResumirSemilla(TSegundos tSemilla) {
     CSalidaDescartada oSilencio;
-    CMundo oMundo = CMundo::SinReloj();
-    oMundo.PoblarSinTextos(tSemilla);  // no behaviour is shown: each is computed from its draws
-    return Resumir(oMundo);
+    SMundoEncuestado oEncuestado;
+    PoblarSinTextos(oEncuestado,
+                    tSemilla);  // no behaviour is shown: each is computed from its draws
+    return Resumir(oEncuestado);
 }
 
 void ResumirSemillas(uint32_t iPrimera, uint32_t iNumSemillas, SMundoResumido* aResumenes) {

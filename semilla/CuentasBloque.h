@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -32,9 +33,11 @@ struct SHistogramaFijo {
     }
 };
 
-// The generations of a world's run and of an organism's death lie in 9 to 51, a change
-// in -5 to +5.
-constexpr int64_t kiMaxGeneracionFija = 63;
+// The latest generation of an organism's death, and so of a world's run: one unit a
+// generation toward the farther bound, crossed one generation after it is reached. A
+// change lies within one unit per material of 0.
+constexpr int64_t kiMaxGeneracionFija =
+    std::max(kiEnergiaMaxima - kiEnergiaInicial, kiEnergiaInicial - kiEnergiaMinima) + 1;
 constexpr int64_t kiMaxCambioFijo = kiMaterialesPorOrganismo;
 
 // What a block adds to the survey, counted in fixed arrays and turned into a summary once

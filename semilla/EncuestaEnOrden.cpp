@@ -7,6 +7,8 @@
 #include "simulation/CAmbiente.h"
 #include "simulation/CMaterial.h"
 #include "simulation/CMundo.h"
+#include "simulation/MundoEncuestado.h"
+#include "simulation/ZonasConPunto.h"
 
 uint32_t EstadoTrasPasos(uint32_t iEstado, uint64_t iPasos) {
     // (a, c) is the affine map of 2^i steps while the bits of iPasos are taken from the
@@ -177,15 +179,6 @@ uint64_t ClaveDeReaccion(uint32_t iComportamiento, float fEstimulo) {
     return uint64_t{iComportamiento} << 32 | iBits;
 }
 
-// The mask of the zones that contain (x, y), in the form the field takes.
-uint32_t ZonasConPunto(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t x, uint32_t y) {
-#ifdef __SSE2__
-    return ZonasConPuntoSSE2(aZonas, kiMaxAmbientes, x, y);
-#else
-    return ZonasConPuntoLlano(aZonas, kiMaxAmbientes, x, y);
-#endif
-}
-
 }  // namespace
 
 struct CEncuestaEnOrden::SCaches {
@@ -243,11 +236,10 @@ inline const SMaterial& CEncuestaEnOrden::SCaches::Material(uint32_t iEstado) {
     return oMateriales.Obtener(iEstado, [](uint64_t iClave, SMaterial& oEntrada) {
         SembrarAzar(static_cast<uint32_t>(iClave));
         CMaterial oMaterial;
-        oMaterial.InicializarSinTexto(0, 0, 0, kiLadoCampo, kiLadoCampo);
+        InicializarSinTexto(oMaterial, oEntrada.oSorteado, 0, 0, 0, kiLadoCampo, kiLadoCampo);
         oEntrada.iFin = LeerEstadoAzar() & kiBitsDeRegistro;
         oEntrada.iX = static_cast<uint8_t>(oMaterial.m_iPosX);
         oEntrada.iY = static_cast<uint8_t>(oMaterial.m_iPosY);
-        oEntrada.oSorteado = oMaterial.m_oSorteado;
     });
 }
 
@@ -303,7 +295,7 @@ void CEncuestaEnOrden::SCaches::Campos(const uint32_t (&aiZonas)[kiMaxAmbientes]
     for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
         const uint32_t x = oPuntos.aiX[p];
         const uint32_t y = oPuntos.aiY[p];
-        aiMascaras[p] = ZonasConPunto(aLimites, x, y);
+        aiMascaras[p] = ZonasConPunto(aLimites, kiMaxAmbientes, x, y);
         for (uint32_t iMascara = aiMascaras[p]; iMascara != 0; iMascara &= iMascara - 1) {
             const auto k = static_cast<uint32_t>(__builtin_ctz(iMascara));
             ++iConsultas;

@@ -28,10 +28,10 @@ void CAmbiente::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t 
     if (SalidaDescartada()) {
         return;  // nothing to format
     }
-    Imprimir("Este es el ambiente [%d]\n", static_cast<int>(m_iId));
-    Imprimir("m_iXini=[%d] m_iYini=[%d]\n", static_cast<int>(m_iXini), static_cast<int>(m_iYini));
-    Imprimir("m_iXfin=[%d] m_iYfin=[%d]\n", static_cast<int>(m_iXfin), static_cast<int>(m_iYfin));
-    Imprimir("Expresi\xF3n [%s]\n\n", m_sExpresion);  // 0xF3: "o" with acute, ISO-8859-1
+    Imprimir(ksInformeNumero, static_cast<int>(m_iId));
+    Imprimir(ksInformeInicio, static_cast<int>(m_iXini), static_cast<int>(m_iYini));
+    Imprimir(ksInformeFin, static_cast<int>(m_iXfin), static_cast<int>(m_iYfin));
+    Imprimir(ksInformeExpresion, m_sExpresion);
 }
 
 float CAmbiente::EvaluarEn(uint32_t x, uint32_t y) {

@@ -26,6 +26,13 @@ class CAmbiente {
     // Draws the rectangle within [xmin, xmax) x [ymin, ymax), at least two points wide and
     // high, and the expression; prints the zone's four report lines.
     void Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
+    // The report's lines, in the order Inicializar prints them: the zone's number, its
+    // first corner, its last corner, and its expression with an empty line after it.
+    static constexpr char ksInformeNumero[] = "Este es el ambiente [%d]\n";
+    static constexpr char ksInformeInicio[] = "m_iXini=[%d] m_iYini=[%d]\n";
+    static constexpr char ksInformeFin[] = "m_iXfin=[%d] m_iYfin=[%d]\n";
+    static constexpr char ksInformeExpresion[] =
+        "Expresi\xF3n [%s]\n\n";  // 0xF3: ISO-8859-1 "o" with acute
 
     // 1 when (x, y) lies in the rectangle, edges and corners included; otherwise 0: the
     // rule of DentroDelRectangulo, which the field's fast forms follow too (CMundo.cpp).

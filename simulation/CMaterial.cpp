@@ -21,20 +21,8 @@ void CMaterial::Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t 
     if (SalidaDescartada()) {
         return;  // nothing to format
     }
-    Imprimir("Material [%d] m_iPosX=[%d] m_iPosY=[%d] Comportamiento [%s]\n",
-             static_cast<int>(m_iId), static_cast<int>(m_iPosX), static_cast<int>(m_iPosY),
-             m_sComportamiento);
-}
-
-void CMaterial::InicializarSinTexto(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
-                                    uint32_t ymax) {
-    SortearPunto(id, xmin, ymin, xmax, ymax);
-    m_sComportamiento[0] = '\0';  // not written
-    SortearComportamiento(m_oSorteado);
-}
-
-int32_t CMaterial::ReaccionSinTexto(float fEstimulo) const {
-    return ReaccionSorteada(m_oSorteado, fEstimulo);
+    Imprimir(ksInforme, static_cast<int>(m_iId), static_cast<int>(m_iPosX),
+             static_cast<int>(m_iPosY), m_sComportamiento);
 }
 
 int32_t CMaterial::Reaccion(float fEstimulo) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "expressions/ComportamientoSorteado.h"
 #include "simulation/CAmbiente.h"
 
 // A material: a point of the field carrying a behaviour expression in x.
@@ -11,25 +10,20 @@ class CMaterial {
     // Draws the point within [xmin, xmax) x [ymin, ymax) and the behaviour; prints the
     // material's report line.
     void Inicializar(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
+    // The report's line: the material's number, its point and its behaviour.
+    static constexpr char ksInforme[] =
+        "Material [%d] m_iPosX=[%d] m_iPosY=[%d] Comportamiento [%s]\n";
 
     // +1 when the behaviour at x = fEstimulo, y = 0 is above zero; -1 otherwise (zero of
     // either sign, negative, not a number, or a division by zero).
     int32_t Reaccion(float fEstimulo);
-    // As Inicializar with printing discarded, but the behaviour is not written: its draws
-    // are taken and what they pick is kept, from which ReaccionSinTexto gives what
-    // Reaccion would.
-    void InicializarSinTexto(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax,
-                             uint32_t ymax);
-    int32_t ReaccionSinTexto(float fEstimulo) const;
+    // The number and the point, drawn, and no organism yet: the start of Inicializar and
+    // of the survey's set-up (simulation/MundoEncuestado.h).
+    void SortearPunto(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
 
     uint32_t m_iId;
     uint32_t m_iPosX;
     uint32_t m_iPosY;
     char m_sComportamiento[kiLongitudExpresion];
-    uint32_t m_bAsignado;                 // 1 once an organism has taken the material
-    SComportamientoSorteado m_oSorteado;  // set by InicializarSinTexto alone
-
-  private:
-    // The number and the point, drawn, and no organism yet: the start of both set-ups.
-    void SortearPunto(uint32_t id, uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax);
+    uint32_t m_bAsignado;  // 1 once an organism has taken the material
 };

@@ -104,35 +104,35 @@ struct SRegistros {
     }
 
     SComportamientoSorteado& Sorteado(uint32_t k) {
-        return aMundos[k].m_aMateriales[iMaterial].m_oSorteado;
+        return aMundos[k].aSorteados[iMaterial];
     }
 
-    CMundo (&aMundos)[kiMundosEnCarriles];
+    SMundoEncuestado (&aMundos)[kiMundosEnCarriles];
     uint32_t iMaterial;
 };
 
 // The point of material i in every lane, as SortearPunto draws it in a field from 0, and
 // the state its behaviour's draws start from.
-MUNDO_EN_CARRILES void SortearPuntos(VCarriles& vEstado, CMundo (&aMundos)[kiMundosEnCarriles],
-                                     uint32_t i) {
+MUNDO_EN_CARRILES void SortearPuntos(VCarriles& vEstado,
+                                     SMundoEncuestado (&aMundos)[kiMundosEnCarriles], uint32_t i) {
     vEstado = carriles::SiguienteEstadoAzar(vEstado);
     const VCarriles vX = carriles::RestoDeSorteo<kiLadoCampo>(carriles::SorteoDeEstado(vEstado));
     vEstado = carriles::SiguienteEstadoAzar(vEstado);
     const VCarriles vY = carriles::RestoDeSorteo<kiLadoCampo>(carriles::SorteoDeEstado(vEstado));
 #pragma GCC unroll 8
     for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-        CMaterial& oMaterial = aMundos[k].m_aMateriales[i];
+        CMaterial& oMaterial = aMundos[k].oMundo.m_aMateriales[i];
         oMaterial.m_iId = i;
         oMaterial.m_iPosX = vX[k];
         oMaterial.m_iPosY = vY[k];
         oMaterial.m_bAsignado = 0;
         oMaterial.m_sComportamiento[0] = '\0';  // not written
-        oMaterial.m_oSorteado.iEstado = vEstado[k];
+        aMundos[k].aSorteados[i].iEstado = vEstado[k];
     }
 }
 
 [[gnu::target("avx2")]] uint32_t SortearEnCarriles(uint32_t (&aiEstados)[kiMundosEnCarriles],
-                                                   CMundo (&aMundos)[kiMundosEnCarriles],
+                                                   SMundoEncuestado (&aMundos)[kiMundosEnCarriles],
                                                    uint32_t iNumMateriales) {
     VCarriles vEstado = Cargar(aiEstados);
     VMascara mRepetir{};
@@ -159,14 +159,16 @@ uint64_t MundosSorteadosEnCarriles() {
 }
 
 uint32_t SortearMaterialesEnCarriles(uint32_t (&aiEstados)[kiMundosEnCarriles],
-                                     CMundo (&aMundos)[kiMundosEnCarriles]) {
-    for (const CMundo& oMundo : aMundos) {
-        assert(oMundo.m_iNumMateriales == aMundos[0].m_iNumMateriales);
+                                     SMundoEncuestado (&aMundos)[kiMundosEnCarriles]) {
+    for (const SMundoEncuestado& oEncuestado : aMundos) {
+        const CMundo& oMundo = oEncuestado.oMundo;
+        assert(oMundo.m_iNumMateriales == aMundos[0].oMundo.m_iNumMateriales);
         assert(oMundo.m_iXmin == 0 && oMundo.m_iYmin == 0 && oMundo.m_iXmax == kiLadoCampo &&
                oMundo.m_iYmax == kiLadoCampo);
         static_cast<void>(oMundo);
     }
-    const uint32_t iSolos = SortearEnCarriles(aiEstados, aMundos, aMundos[0].m_iNumMateriales);
+    const uint32_t iSolos =
+        SortearEnCarriles(aiEstados, aMundos, aMundos[0].oMundo.m_iNumMateriales);
     tiMundosEnCarriles += kiMundosEnCarriles - static_cast<uint32_t>(__builtin_popcount(iSolos));
     return iSolos;
 }
@@ -182,7 +184,7 @@ uint64_t MundosSorteadosEnCarriles() {
 }
 
 uint32_t SortearMaterialesEnCarriles(uint32_t (&/*aiEstados*/)[kiMundosEnCarriles],
-                                     CMundo (&/*aMundos*/)[kiMundosEnCarriles]) {
+                                     SMundoEncuestado (&/*aMundos*/)[kiMundosEnCarriles]) {
     return (1u << kiMundosEnCarriles) - 1;  // every world by itself
 }
 

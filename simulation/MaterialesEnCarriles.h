@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "simulation/CMundo.h"
+#include "simulation/MundoEncuestado.h"
 
 // The materials of several worlds set up at once, one world in each lane of the vector
 // registers: a world's draws are a chain in which every state waits for the one before,
@@ -25,7 +25,7 @@ bool HayCarriles();
 uint64_t MundosSorteadosEnCarriles();
 
 // The materials of kiMundosEnCarriles worlds, as PoblarSinTextos sets them up by
-// CMaterial::InicializarSinTexto: lane k draws from aiEstados[k], the state the zones of
+// InicializarSinTexto: lane k draws from aiEstados[k], the state the zones of
 // aMundos[k] leave, writes its materials and leaves in aiEstados[k] the state after them.
 // The worlds have the same number of materials and the field's bounds from 0 to
 // kiLadoCampo, as every CMundo has. Returns the lanes, a bit each, where a behaviour's
@@ -33,4 +33,4 @@ uint64_t MundosSorteadosEnCarriles();
 // materials and states are not set, and those worlds are to be set up by themselves; every
 // lane where !HayCarriles().
 uint32_t SortearMaterialesEnCarriles(uint32_t (&aiEstados)[kiMundosEnCarriles],
-                                     CMundo (&aMundos)[kiMundosEnCarriles]);
+                                     SMundoEncuestado (&aMundos)[kiMundosEnCarriles]);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "apoyo/Flotantes.h"
+#include "simulation/MundoEncuestado.h"
+#include "simulation/ZonasConPunto.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
@@ -25,7 +27,7 @@ float CampoEnCopias(CMundo& oMundo, uint32_t x, uint32_t y, uint32_t iVeces) {
     const std::vector<uint32_t> aiX(iVeces, x);
     const std::vector<uint32_t> aiY(iVeces, y);
     std::vector<float> afCampo(iVeces);
-    oMundo.CampoEnPuntos(aiX.data(), aiY.data(), iVeces, afCampo.data());
+    CampoEnPuntos(oMundo, aiX.data(), aiY.data(), iVeces, afCampo.data());
     for (float fCampo : afCampo) {
         EXPECT_EQ(Bits(fCampo), Bits(afCampo[0]));
     }
@@ -167,8 +169,8 @@ TEST(CampoDeMundos, DaLaSumaDeTodasLasZonasEnOrden) {
             }
         }
         std::vector<float> afCampo(aiX.size());
-        oMundo.CampoEnPuntos(aiX.data(), aiY.data(), static_cast<uint32_t>(aiX.size()),
-                             afCampo.data());
+        CampoEnPuntos(oMundo, aiX.data(), aiY.data(), static_cast<uint32_t>(aiX.size()),
+                      afCampo.data());
         for (size_t i = 0; i < aiX.size(); ++i) {
             const float fEsperado = CampoZonaPorZona(oMundo, aiX[i], aiY[i]);
             ASSERT_TRUE(MismoValor(afCampo[i], fEsperado))
@@ -195,7 +197,7 @@ TEST(CampoDeMundos, LosCambiosJuntosSonLosDeCadaOrganismo) {
         SCOPED_TRACE(tSemilla);
         CMundo oMundo = MundoDeSemilla(tSemilla);
         int32_t aiCambios[kiMaxOrganismos];
-        oMundo.CambiosPorGeneracion(aiCambios);
+        CambiosPorGeneracion(oMundo, aiCambios);
         for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
             ASSERT_EQ(aiCambios[i], oMundo.CambioPorGeneracion(oMundo.m_aOrganismos[i]))
                 << "organism " << i;
@@ -240,8 +242,8 @@ TEST_F(CCampoHecho, EnPuntosConLimitesExtremos) {
         // Places past the points asked, which nothing may write.
         constexpr float kfIntacto = -12345.0f;
         std::vector<float> afCampo(aiX.size() + 4, kfIntacto);
-        m_oMundo.CampoEnPuntos(aiX.data(), aiY.data(), static_cast<uint32_t>(aiX.size()),
-                               afCampo.data());
+        CampoEnPuntos(m_oMundo, aiX.data(), aiY.data(), static_cast<uint32_t>(aiX.size()),
+                      afCampo.data());
         for (size_t i = aiX.size(); i < afCampo.size(); ++i) {
             ASSERT_EQ(Bits(afCampo[i]), Bits(kfIntacto)) << "set " << iJuego << ", place " << i;
         }

@@ -54,11 +54,11 @@ CMundo MundoConTextos(TSegundos tSemilla, uint32_t* piEstado) {
     *piEstado = oMundo.PoblarConSemilla(tSemilla);
     return oMundo;
 }
-CMundo MundoSinTextos(TSegundos tSemilla, uint32_t* piEstado) {
+SMundoEncuestado MundoSinTextos(TSegundos tSemilla, uint32_t* piEstado) {
     CSalidaDescartada oSilencio;
-    CMundo oMundo = CMundo::SinReloj();
-    *piEstado = oMundo.PoblarSinTextos(tSemilla);
-    return oMundo;
+    SMundoEncuestado oEncuestado;
+    *piEstado = PoblarSinTextos(oEncuestado, tSemilla);
+    return oEncuestado;
 }
 
 }  // namespace
@@ -123,7 +123,8 @@ TEST(PoblarSinTextos, DaLosCambiosDelMundoConTextos) {
         uint32_t iEstadoTras = 0;
         uint32_t iEstadoSinTextos = 0;
         CMundo oMundo = MundoConTextos(iSemilla, &iEstadoTras);
-        CMundo oSinTextos = MundoSinTextos(iSemilla, &iEstadoSinTextos);
+        SMundoEncuestado oEncuestado = MundoSinTextos(iSemilla, &iEstadoSinTextos);
+        const CMundo& oSinTextos = oEncuestado.oMundo;
         ASSERT_EQ(iEstadoSinTextos, iEstadoTras) << iSemilla;
         for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
             ASSERT_STREQ(oSinTextos.m_aAmbientes[k].m_sExpresion,
@@ -135,8 +136,8 @@ TEST(PoblarSinTextos, DaLosCambiosDelMundoConTextos) {
         }
         int32_t aiCambios[kiMaxOrganismos];
         int32_t aiSinTextos[kiMaxOrganismos];
-        oMundo.CambiosPorGeneracion(aiCambios);
-        oSinTextos.CambiosPorGeneracionSinTextos(aiSinTextos);
+        CambiosPorGeneracion(oMundo, aiCambios);
+        CambiosPorGeneracionSinTextos(oEncuestado, aiSinTextos);
         for (uint32_t o = 0; o < kiMaxOrganismos; ++o) {
             ASSERT_EQ(std::memcmp(oSinTextos.m_aOrganismos[o].m_iMateriales,
                                   oMundo.m_aOrganismos[o].m_iMateriales,
@@ -173,7 +174,7 @@ bool ProcesadorConAVX2() {
 
 // Room for eight worlds whose materials the lanes set up.
 struct SMundos {
-    CMundo ao[kiMundosEnCarriles];
+    SMundoEncuestado ao[kiMundosEnCarriles];
 };
 
 // The lanes' materials against InicializarSinTexto, one material after another from each
@@ -190,10 +191,10 @@ void CompararConInicializarSinTexto(const uint32_t (&aiInicio)[kiMundosEnCarrile
         SembrarAzar(aiInicio[k]);
         for (uint32_t i = 0; i < kiMaxMateriales; ++i) {
             CMaterial oEsperado;
-            oEsperado.InicializarSinTexto(i, 0, 0, kiLadoCampo, kiLadoCampo);
-            const CMaterial& oMaterial = oMundos.ao[k].m_aMateriales[i];
-            const SComportamientoSorteado& oSorteado = oMaterial.m_oSorteado;
-            const SComportamientoSorteado& oSorteadoEsperado = oEsperado.m_oSorteado;
+            SComportamientoSorteado oSorteadoEsperado;
+            InicializarSinTexto(oEsperado, oSorteadoEsperado, i, 0, 0, kiLadoCampo, kiLadoCampo);
+            const CMaterial& oMaterial = oMundos.ao[k].oMundo.m_aMateriales[i];
+            const SComportamientoSorteado& oSorteado = oMundos.ao[k].aSorteados[i];
             SCOPED_TRACE(testing::Message()
                          << "lane " << k << " from " << aiInicio[k] << ", material " << i);
             ASSERT_EQ(oMaterial.m_iId, i);
@@ -270,7 +271,7 @@ TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
             }
             aiInicio[k] = fAntesDelPunto(iEstado);
             ASSERT_NO_FATAL_FAILURE(fProbar(aiInicio, 0));
-            ASSERT_TRUE(pMundos->ao[k].m_aMateriales[0].m_oSorteado.bComoTexto);
+            ASSERT_TRUE(pMundos->ao[k].aSorteados[0].bComoTexto);
         }
     }
 }

@@ -1,0 +1,136 @@
+#include "simulation/MundoEncuestado.h"
+
+#include <algorithm>
+
+#include "common/Azar.h"
+#include "simulation/ZonasConPunto.h"
+
+// The draws hold nothing defined until the set-up writes them: clearing them for every
+// world of a survey would be work that it undoes.
+// cppcheck-suppress uninitMemberVar
+SMundoEncuestado::SMundoEncuestado() : oMundo(CMundo::SinReloj()) {}
+
+void InicializarSinTexto(CMaterial& oMaterial, SComportamientoSorteado& oSorteado, uint32_t id,
+                         uint32_t xmin, uint32_t ymin, uint32_t xmax, uint32_t ymax) {
+    oMaterial.SortearPunto(id, xmin, ymin, xmax, ymax);
+    oMaterial.m_sComportamiento[0] = '\0';  // not written
+    SortearComportamiento(oSorteado);
+}
+
+namespace {
+
+// CMundo::PoblarMateriales by InicializarSinTexto.
+uint32_t PoblarMaterialesSinTextos(SMundoEncuestado& oEncuestado, uint32_t iEstado) {
+    CMundo& oMundo = oEncuestado.oMundo;
+    SembrarAzar(iEstado);
+    for (uint32_t i = 0; i < oMundo.m_iNumMateriales; ++i) {
+        InicializarSinTexto(oMundo.m_aMateriales[i], oEncuestado.aSorteados[i], i, oMundo.m_iXmin,
+                            oMundo.m_iYmin, oMundo.m_iXmax, oMundo.m_iYmax);
+    }
+    return LeerEstadoAzar();
+}
+
+}  // namespace
+
+uint32_t PoblarSinTextos(SMundoEncuestado& oEncuestado, TSegundos tSemilla) {
+    CMundo& oMundo = oEncuestado.oMundo;
+    return oMundo.PoblarOrganismos(
+        PoblarMaterialesSinTextos(oEncuestado, oMundo.PoblarZonas(tSemilla)));
+}
+
+namespace {
+
+// The change of each organism of oMundo, material j's reaction to the field at its point
+// by fReaccion(its number, the field there).
+template <class FReaccion>
+void CambiosCon(CMundo& oMundo, int32_t (&aiCambios)[kiMaxOrganismos], FReaccion fReaccion) {
+    uint32_t aiX[kiPuntosPorTanda];
+    uint32_t aiY[kiPuntosPorTanda];
+    uint32_t iNumPuntos = 0;
+    for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
+        for (uint32_t iNumero : oMundo.m_aOrganismos[i].m_iMateriales) {
+            aiX[iNumPuntos] = oMundo.m_aMateriales[iNumero].m_iPosX;
+            aiY[iNumPuntos] = oMundo.m_aMateriales[iNumero].m_iPosY;
+            ++iNumPuntos;
+        }
+    }
+    float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
+    CampoEnPuntos(oMundo, aiX, aiY, iNumPuntos, &afCampo[0][0]);
+    for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
+        int32_t iCambio = 0;
+        for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
+            iCambio += fReaccion(oMundo.m_aOrganismos[i].m_iMateriales[j], afCampo[i][j]);
+        }
+        aiCambios[i] = iCambio;
+    }
+}
+
+}  // namespace
+
+void CambiosPorGeneracion(CMundo& oMundo, int32_t (&aiCambios)[kiMaxOrganismos]) {
+    CambiosCon(oMundo, aiCambios, [&oMundo](uint32_t iMaterial, float fEstimulo) {
+        return oMundo.m_aMateriales[iMaterial].Reaccion(fEstimulo);
+    });
+}
+
+void CambiosPorGeneracionSinTextos(SMundoEncuestado& oEncuestado,
+                                   int32_t (&aiCambios)[kiMaxOrganismos]) {
+    CambiosCon(oEncuestado.oMundo, aiCambios, [&oEncuestado](uint32_t iMaterial, float fEstimulo) {
+        return ReaccionSorteada(oEncuestado.aSorteados[iMaterial], fEstimulo);
+    });
+}
+
+namespace {
+
+// CampoEnPuntos for at most kiPuntosPorTanda points: which zones contain each point, then
+// zone by zone, in zone order, the zone's text at all its points in one walk, each value
+// added to its point's sum from +0.0, so that every point's sum is made as Campo makes it.
+void CampoEnTanda(CMundo& oMundo, const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
+                  float* afCampo) {
+    static_assert(kiPuntosPorTanda <= UINT8_MAX + 1, "a point's index fits a byte");
+    if (iNumPuntos == 0) {
+        return;
+    }
+    const SPuntosDeTanda oPuntos(aiX, aiY, iNumPuntos);
+    float afXPuntos[kiPuntosPorTanda];
+    float afYPuntos[kiPuntosPorTanda];
+    for (uint32_t i = 0; i < iNumPuntos; ++i) {
+        afCampo[i] = +0.0f;
+        afXPuntos[i] = static_cast<float>(aiX[i]);
+        afYPuntos[i] = static_cast<float>(aiY[i]);
+    }
+    for (uint32_t k = 0; k < oMundo.m_iNumAmbientes; ++k) {
+        // The zone's points in the order asked, its mask's lowest bit first.
+        float afX[kiPuntosPorTanda];
+        float afY[kiPuntosPorTanda];
+        uint8_t aiIndice[kiPuntosPorTanda];
+        uint32_t iNum = 0;
+        for (uint64_t iDentro = PuntosEnZona(oMundo.m_aAmbientes[k], oPuntos, iNumPuntos);
+             iDentro != 0; iDentro &= iDentro - 1) {
+            const auto i = static_cast<uint32_t>(__builtin_ctzll(iDentro));
+            afX[iNum] = afXPuntos[i];
+            afY[iNum] = afYPuntos[i];
+            aiIndice[iNum] = static_cast<uint8_t>(i);
+            ++iNum;
+        }
+        if (iNum == 0) {
+            continue;
+        }
+        float afValores[kiPuntosPorTanda];
+        oMundo.m_aAmbientes[k].EvaluarEnPuntos(afX, afY, iNum, afValores);
+        for (uint32_t j = 0; j < iNum; ++j) {
+            float& fSuma = afCampo[aiIndice[j]];
+            fSuma = afValores[j] + fSuma;
+        }
+    }
+}
+
+}  // namespace
+
+void CampoEnPuntos(CMundo& oMundo, const uint32_t* aiX, const uint32_t* aiY, uint32_t iNumPuntos,
+                   float* afCampo) {
+    for (uint32_t i = 0; i < iNumPuntos; i += kiPuntosPorTanda) {
+        CampoEnTanda(oMundo, aiX + i, aiY + i, std::min(iNumPuntos - i, kiPuntosPorTanda),
+                     afCampo + i);
+    }
+}
