@@ -290,12 +290,12 @@ void CEncuestaEnOrden::SCaches::Campos(const uint32_t (&aiZonas)[kiMaxAmbientes]
                                        float (&afCampo)[kiPuntosDelMundo]) {
     float afValores[kiPuntosDelMundo][kiMaxAmbientes];  // of zone k where it holds point p
     uint32_t aiMascaras[kiPuntosDelMundo];
+    MascarasDePuntos(aLimites, oPuntos.aiX, oPuntos.aiY, kiPuntosDelMundo, aiMascaras);
     uint64_t aiFaltan[kiMaxAmbientes] = {};  // each zone's points whose value is not kept
     uint32_t iConsultas = 0;
     for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
         const uint32_t x = oPuntos.aiX[p];
         const uint32_t y = oPuntos.aiY[p];
-        aiMascaras[p] = ZonasConPunto(aLimites, kiMaxAmbientes, x, y);
         for (uint32_t iMascara = aiMascaras[p]; iMascara != 0; iMascara &= iMascara - 1) {
             const auto k = static_cast<uint32_t>(__builtin_ctz(iMascara));
             ++iConsultas;
