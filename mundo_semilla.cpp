@@ -25,6 +25,7 @@
 #include "semilla/Reparto.h"
 #include "semilla/Resumen.h"
 #include "semilla/ResumenVista.h"
+#include "semilla/UnionResumenes.h"
 #include "semilla/Vista.h"
 
 #ifndef MUNDO_VERSION

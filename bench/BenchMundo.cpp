@@ -21,7 +21,7 @@
 #include "semilla/Corrida.h"
 
 #ifdef MUNDO_MUPARSER
-#include <muParser.h>
+#include "bench/Referencia.h"
 #endif
 
 namespace {
@@ -109,34 +109,20 @@ BENCHMARK(BM_ZonasEnPuntos)
     ->ComputeStatistics("min", Minimo);
 
 #ifdef MUNDO_MUPARSER
-// The same texts at the same points: a fresh SetExpr and Eval per call, since each of
-// mundo's evaluations starts from the text. Its results need not match mundo's bit for
-// bit (it computes in double precision, with the usual precedence, and a division by zero
-// gives an infinity).
+// The same texts at the same points through the reference (bench/Referencia.h).
 void BM_EvaluarMuparser(benchmark::State& oEstado) {
     const SCorpus& oCorpus = Corpus();
-    std::vector<std::string> aTextos;
-    for (const STexto& oTexto : oCorpus.aTextos) {
-        aTextos.emplace_back(oTexto.sTexto);
-    }
-    double dX = 0.0;
-    double dY = 0.0;
-    mu::Parser oParser;
-    oParser.DefineVar("x", &dX);
-    oParser.DefineVar("y", &dY);
+    CReferencia oReferencia(oCorpus);
     uint64_t iAsignaciones = 0;
     int64_t iErrores = 0;
     for (auto _ : oEstado) {
         const uint64_t iAntes = Asignaciones();
         for (const SEvaluacion& oEvaluacion : oCorpus.aEvaluaciones) {
-            dX = oEvaluacion.fX;
-            dY = oEvaluacion.fY;
-            try {
-                oParser.SetExpr(aTextos[oEvaluacion.iTexto]);
-                benchmark::DoNotOptimize(oParser.Eval());
-            } catch (const mu::Parser::exception_type&) {
+            double dValor = 0.0;
+            if (!oReferencia.EvaluarConMuparser(oEvaluacion, dValor)) {
                 ++iErrores;
             }
+            benchmark::DoNotOptimize(dValor);
         }
         iAsignaciones += Asignaciones() - iAntes;
     }

@@ -31,7 +31,7 @@
 #include "semilla/EncuestaEnOrden.h"
 
 #ifdef MUNDO_MUPARSER
-#include <muParser.h>
+#include "bench/Referencia.h"
 #endif
 
 namespace {
@@ -153,34 +153,16 @@ int Orden(uint32_t iSemilla, uint64_t iNum, const SCapacidades& oCapacidades) {
 }
 
 #ifdef MUNDO_MUPARSER
-// One parse-and-evaluate, kept out of line so that callgrind can count it alone.
-__attribute__((noinline)) double EvaluarConMuparser(mu::Parser& oParser,
-                                                    const std::string& sTexto) {
-    try {
-        oParser.SetExpr(sTexto);
-        return oParser.Eval();
-    } catch (const mu::Parser::exception_type&) {
-        return 0.0;
-    }
-}
-
+// The corpus through the reference (bench/Referencia.h); a refused text adds 0.
 int Muparser(uint64_t iPasadas) {
     const SCorpus oCorpus = CorpusDeSemillas(kiPrimeraSemilla, kiUltimaSemilla);
-    std::vector<std::string> aTextos;
-    for (const STexto& oTexto : oCorpus.aTextos) {
-        aTextos.emplace_back(oTexto.sTexto);
-    }
-    double dX = 0.0;
-    double dY = 0.0;
-    mu::Parser oParser;
-    oParser.DefineVar("x", &dX);
-    oParser.DefineVar("y", &dY);
+    CReferencia oReferencia(oCorpus);
     double dSuma = 0.0;
     for (uint64_t p = 0; p < iPasadas; ++p) {
         for (const SEvaluacion& oEvaluacion : oCorpus.aEvaluaciones) {
-            dX = oEvaluacion.fX;
-            dY = oEvaluacion.fY;
-            dSuma += EvaluarConMuparser(oParser, aTextos[oEvaluacion.iTexto]);
+            double dValor = 0.0;
+            oReferencia.EvaluarConMuparser(oEvaluacion, dValor);
+            dSuma += dValor;
         }
     }
     std::printf("evaluaciones %llu\n",

@@ -9,8 +9,7 @@ namespace {
 
 // What the current thread reads the time from and prints to.
 struct SPlataforma {
-    FuncionReloj pfReloj = nullptr;  // null: the system clock
-    void* pContextoReloj = nullptr;
+    SReloj oReloj;                     // no function: the system clock
     FuncionSalida pfSalida = nullptr;  // null: standard output
     void* pContextoSalida = nullptr;
 };
@@ -27,10 +26,16 @@ void AgregarATexto(void* pContexto, const char* sTexto, size_t iLongitud) {
 }  // namespace
 
 TSegundos LeerReloj() {
-    if (g_oPlataforma.pfReloj != nullptr) {
-        return g_oPlataforma.pfReloj(g_oPlataforma.pContextoReloj);
+    if (g_oPlataforma.oReloj.pfLeer != nullptr) {
+        return g_oPlataforma.oReloj.pfLeer(g_oPlataforma.oReloj.pContexto);
     }
     return static_cast<TSegundos>(std::time(nullptr));  // the low 32 bits of the count
+}
+
+SReloj CambiarReloj(SReloj oReloj) {
+    const SReloj oAnterior = g_oPlataforma.oReloj;
+    g_oPlataforma.oReloj = oReloj;
+    return oAnterior;
 }
 
 int Imprimir(const char* sFormato, ...) {
@@ -84,25 +89,4 @@ CSalidaDescartada::CSalidaDescartada() : m_bDescartabaAntes(DescarteDeSalida()) 
 
 CSalidaDescartada::~CSalidaDescartada() {
     DescarteDeSalida() = m_bDescartabaAntes;
-}
-
-CRelojDeSemilla::CRelojDeSemilla(TSegundos tSemilla, uint32_t iEsperas)
-    : m_tSemilla(tSemilla),
-      m_iLecturasAntes(1 + iEsperas),
-      m_pfAnterior(g_oPlataforma.pfReloj),
-      m_pContextoAnterior(g_oPlataforma.pContextoReloj) {
-    g_oPlataforma.pfReloj = Leer;
-    g_oPlataforma.pContextoReloj = this;
-}
-
-CRelojDeSemilla::~CRelojDeSemilla() {
-    g_oPlataforma.pfReloj = m_pfAnterior;
-    g_oPlataforma.pContextoReloj = m_pContextoAnterior;
-}
-
-TSegundos CRelojDeSemilla::Leer(void* pContexto) {
-    auto* pReloj = static_cast<CRelojDeSemilla*>(pContexto);
-    const bool bAntes = pReloj->m_iLecturas < pReloj->m_iLecturasAntes;
-    ++pReloj->m_iLecturas;
-    return bAntes ? pReloj->m_tSemilla - 1 : pReloj->m_tSemilla;  // unsigned: 0 follows 2^32 - 1
 }

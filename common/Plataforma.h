@@ -15,11 +15,22 @@ using TSegundos = uint32_t;
 // A source of clock readings.
 using FuncionReloj = TSegundos (*)(void* pContexto);
 
+// A clock: the function that reads it and what it is called with; no function is the
+// system clock.
+struct SReloj {
+    FuncionReloj pfLeer = nullptr;
+    void* pContexto = nullptr;
+};
+
 // A destination for printed text: receives iLongitud bytes at sTexto (not NUL-terminated).
 using FuncionSalida = void (*)(void* pContexto, const char* sTexto, size_t iLongitud);
 
 // Reads the current thread's clock (the system clock unless replaced).
 TSegundos LeerReloj();
+
+// Makes oReloj the current thread's clock and gives the one it replaces, for the caller
+// to put back: a world can then be built from a chosen second without waiting for it.
+SReloj CambiarReloj(SReloj oReloj);
 
 // Formats like printf and writes the text to the current thread's output (standard output
 // unless replaced). Returns the number of characters written, as printf does; a failed
@@ -40,9 +51,8 @@ inline bool SalidaDescartada() {
     return DescarteDeSalida();
 }
 
-// The seams below replace the current thread's clock or output for the lifetime of the
-// object and put back what was there before it, so that they nest: the innermost one
-// holds.
+// The seams below replace the current thread's output for the lifetime of the object and
+// put back what was there before it, so that they nest: the innermost one holds.
 
 // The current thread's printing is appended to m_sTexto.
 class CSalidaCapturada {
@@ -71,28 +81,4 @@ class CSalidaDescartada {
 
   private:
     bool m_bDescartabaAntes;
-};
-
-// The current thread's clock shows the second before tSemilla for its first 1 + iEsperas
-// readings and tSemilla from then on: a world constructed meanwhile waits through
-// iEsperas readings and is seeded with tSemilla, exactly as with the real clock, without
-// waiting for real time.
-class CRelojDeSemilla {
-  public:
-    explicit CRelojDeSemilla(TSegundos tSemilla, uint32_t iEsperas = 0);
-    ~CRelojDeSemilla();
-    CRelojDeSemilla(const CRelojDeSemilla&) = delete;
-    CRelojDeSemilla& operator=(const CRelojDeSemilla&) = delete;
-
-    // How many times the clock has been read so far.
-    uint32_t Lecturas() const { return m_iLecturas; }
-
-  private:
-    static TSegundos Leer(void* pContexto);
-
-    TSegundos m_tSemilla;
-    uint32_t m_iLecturasAntes;
-    uint32_t m_iLecturas = 0;
-    FuncionReloj m_pfAnterior;
-    void* m_pContextoAnterior;
 };

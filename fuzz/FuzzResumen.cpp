@@ -14,6 +14,7 @@
 #include <string>
 
 #include "semilla/Resumen.h"
+#include "semilla/UnionResumenes.h"
 
 namespace {
 

@@ -246,7 +246,7 @@ bool BuscarSalida(const std::string& sGuardado, uint32_t iDesde, uint32_t iHasta
     // Once a match cannot be delivered (a failed write), the walk stops, and the blocks
     // other threads hold end at their next seed instead of being searched in vain.
     std::atomic<bool> bParar{false};
-    return RecorrerEnOrden<std::vector<SHallazgo>>(
+    return RepartirSemillas<std::vector<SHallazgo>>(
         iDesde, iHasta, iHilos,
         [&](SBloque oBloque) { return BuscarEnBloque(sGuardado, oBloque, bParar); },
         [&](std::vector<SHallazgo>&& aBloque) {

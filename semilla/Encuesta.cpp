@@ -92,7 +92,7 @@ SResumen SumarBloques(uint64_t iNumBloques, FBloque pfBloque, uint32_t iHilos, F
                       const std::function<void(uint64_t)>& pfAvance) {
     SResumen oTotal;
     uint64_t iEntregados = 0;
-    RecorrerBloques<SCuentasBloque>(
+    RepartirBloques<SCuentasBloque>(
         iNumBloques, pfBloque, iHilos, pfTrabajar, [&](SCuentasBloque&& oCuentas) {
             oTotal.Unir(oCuentas.Resumen());
             ++iEntregados;
@@ -212,7 +212,7 @@ SResumen ResumirRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos, bool bT
         return ResumirTramos(TramosDeRango(iDesde, iHasta), iHilos, pfAvance);
     }
     SResumen oTotal;
-    RecorrerEnOrden<SBloqueConTabla>(
+    RepartirSemillas<SBloqueConTabla>(
         iDesde, iHasta, iHilos, ResumirBloqueConTabla,
         [&](SBloqueConTabla&& oBloque) {
             oTotal.Unir(oBloque.oCuentas.Resumen());

@@ -59,8 +59,10 @@ class CFiltro {
         m_iTope = m_iParesHasta;
     }
 
-    SFiltrado Recorrer(uint32_t iHilos, const std::function<bool(const std::string&)>& pfLineas,
-                       const std::function<void(uint64_t)>& pfAvance);
+    // The lower half's blocks, holding pairs, then the upper half's, taking them.
+    SFiltrado FiltrarMitades(uint32_t iHilos,
+                             const std::function<bool(const std::string&)>& pfLineas,
+                             const std::function<void(uint64_t)>& pfAvance);
 
   private:
     SBloqueBajo FiltrarBajo(SBloque oBloque) const;
@@ -156,12 +158,12 @@ bool CFiltro::Entregar(SLineas& oLineas, const std::function<bool(const std::str
     return m_oFiltrado.bCompleto;
 }
 
-SFiltrado CFiltro::Recorrer(uint32_t iHilos,
-                            const std::function<bool(const std::string&)>& pfLineas,
-                            const std::function<void(uint64_t)>& pfAvance) {
+SFiltrado CFiltro::FiltrarMitades(uint32_t iHilos,
+                                  const std::function<bool(const std::string&)>& pfLineas,
+                                  const std::function<void(uint64_t)>& pfAvance) {
     const uint64_t iFinBajo = std::min(m_iHasta, m_iMitad - 1);
     const uint64_t iSemillasBajas = m_iDesde <= iFinBajo ? iFinBajo - m_iDesde + 1 : 0;
-    RecorrerEnOrden<SBloqueBajo>(
+    RepartirSemillas<SBloqueBajo>(
         m_iDesde, iFinBajo, iHilos, [this](SBloque o) { return FiltrarBajo(o); },
         [&](SBloqueBajo&& oBloque) {
             Apartar(oBloque, oBloque.aPares.empty() ? 0 : oBloque.aPares.front().iClave);
@@ -171,7 +173,7 @@ SFiltrado CFiltro::Recorrer(uint32_t iHilos,
     if (!m_oFiltrado.bCompleto) {
         return m_oFiltrado;
     }
-    RecorrerEnOrden<SBloqueAlto>(
+    RepartirSemillas<SBloqueAlto>(
         std::max(m_iDesde, m_iMitad), m_iHasta, iHilos,
         [this](SBloque o) { return FiltrarAlto(o); },
         [&](SBloqueAlto&& oBloque) {
@@ -250,7 +252,7 @@ std::optional<SFiltrado> FiltrarCiclo(uint32_t iSemilla, uint64_t iNumPosiciones
     std::vector<SHallazgo> aHallazgos;
     uint64_t iHechas = 0;
     bool bCaben = true;
-    RecorrerBloques<std::vector<SHallazgo>>(
+    RepartirBloques<std::vector<SHallazgo>>(
         (iNumPosiciones + iPorBloque - 1) / iPorBloque,
         [&](uint64_t i) {
             return SBloque{i * iPorBloque, std::min(iNumPosiciones, (i + 1) * iPorBloque) - 1};
@@ -287,7 +289,7 @@ SFiltrado FiltrarRangoCon(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
         return {};
     }
     CFiltro oFiltro(iDesde, iHasta, oCondicion, iMaxApartados, iMitad, pfResumir);
-    return oFiltro.Recorrer(iHilos, pfLineas, pfAvance);
+    return oFiltro.FiltrarMitades(iHilos, pfLineas, pfAvance);
 }
 
 SFiltrado FiltrarRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,

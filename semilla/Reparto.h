@@ -73,7 +73,7 @@ class CHilosSinArrancar : public std::system_error {
     uint32_t m_iArrancados, m_iPedidos;
 };
 
-// The state of one walk of RecorrerBloques, shared by its threads under one lock.
+// The state of one walk of RepartirBloques, shared by its threads under one lock.
 template <class TResultado, class FBloque, class FTrabajar, class FEntregar>
 class CReparto {
   public:
@@ -88,7 +88,7 @@ class CReparto {
           m_aVentana(m_iVentana) {}
 
     // Starts the threads, works with them, joins them; true when every result was delivered.
-    bool Recorrer() {
+    bool Repartir() {
         std::vector<std::thread> aHilos;
         aHilos.reserve(m_iNumHilos - 1);
         try {
@@ -217,7 +217,7 @@ class CReparto {
 // CHilosSinArrancar is thrown; an exception from pfBloque, pfTrabajar or pfEntregar on any
 // thread stops it too, and is thrown again in the calling thread once all have finished.
 template <class TResultado, class FBloque, class FTrabajar, class FEntregar>
-bool RecorrerBloques(uint64_t iNumBloques, FBloque pfBloque, uint32_t iHilos, FTrabajar pfTrabajar,
+bool RepartirBloques(uint64_t iNumBloques, FBloque pfBloque, uint32_t iHilos, FTrabajar pfTrabajar,
                      FEntregar pfEntregar) {
     if (iNumBloques == 0) {
         return true;
@@ -226,24 +226,24 @@ bool RecorrerBloques(uint64_t iNumBloques, FBloque pfBloque, uint32_t iHilos, FT
         static_cast<uint32_t>(std::min<uint64_t>(std::clamp(iHilos, 1u, kiMaxHilos), iNumBloques));
     CReparto<TResultado, FBloque, FTrabajar, FEntregar> oReparto(iNumBloques, iNumHilos, pfBloque,
                                                                  pfTrabajar, pfEntregar);
-    return oReparto.Recorrer();
+    return oReparto.Repartir();
 }
 
 // How often, in blocks, the walks below report their progress.
 constexpr uint64_t kiBloquesPorAvance = 8;
 
 // Cuts [iDesde, iHasta] into blocks of kiSemillasPorBloque seeds and walks them with
-// RecorrerBloques; pfAvance(seeds delivered) is called every few blocks and after the
-// last one delivered. Returns what RecorrerBloques returns.
+// RepartirBloques; pfAvance(seeds delivered) is called every few blocks and after the
+// last one delivered. Returns what RepartirBloques returns.
 template <class TResultado, class FTrabajar, class FEntregar, class FAvance>
-bool RecorrerEnOrden(uint64_t iDesde, uint64_t iHasta, uint32_t iHilos, FTrabajar pfTrabajar,
-                     FEntregar pfEntregar, FAvance pfAvance) {
+bool RepartirSemillas(uint64_t iDesde, uint64_t iHasta, uint32_t iHilos, FTrabajar pfTrabajar,
+                      FEntregar pfEntregar, FAvance pfAvance) {
     if (iDesde > iHasta) {
         return true;
     }
     const uint64_t iNumBloques = (iHasta - iDesde) / kiSemillasPorBloque + 1;
     uint64_t iEntregados = 0;
-    return RecorrerBloques<TResultado>(
+    return RepartirBloques<TResultado>(
         iNumBloques,
         [&](uint64_t i) {
             const uint64_t iInicio = iDesde + i * kiSemillasPorBloque;

@@ -1,14 +1,18 @@
 #include "semilla/ResumenVista.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
+#include "semilla/Corrida.h"
 #include "semilla/ResumenVistaPlantilla.h"  // ksPlantillaResumen, made from ResumenVista.html
 #include "semilla/Vista.h"
+#include "simulation/NumerosDelMundo.h"
 
 namespace {
 
 constexpr std::string_view ksMarca = "@@RESUMEN@@";
+constexpr auto kiCambioMayor = static_cast<int32_t>(kiMaterialesPorOrganismo);
 constexpr std::string_view ksPlantilla = ksPlantillaResumen;
 static_assert(ksPlantilla.find(ksMarca) != std::string_view::npos &&
                   ksPlantilla.find(ksMarca, ksPlantilla.find(ksMarca) + 1) ==
@@ -33,6 +37,14 @@ bool HtmlDeResumen(const std::string& sResumen, std::string& sPagina, std::strin
             return false;
         }
     }
-    sPagina = Rellenar(ksPlantillaResumen, {{std::string(ksMarca), sResumen}});
+    sPagina = Rellenar(ksPlantillaResumen,
+                       {{std::string(ksMarca), sResumen},
+                        {"@@ENERGIA_MINIMA@@", std::to_string(kiEnergiaMinima)},
+                        {"@@ENERGIA_MAXIMA@@", std::to_string(kiEnergiaMaxima)},
+                        {"@@ENERGIA_INICIAL@@", std::to_string(kiEnergiaInicial)},
+                        {"@@MATERIALES_POR_ORGANISMO@@", std::to_string(kiMaterialesPorOrganismo)},
+                        // The soonest death, every reaction -1, and the slowest, of a change of +1.
+                        {"@@MUERTE_MAS_PRONTA@@", std::to_string(MuerteDeCambio(-kiCambioMayor))},
+                        {"@@MUERTE_DE_UNO@@", std::to_string(MuerteDeCambio(1))}});
     return true;
 }

@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "expressions/CEvaluador.h"
 #include "semilla/Corrida.h"
 #include "semilla/VistaPlantilla.h"  // ksPlantillaVista, made at build time from Vista.html
+#include "simulation/NumerosDelMundo.h"
 
 namespace {
 
@@ -167,6 +169,18 @@ JsonVista JsonOrganismos(const SVista& oVista) {
     return aOrganismos;
 }
 
+// The world's numbers, which every world shares: the page draws with them.
+JsonVista JsonNumeros() {
+    return {{"lado_campo", kiLadoCampo},
+            {"max_ambientes", kiMaxAmbientes},
+            {"max_materiales", kiMaxMateriales},
+            {"max_organismos", kiMaxOrganismos},
+            {"materiales_por_organismo", kiMaterialesPorOrganismo},
+            {"energia_inicial", kiEnergiaInicial},
+            {"energia_minima", kiEnergiaMinima},
+            {"energia_maxima", kiEnergiaMaxima}};
+}
+
 // The JSON text on one line, without a final newline. Texts that are not UTF-8 are
 // written with replacement characters rather than failing.
 std::string TextoJson(const SVista& oVista) {
@@ -175,7 +189,8 @@ std::string TextoJson(const SVista& oVista) {
                             {"ambientes", JsonAmbientes(oVista.oMundo)},
                             {"materiales", JsonMateriales(oVista)},
                             {"organismos", JsonOrganismos(oVista)},
-                            {"sobreviven", oVista.aSobreviven}};
+                            {"sobreviven", oVista.aSobreviven},
+                            {"numeros", JsonNumeros()}};
     return SoltarNumeros(oDocumento.dump(-1, ' ', false, JsonVista::error_handler_t::replace));
 }
 
@@ -200,11 +215,14 @@ std::string CeldaMaterial(const SVista& oVista, uint32_t iMaterial) {
     return sCelda + "</td>";
 }
 
-// How many of five materials react +1 and how many -1, in words.
+// How many of an organism's materials react +1 and how many -1, in words.
 std::string Reacciones(uint32_t iMas) {
     static const char* const kaNumeros[] = {"no", "one", "two", "three", "four", "five"};
+    static_assert(std::size(kaNumeros) == kiMaterialesPorOrganismo + 1,
+                  "a word for every count of an organism's materials");
     if (iMas == 0 || iMas == kiMaterialesPorOrganismo) {
-        return std::string("all five materials react ") + (iMas == 0 ? ksMenos : "+") + "1";
+        return std::string("all ") + kaNumeros[kiMaterialesPorOrganismo] + " materials react " +
+               (iMas == 0 ? ksMenos : "+") + "1";
     }
     const uint32_t iMenos = kiMaterialesPorOrganismo - iMas;
     return std::string(kaNumeros[iMas]) +
@@ -286,6 +304,8 @@ std::string HtmlDeVista(const SVista& oVista) {
     return Rellenar(ksPlantillaVista, {{"@@SEMILLA@@", std::to_string(oVista.tSemilla)},
                                        {"@@GENERACIONES@@", std::to_string(oVista.iGeneraciones)},
                                        {"@@FILAS@@", FilasDeOrganismos(oVista)},
+                                       {"@@ENERGIA_MINIMA@@", std::to_string(kiEnergiaMinima)},
+                                       {"@@ENERGIA_MAXIMA@@", std::to_string(kiEnergiaMaxima)},
                                        {"@@JSON@@", JsonParaScript(TextoJson(oVista))},
                                        {"@@CAMPO@@", CampoEnBase64(oVista.aCampo)}});
 }

@@ -117,7 +117,7 @@ class CPruebaNavegador : public ::testing::Test {
             sPagina.insert(sPagina.rfind("</body>"), "<script>" + sGuionExtra + "</script>");
         }
         const std::string sRuta = m_sCarpeta + "/" + sNombre;
-        std::ofstream(sRuta, std::ios::binary) << sPagina;
+        EscribirFichero(sRuta, sPagina);
         return "file://" + sRuta;
     }
 

@@ -54,6 +54,15 @@ inline std::vector<std::string> TextosGenerados(uint32_t iCuantos) {
     return aTextos;
 }
 
+// iVeces copies of sPieza, with sSeparador between each two.
+inline std::string Repetir(const std::string& sPieza, int iVeces, const std::string& sSeparador) {
+    std::string sTexto;
+    for (int i = 0; i < iVeces; ++i) {
+        sTexto += (i == 0 ? "" : sSeparador) + sPieza;
+    }
+    return sTexto;
+}
+
 // Puts a zone with the given rectangle and text after the zones oMundo has in use.
 inline CAmbiente& PonerZona(CMundo& oMundo, uint32_t iXini, uint32_t iYini, uint32_t iXfin,
                             uint32_t iYfin, const char* sExpresion) {

@@ -8,14 +8,12 @@
 #include <string>
 
 #include "semilla/Resumen.h"
+#include "semilla/UnionResumenes.h"
 #include "tests/ApoyoProgramas.h"
 
 namespace {
 
 const std::string ksAtlas = std::string(MUNDO_DOCS) + "/atlas.tsv";
-
-// The name of this file's scratch files.
-const char* const ksPrueba = "atlas";
 
 SResumen Leido(const std::string& sTexto) {
     SResumen oResumen;
@@ -25,8 +23,7 @@ SResumen Leido(const std::string& sTexto) {
 }
 
 TEST(AtlasEnDocs, EsEntero) {
-    const SCorrida oCorrida = CorrerPrograma(MUNDO_SEMILLA, "--unir '" + ksAtlas + "'",
-                                             RutaTemporal(ksPrueba, "errores"));
+    const SCorrida oCorrida = CorrerMundoSemilla("--unir '" + ksAtlas + "'");
     ASSERT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;
     EXPECT_EQ(oCorrida.sErrores, "");  // no gap, no summary of unknown coverage
     EXPECT_EQ(oCorrida.sSalida, LeerFichero(ksAtlas));
@@ -57,8 +54,7 @@ void CompararMedida(const char* sMedida, const std::map<int64_t, SCuenta>& aAtla
 
 TEST(AtlasEnDocs, CoincideConLaEncuestaDeLasPrimerasSemillas) {
     constexpr uint32_t kiHasta = 999999;
-    const SCorrida oCorrida = CorrerPrograma(
-        MUNDO_SEMILLA, "--resumen 0 " + std::to_string(kiHasta), RutaTemporal(ksPrueba, "errores"));
+    const SCorrida oCorrida = CorrerMundoSemilla("--resumen 0 " + std::to_string(kiHasta));
     ASSERT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;
     const SResumen oPrimeras = Leido(oCorrida.sSalida);
     const SResumen oAtlas = Leido(LeerFichero(ksAtlas));
@@ -69,8 +65,7 @@ TEST(AtlasEnDocs, CoincideConLaEncuestaDeLasPrimerasSemillas) {
 }
 
 TEST(AtlasEnDocs, SuPaginaEsLaQueImprimeElPrograma) {
-    const SCorrida oCorrida = CorrerPrograma(MUNDO_SEMILLA, "--unir '" + ksAtlas + "' --html",
-                                             RutaTemporal(ksPrueba, "errores"));
+    const SCorrida oCorrida = CorrerMundoSemilla("--unir '" + ksAtlas + "' --html");
     ASSERT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;
     EXPECT_TRUE(oCorrida.sSalida == LeerFichero(std::string(MUNDO_DOCS) + "/atlas.html"))
         << "docs/atlas.html is not the page of docs/atlas.tsv that the program prints now: "

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,12 @@ constexpr uint32_t kiSemana = 7 * 24 * 60 * 60;
 const char* const ksPrueba = "busqueda";
 
 SCorrida Buscar(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, "--buscar " + sArgumentos,
-                          RutaTemporal(ksPrueba, "errores"));
+    return CorrerMundoSemilla("--buscar " + sArgumentos);
 }
 
 // Writes sTexto to sRuta and sets the file's last change to tCambio.
 void EscribirConFecha(const std::string& sRuta, const std::string& sTexto, int64_t tCambio) {
-    std::ofstream(sRuta, std::ios::binary) << sTexto;
+    EscribirFichero(sRuta, sTexto);
     struct utimbuf oTiempos {};
     oTiempos.actime = oTiempos.modtime = static_cast<time_t>(tCambio);
     ASSERT_EQ(utime(sRuta.c_str(), &oTiempos), 0);
@@ -99,8 +97,7 @@ TEST(Busqueda, ElRangoQueSeRecorre) {
     // --desde past the file's change leaves an empty range.
     EscribirConFecha(sRuta, "no es la salida de nadie\n", 500);
     const SCorrida oCorrida = Buscar("'" + sRuta + "' --desde 501");
-    EXPECT_EQ(oCorrida.iEstado, 2);
-    EXPECT_NE(oCorrida.sErrores.find("501"), std::string::npos) << oCorrida.sErrores;
+    EXPECT_TRUE(EsRechazo(oCorrida, "501"));
     EXPECT_NE(oCorrida.sErrores.find("500"), std::string::npos) << oCorrida.sErrores;
 }
 

@@ -7,10 +7,6 @@
 
 namespace {
 
-SCorrida CorrerSemilla(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal("corridas", "errores"));
-}
-
 // Worlds that hold what seed 0 does not: in seed 4 a zone text that changes when x and y
 // trade places decides a material's reaction; in seed 5877 the field at a material's
 // point depends on the order in which the zones are added.
@@ -21,7 +17,7 @@ TEST(Corridas, LaSalidaEnteraDeSemillasElegidas) {
         const std::string sEsperada =
             LeerFichero(MUNDO_DATOS_PRUEBA "/semilla_" + sSemilla + ".txt");
         ASSERT_FALSE(sEsperada.empty());
-        const SCorrida oCorrida = CorrerSemilla(sSemilla);
+        const SCorrida oCorrida = CorrerMundoSemilla(sSemilla);
         EXPECT_EQ(oCorrida.iEstado, 0);
         EXPECT_EQ(oCorrida.sErrores, "");
         EXPECT_TRUE(oCorrida.sSalida == sEsperada)
@@ -41,31 +37,26 @@ TEST(Corridas, UnaSalidaQueNoSePuedeEscribirEsUnError) {
     };
     for (const char* sOrden : aOrdenes) {
         SCOPED_TRACE(sOrden);
-        const SCorrida oCorrida = CorrerSemilla(std::string(sOrden) + " >/dev/full");
-        EXPECT_EQ(oCorrida.iEstado, 2);
-        EXPECT_EQ(oCorrida.sErrores.rfind("mundo-semilla: ", 0), 0u) << oCorrida.sErrores;
-        EXPECT_NE(oCorrida.sErrores.find("cannot write"), std::string::npos) << oCorrida.sErrores;
-        EXPECT_NE(oCorrida.sErrores.find("No space left on device"), std::string::npos)
-            << oCorrida.sErrores;
+        EXPECT_TRUE(EsRechazo(CorrerMundoSemilla(std::string(sOrden) + " >/dev/full"),
+                              "cannot write the output: No space left on device"));
     }
 }
 
 TEST(Corridas, LosHilosVanDeUnoAMilVeinticuatro) {
-    const std::string sEsperada = CorrerSemilla("--resumen 7 9").sSalida;
+    const std::string sEsperada = CorrerMundoSemilla("--resumen 7 9").sSalida;
     ASSERT_FALSE(sEsperada.empty());
     for (const char* sHilos : {"1", "2", "1024", "0001024"}) {
         SCOPED_TRACE(sHilos);
-        const SCorrida oCorrida = CorrerSemilla(std::string("--resumen 7 9 --hilos ") + sHilos);
+        const SCorrida oCorrida =
+            CorrerMundoSemilla(std::string("--resumen 7 9 --hilos ") + sHilos);
         EXPECT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;
         EXPECT_EQ(oCorrida.sSalida, sEsperada);
     }
     for (const char* sHilos : {"0", "1025", "4294967296", "-1"}) {
         SCOPED_TRACE(sHilos);
-        const SCorrida oCorrida = CorrerSemilla(std::string("--resumen 7 9 --hilos ") + sHilos);
-        EXPECT_EQ(oCorrida.iEstado, 2);
-        EXPECT_EQ(oCorrida.sSalida, "");
-        EXPECT_NE(oCorrida.sErrores.find(std::string("'") + sHilos + "'"), std::string::npos)
-            << oCorrida.sErrores;
+        const SCorrida oCorrida =
+            CorrerMundoSemilla(std::string("--resumen 7 9 --hilos ") + sHilos);
+        EXPECT_TRUE(EsRechazo(oCorrida, std::string("'") + sHilos + "'"));
         EXPECT_NE(oCorrida.sErrores.find("1024"), std::string::npos) << oCorrida.sErrores;
     }
 }

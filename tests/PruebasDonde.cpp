@@ -124,6 +124,7 @@ TEST(Donde, LeeCadaColumnaYOperador) {
     }
 }
 
+// NOLINTNEXTLINE(readability-function-size): a table of conditions and their messages.
 TEST(Donde, RechazaConUnaLineaQueDiceQueFalla) {
     struct SCaso {
         std::string sTexto;
@@ -357,12 +358,42 @@ void ResumirRepetidos(uint32_t iPrimera, uint32_t iNum, SMundoResumido* aResumen
     }
 }
 
+// A range of seeds, and the worlds it computes when every pair is held.
+struct SRangoCaso {
+    uint32_t iDesde, iHasta;
+    uint64_t iMundos;
+};
+
+// The filter of oCaso over oRango in pairs, with room for iTope held worlds, gives the
+// lines of aTabla (the range's table) that it keeps; it computes each world once when
+// every pair is held, and the upper half afresh when none is and some world matched.
+void ComprobarParejas(const SRangoCaso& oRango, const SCasoFiltro& oCaso,
+                      const std::vector<std::string>& aTabla, size_t iTope) {
+    const std::string sEsperado = Filtrada(aTabla, oCaso.pfCumple);
+    std::string sTexto;
+    uint64_t iAvance = 0;
+    const SFiltrado oFiltrado = FiltrarRangoCon(
+        oRango.iDesde, oRango.iHasta, 3, Condicion(oCaso.sCondicion),
+        [&](const std::string& s) {
+            sTexto += s;
+            return true;
+        },
+        [&](uint64_t i) { iAvance = i; }, iTope, kiMitadPrueba, ResumirRepetidos);
+    EXPECT_EQ(sTexto, sEsperado);
+    EXPECT_EQ(oFiltrado.iHallados, Lineas(sEsperado).size());
+    EXPECT_EQ(iAvance, aTabla.size());
+    EXPECT_GE(oFiltrado.iCalculados, oRango.iMundos);
+    EXPECT_LE(oFiltrado.iCalculados, aTabla.size());
+    if (iTope == SIZE_MAX || sEsperado.empty()) {
+        EXPECT_EQ(oFiltrado.iCalculados, oRango.iMundos);
+    }
+    if (iTope == 0 && std::string(oCaso.sCondicion) == "generaciones>=9") {
+        EXPECT_EQ(oFiltrado.iCalculados, aTabla.size());
+    }
+}
+
 TEST(Donde, LasParejasDanLasLineasDeAmbasMitades) {
     MundosRepetidos();  // computed before the threads ask for them
-    struct SRangoCaso {
-        uint32_t iDesde, iHasta;
-        uint64_t iMundos;  // worlds a range computes when every pair is held
-    };
     const SRangoCaso aRangos[] = {
         {0, 4095, 2048},     // every seed and its partner
         {100, 3000, 2048},   // keys 100 to 952 in both halves, 0 to 99 above only
@@ -379,32 +410,10 @@ TEST(Donde, LasParejasDanLasLineasDeAmbasMitades) {
             aTabla.push_back(LineaTabla(s, MundosRepetidos()[s % kiMitadPrueba]));
         }
         for (const SCasoFiltro& oCaso : CasosFiltro()) {
-            const std::string sEsperado = Filtrada(aTabla, oCaso.pfCumple);
             for (size_t iTope : aTopes) {
                 SCOPED_TRACE(std::to_string(oRango.iDesde) + "-" + std::to_string(oRango.iHasta) +
                              " " + oCaso.sCondicion + " held " + std::to_string(iTope));
-                std::string sTexto;
-                uint64_t iAvance = 0;
-                const SFiltrado oFiltrado = FiltrarRangoCon(
-                    oRango.iDesde, oRango.iHasta, 3, Condicion(oCaso.sCondicion),
-                    [&](const std::string& s) {
-                        sTexto += s;
-                        return true;
-                    },
-                    [&](uint64_t i) { iAvance = i; }, iTope, kiMitadPrueba, ResumirRepetidos);
-                EXPECT_EQ(sTexto, sEsperado);
-                EXPECT_EQ(oFiltrado.iHallados, Lineas(sEsperado).size());
-                EXPECT_EQ(iAvance, aTabla.size());
-                // Every pair held: each world once. None held, and some world matched:
-                // the upper half computed afresh.
-                EXPECT_GE(oFiltrado.iCalculados, oRango.iMundos);
-                EXPECT_LE(oFiltrado.iCalculados, aTabla.size());
-                if (iTope == SIZE_MAX || sEsperado.empty()) {
-                    EXPECT_EQ(oFiltrado.iCalculados, oRango.iMundos);
-                }
-                if (iTope == 0 && std::string(oCaso.sCondicion) == "generaciones>=9") {
-                    EXPECT_EQ(oFiltrado.iCalculados, aTabla.size());
-                }
+                ComprobarParejas(oRango, oCaso, aTabla, iTope);
             }
         }
     }

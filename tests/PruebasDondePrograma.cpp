@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -20,10 +19,6 @@ namespace {
 
 // The name of this file's scratch files.
 const char* const ksPrueba = "donde";
-
-SCorrida Correr(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal(ksPrueba, "errores"));
-}
 
 // The header and the lines of a table that pfCumple keeps, and how many.
 std::string Filtrada(const std::string& sTabla, const std::function<bool(const SFila&)>& pfCumple,
@@ -63,41 +58,41 @@ TEST(DondePrograma, EsLaTablaFiltrada) {
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(std::string(oCaso.sRango) + " " + oCaso.sCondicion);
-        const SCorrida oTabla = Correr(std::string("--resumen ") + oCaso.sRango + " --tabla");
+        const SCorrida oTabla =
+            CorrerMundoSemilla(std::string("--resumen ") + oCaso.sRango + " --tabla");
         ASSERT_EQ(oTabla.iEstado, 0);
         size_t iCuantas = 0;
         const std::string sEsperado = Filtrada(oTabla.sSalida, oCaso.pfCumple, iCuantas);
-        const SCorrida oDonde = Correr(std::string("--resumen ") + oCaso.sRango + " --donde '" +
-                                       oCaso.sCondicion + "'");
+        const SCorrida oDonde = CorrerMundoSemilla(std::string("--resumen ") + oCaso.sRango +
+                                                   " --donde '" + oCaso.sCondicion + "'");
         EXPECT_EQ(oDonde.iEstado, iCuantas > 0 ? 0 : 1);
         EXPECT_EQ(oDonde.sSalida, sEsperado);
         const std::string sRango(oCaso.sRango);
         const std::string sSemillas =
             std::to_string(std::stoull(sRango.substr(sRango.find(' '))) - std::stoull(sRango) + 1);
-        EXPECT_EQ(oDonde.sErrores.rfind("mundo-semilla: " + std::to_string(iCuantas) + " of " +
-                                            sSemillas + " seeds meet the condition",
-                                        0),
-                  0u)
-            << oDonde.sErrores;
-        EXPECT_EQ(std::count(oDonde.sErrores.begin(), oDonde.sErrores.end(), '\n'), 1);
+        // The count right after the program's name: "1 of" is not found inside "11 of".
+        EXPECT_TRUE(UnaLineaDeSemilla(
+            oDonde.sErrores, "mundo-semilla: " + std::to_string(iCuantas) + " of " + sSemillas +
+                                 " seeds meet the condition"));
     }
 }
 
 TEST(DondePrograma, NingunaYLosHilos) {
-    const SCorrida oNinguna = Correr("--resumen 0 999 --donde generaciones=10");
+    const SCorrida oNinguna = CorrerMundoSemilla("--resumen 0 999 --donde generaciones=10");
     EXPECT_EQ(oNinguna.iEstado, 1);
     EXPECT_EQ(oNinguna.sSalida.find('\n') + 1, oNinguna.sSalida.size());  // the header alone
     EXPECT_EQ(oNinguna.sErrores.rfind("mundo-semilla: 0 of 1000 seeds meet the condition", 0), 0u)
         << oNinguna.sErrores;
-    const SCorrida oUno = Correr("--resumen 0 4999 --donde ganan=5 --hilos 1");
+    const SCorrida oUno = CorrerMundoSemilla("--resumen 0 4999 --donde ganan=5 --hilos 1");
     ASSERT_EQ(oUno.iEstado, 0);
     for (const char* sHilos : {"--hilos 3", "--hilos=64", ""}) {
-        EXPECT_EQ(Correr(std::string("--resumen 0 4999 --donde ganan=5 ") + sHilos).sSalida,
-                  oUno.sSalida)
+        EXPECT_EQ(
+            CorrerMundoSemilla(std::string("--resumen 0 4999 --donde ganan=5 ") + sHilos).sSalida,
+            oUno.sSalida)
             << sHilos;
     }
-    EXPECT_EQ(Correr("--donde=ganan=5 --resumen 0 4999").sSalida, oUno.sSalida);
-    EXPECT_EQ(Correr("--resumen 0 4999 --donde ' ganan = 5 '").sSalida, oUno.sSalida);
+    EXPECT_EQ(CorrerMundoSemilla("--donde=ganan=5 --resumen 0 4999").sSalida, oUno.sSalida);
+    EXPECT_EQ(CorrerMundoSemilla("--resumen 0 4999 --donde ' ganan = 5 '").sSalida, oUno.sSalida);
 }
 
 TEST(DondePrograma, RechazosDeUnaLinea) {
@@ -121,18 +116,13 @@ TEST(DondePrograma, RechazosDeUnaLinea) {
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sArgumentos);
-        const SCorrida oCorrida = Correr(oCaso.sArgumentos);
-        EXPECT_EQ(oCorrida.iEstado, 2);
-        EXPECT_EQ(oCorrida.sSalida, "");
-        EXPECT_EQ(oCorrida.sErrores.rfind("mundo-semilla: ", 0), 0u) << oCorrida.sErrores;
-        EXPECT_NE(oCorrida.sErrores.find(oCaso.sMensaje), std::string::npos) << oCorrida.sErrores;
-        EXPECT_EQ(std::count(oCorrida.sErrores.begin(), oCorrida.sErrores.end(), '\n'), 1)
-            << oCorrida.sErrores;
+        EXPECT_TRUE(EsRechazo(CorrerMundoSemilla(oCaso.sArgumentos), oCaso.sMensaje));
     }
 }
 
 TEST(DondePrograma, ParaEnLaPrimeraEscrituraFallida) {
-    const SCorrida oLlena = Correr("--resumen 0 199999 --donde 'generaciones>=9' >/dev/full");
+    const SCorrida oLlena =
+        CorrerMundoSemilla("--resumen 0 199999 --donde 'generaciones>=9' >/dev/full");
     EXPECT_EQ(oLlena.iEstado, 2);
     EXPECT_EQ(oLlena.sErrores, "mundo-semilla: cannot write the output: No space left on device\n");
     // A closed pipe stops it too: every seed matches, and the whole space would take minutes.
@@ -144,23 +134,23 @@ TEST(DondePrograma, ParaEnLaPrimeraEscrituraFallida) {
 }
 
 TEST(DondePrograma, LasPaginasLlevanElResumenTalCual) {
-    const SCorrida oResumen = Correr("--resumen 0 2999");
-    const SCorrida oPagina = Correr("--html --resumen 0 2999 --hilos 3");
+    const SCorrida oResumen = CorrerMundoSemilla("--resumen 0 2999");
+    const SCorrida oPagina = CorrerMundoSemilla("--html --resumen 0 2999 --hilos 3");
     ASSERT_EQ(oPagina.iEstado, 0) << oPagina.sErrores;
     EXPECT_EQ(oPagina.sErrores, "");
     EXPECT_FALSE(oResumen.sSalida.empty());
     EXPECT_EQ(ResumenIncrustado(oPagina.sSalida), oResumen.sSalida);
     EXPECT_EQ(oPagina.sSalida.rfind("<!DOCTYPE html>", 0), 0u);
 
-    const SCorrida oParejas = Correr("--resumen 0 999 --parejas");
-    EXPECT_EQ(ResumenIncrustado(Correr("--resumen 0 999 --parejas --html").sSalida),
+    const SCorrida oParejas = CorrerMundoSemilla("--resumen 0 999 --parejas");
+    EXPECT_EQ(ResumenIncrustado(CorrerMundoSemilla("--resumen 0 999 --parejas --html").sSalida),
               oParejas.sSalida);
 
     const std::string sA = RutaTemporal(ksPrueba, "a.tsv"), sB = RutaTemporal(ksPrueba, "b.tsv");
-    std::ofstream(sA, std::ios::binary) << Correr("--resumen 0 999").sSalida;
-    std::ofstream(sB, std::ios::binary) << Correr("--resumen 2000 2999").sSalida;
-    const SCorrida oUnion = Correr("--unir '" + sA + "' '" + sB + "'");
-    const SCorrida oUnionPagina = Correr("--unir '" + sA + "' '" + sB + "' --html");
+    EscribirFichero(sA, CorrerMundoSemilla("--resumen 0 999").sSalida);
+    EscribirFichero(sB, CorrerMundoSemilla("--resumen 2000 2999").sSalida);
+    const SCorrida oUnion = CorrerMundoSemilla("--unir '" + sA + "' '" + sB + "'");
+    const SCorrida oUnionPagina = CorrerMundoSemilla("--unir '" + sA + "' '" + sB + "' --html");
     EXPECT_EQ(oUnionPagina.iEstado, 0);
     EXPECT_EQ(ResumenIncrustado(oUnionPagina.sSalida), oUnion.sSalida);
     // The gap is said on standard error as the text form says it.
@@ -171,10 +161,8 @@ TEST(DondePrograma, LasPaginasLlevanElResumenTalCual) {
 TEST(DondePrograma, LasPaginasParanEnLaEscrituraFallida) {
     for (const char* sOrden : {"--resumen 0 99 --html", "--resumen 0 99 --parejas --html"}) {
         SCOPED_TRACE(sOrden);
-        const SCorrida oCorrida = Correr(std::string(sOrden) + " >/dev/full");
-        EXPECT_EQ(oCorrida.iEstado, 2);
-        EXPECT_NE(oCorrida.sErrores.find("cannot write the output"), std::string::npos)
-            << oCorrida.sErrores;
+        EXPECT_TRUE(EsRechazo(CorrerMundoSemilla(std::string(sOrden) + " >/dev/full"),
+                              "cannot write the output: No space left on device"));
     }
 }
 

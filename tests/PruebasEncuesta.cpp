@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apoyo/RelojDeSemilla.h"
 #include "common/Azar.h"
 #include "common/Plataforma.h"
 #include "expressions/CGenerador.h"
@@ -234,7 +235,7 @@ TEST(Reparto, EntregaEnOrdenConPocaMemoriaYSeDetieneCuandoSeLePide) {
         std::atomic<uint64_t> iEmpezados{0};
         std::vector<uint64_t> aEntregados;
         bool bDentroDeLaVentana = true;
-        const bool bCompleto = RecorrerBloques<uint64_t>(
+        const bool bCompleto = RepartirBloques<uint64_t>(
             kiBloques, [](uint64_t i) { return i; }, iHilos,
             [&](uint64_t i) {
                 ++iEmpezados;
@@ -262,7 +263,7 @@ TEST(Reparto, EntregaEnOrdenConPocaMemoriaYSeDetieneCuandoSeLePide) {
         // beyond the window.
         iEmpezados = 0;
         uint64_t iEntregas = 0;
-        const bool bParado = RecorrerBloques<uint64_t>(
+        const bool bParado = RepartirBloques<uint64_t>(
             kiBloques, [](uint64_t i) { return i; }, iHilos,
             [&](uint64_t i) {
                 ++iEmpezados;
@@ -286,7 +287,7 @@ TEST(Reparto, LosBloquesDeUnRangoLlegaHastaLaUltimaSemilla) {
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(std::to_string(oCaso.iDesde) + " " + std::to_string(oCaso.iHasta));
         uint64_t iSiguiente = oCaso.iDesde, iAvance = 0;
-        const bool bCompleto = RecorrerEnOrden<SBloque>(
+        const bool bCompleto = RepartirSemillas<SBloque>(
             oCaso.iDesde, oCaso.iHasta, 3, [](SBloque oBloque) { return oBloque; },
             [&](SBloque&& oBloque) {
                 EXPECT_EQ(oBloque.iDesde, iSiguiente);
@@ -305,7 +306,7 @@ TEST(Reparto, UnRangoSeDetieneCuandoLaEntregaLoPide) {
     for (uint32_t iHilos : {1u, 4u}) {
         SCOPED_TRACE(iHilos);
         uint64_t iEntregas = 0;
-        const bool bCompleto = RecorrerEnOrden<SBloque>(
+        const bool bCompleto = RepartirSemillas<SBloque>(
             0, 100 * kiSemillasPorBloque, iHilos, [](SBloque oBloque) { return oBloque; },
             [&](SBloque&&) { return ++iEntregas < 3; }, [](uint64_t) {});
         EXPECT_FALSE(bCompleto);
@@ -316,14 +317,14 @@ TEST(Reparto, UnRangoSeDetieneCuandoLaEntregaLoPide) {
 // A thread that cannot be started stops the walk: the threads started finish and are
 // joined, what was delivered is the first blocks in order, and the caller is told how many
 // threads there were.
-TEST(Reparto, UnHiloQueNoArrancaDetieneElRecorrido) {
+TEST(Reparto, UnHiloQueNoArrancaDetieneElReparto) {
     for (const uint32_t iArrancables : {0u, 1u, 5u}) {
         SCOPED_TRACE(iArrancables);
         const CLimiteDeArranques oLimite(iArrancables);
         std::vector<uint64_t> aEntregados;
         bool bLanzado = false;
         try {
-            RecorrerBloques<uint64_t>(
+            RepartirBloques<uint64_t>(
                 100000, [](uint64_t i) { return i; }, 8, [](uint64_t i) { return i; },
                 [&](uint64_t&& i) { aEntregados.push_back(i); });
         } catch (const CHilosSinArrancar& oFallo) {
@@ -345,7 +346,7 @@ TEST(Reparto, UnHiloQueNoArrancaDetieneElRecorrido) {
     }
     EXPECT_EQ(CLimiteDeArranques::Limite(), 7u);
     uint64_t iEntregados = 0;
-    EXPECT_TRUE(RecorrerBloques<uint64_t>(
+    EXPECT_TRUE(RepartirBloques<uint64_t>(
         1000, [](uint64_t i) { return i; }, 8, [](uint64_t i) { return i; },
         [&](uint64_t&&) { ++iEntregados; }));
     EXPECT_EQ(iEntregados, 1000u);
@@ -381,7 +382,7 @@ TEST(Reparto, UnFalloEnUnHiloLlegaAlQueLlama) {
                 aEntregados.push_back(i);
             };
             try {
-                RecorrerBloques<uint64_t>(
+                RepartirBloques<uint64_t>(
                     1000, [](uint64_t i) { return i; }, iHilos, Trabajar, Entregar);
                 ADD_FAILURE() << "no failure reached the caller";
             } catch (const std::runtime_error& oFallo) {

@@ -33,14 +33,6 @@ float Valor(const std::string& sTexto, float fX = 0.0f, float fY = 0.0f) {
     return fValor;
 }
 
-std::string Repetir(const std::string& sPieza, int iVeces, const std::string& sSeparador) {
-    std::string sTexto;
-    for (int i = 0; i < iVeces; ++i) {
-        sTexto += (i == 0 ? "" : sSeparador) + sPieza;
-    }
-    return sTexto;
-}
-
 // "(1+1+...+1)" with iUnos ones: 2 * iUnos + 1 characters, value iUnos.
 std::string GrupoDeUnos(int iUnos) {
     return "(" + Repetir("1", iUnos, "+") + ")";

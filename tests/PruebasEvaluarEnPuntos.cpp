@@ -88,14 +88,6 @@ void CompararEnTodosLosPuntos(const std::string& sTexto) {
     }
 }
 
-std::string Repetir(const std::string& sPieza, int iVeces, const std::string& sSeparador) {
-    std::string sTexto;
-    for (int i = 0; i < iVeces; ++i) {
-        sTexto += (i == 0 ? "" : sSeparador) + sPieza;
-    }
-    return sTexto;
-}
-
 TEST(EvaluarEnPuntos, LosTextosGeneradosDanLoQueEvaluarEnCadaPunto) {
     for (const std::string& sTexto : TextosGenerados(1500)) {
         CompararEnTodosLosPuntos(sTexto);

@@ -113,14 +113,6 @@ TEST(EvaluarPorPasos, ElCorpusDelFuzzer) {
     }
 }
 
-std::string Repetir(const std::string& sPieza, int iVeces, const std::string& sSeparador) {
-    std::string sTexto;
-    for (int i = 0; i < iVeces; ++i) {
-        sTexto += (i == 0 ? "" : sSeparador) + sPieza;
-    }
-    return sTexto;
-}
-
 // Texts at and one past every capacity, and at and one past the walk's length, in the
 // shape that the walk takes and in shapes that it does not.
 TEST(EvaluarPorPasos, EnYMasAllaDeCadaCapacidad) {

@@ -2,7 +2,6 @@
 #include <utime.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -14,16 +13,8 @@
 
 namespace {
 
-void Escribir(const std::string& sRuta, const std::string& sTexto) {
-    std::ofstream(sRuta, std::ios::binary) << sTexto;
-}
-
 // The name of this file's scratch files.
 const char* const ksPrueba = "ficheros";
-
-SCorrida Semilla(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal(ksPrueba, "errores"));
-}
 
 // The newlines of sTexto: its lines, when it ends with one.
 size_t FinesDeLinea(const std::string& sTexto) {
@@ -60,8 +51,8 @@ class Trozos : public ::testing::Test {
         for (const char* sRango : {"0 99", "100 199", "300 399", "0 199"}) {
             std::string sNombre = sRango;
             std::replace(sNombre.begin(), sNombre.end(), ' ', '_');
-            Escribir(RutaTemporal(ksPrueba, sNombre + ".tsv"),
-                     Semilla(std::string("--resumen ") + sRango).sSalida);
+            EscribirFichero(RutaTemporal(ksPrueba, sNombre + ".tsv"),
+                            CorrerMundoSemilla(std::string("--resumen ") + sRango).sSalida);
         }
     }
     static std::string Trozo(const std::string& sNombre) {
@@ -70,7 +61,8 @@ class Trozos : public ::testing::Test {
 };
 
 TEST_F(Trozos, LosTrozosContiguosSeUnenEnElResumenDelTodo) {
-    const SCorrida oUnido = Semilla("--unir " + Trozo("100_199.tsv") + " " + Trozo("0_99.tsv"));
+    const SCorrida oUnido =
+        CorrerMundoSemilla("--unir " + Trozo("100_199.tsv") + " " + Trozo("0_99.tsv"));
     EXPECT_EQ(oUnido.iEstado, 0);
     EXPECT_EQ(oUnido.sErrores, "");
     EXPECT_EQ(oUnido.sSalida, LeerFichero(RutaTemporal(ksPrueba, "0_199.tsv")));
@@ -78,7 +70,8 @@ TEST_F(Trozos, LosTrozosContiguosSeUnenEnElResumenDelTodo) {
 }
 
 TEST_F(Trozos, UnHuecoSeDiceYNoEsUnError) {
-    const SCorrida oUnido = Semilla("--unir " + Trozo("0_99.tsv") + " " + Trozo("300_399.tsv"));
+    const SCorrida oUnido =
+        CorrerMundoSemilla("--unir " + Trozo("0_99.tsv") + " " + Trozo("300_399.tsv"));
     EXPECT_EQ(oUnido.iEstado, 0);
     EXPECT_EQ(oUnido.sErrores,
               "mundo-semilla: no summary covers seeds 100 to 299: the merged "
@@ -90,17 +83,17 @@ TEST_F(Trozos, UnHuecoSeDiceYNoEsUnError) {
 TEST_F(Trozos, SeRechazaLoQueNoSuma) {
     const std::string sEntero = LeerFichero(RutaTemporal(ksPrueba, "100_199.tsv"));
     const std::string sCortado = RutaTemporal(ksPrueba, "cortado.tsv");
-    Escribir(sCortado, sEntero.substr(0, sEntero.find("cambio")));
+    EscribirFichero(sCortado, sEntero.substr(0, sEntero.find("cambio")));
     const std::string sViejo = RutaTemporal(ksPrueba, "viejo.tsv");
     std::string sSinCobertura = LeerFichero(RutaTemporal(ksPrueba, "0_99.tsv"));
     sSinCobertura.erase(sSinCobertura.find("rango"),
                         sSinCobertura.find("generaciones") - sSinCobertura.find("rango"));
     sSinCobertura.erase(sSinCobertura.find("fin\t"));
-    Escribir(sViejo, sSinCobertura);
+    EscribirFichero(sViejo, sSinCobertura);
     const std::string sGrande = RutaTemporal(ksPrueba, "grande.tsv");
-    Escribir(sGrande,
-             "medida\tvalor\tcantidad\tprimera_semilla\nsemillas\ttodas\t"
-             "18446744073709551615\t0\n");
+    EscribirFichero(sGrande,
+                    "medida\tvalor\tcantidad\tprimera_semilla\nsemillas\ttodas\t"
+                    "18446744073709551615\t0\n");
     struct SCaso {
         std::string sArgumentos;
         std::string sMensaje;
@@ -121,16 +114,11 @@ TEST_F(Trozos, SeRechazaLoQueNoSuma) {
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sArgumentos);
-        const SCorrida oCorrida = Semilla("--unir " + oCaso.sArgumentos);
-        EXPECT_EQ(oCorrida.iEstado, 2);
-        EXPECT_EQ(oCorrida.sSalida, "");
-        EXPECT_TRUE(Contiene(oCorrida.sErrores, "mundo-semilla: " + oCaso.sMensaje))
-            << oCorrida.sErrores;
-        EXPECT_EQ(FinesDeLinea(oCorrida.sErrores), 1u) << oCorrida.sErrores;
+        EXPECT_TRUE(EsRechazo(CorrerMundoSemilla("--unir " + oCaso.sArgumentos), oCaso.sMensaje));
     }
 
     // A summary of an earlier version is read, with a warning.
-    const SCorrida oViejo = Semilla("--unir '" + sViejo + "' " + Trozo("100_199.tsv"));
+    const SCorrida oViejo = CorrerMundoSemilla("--unir '" + sViejo + "' " + Trozo("100_199.tsv"));
     EXPECT_EQ(oViejo.iEstado, 0);
     EXPECT_EQ(oViejo.sErrores, "mundo-semilla: " + sViejo +
                                    " does not say which seeds it covers (it was written by an "
@@ -146,7 +134,7 @@ TEST_F(Trozos, UnResumenSinRangosNoEscondeUnFicheroRepetido) {
     sViejo.erase(sViejo.find("rango"), sViejo.find("generaciones") - sViejo.find("rango"));
     sViejo.erase(sViejo.find("fin\t"));
     const std::string sRutaVieja = RutaTemporal(ksPrueba, "viejo_100_199.tsv");
-    Escribir(sRutaVieja, sViejo);
+    EscribirFichero(sRutaVieja, sViejo);
     const std::string sAviso = "mundo-semilla: " + sRutaVieja + " does not say which seeds";
     struct SCaso {
         std::string sArgumentos;
@@ -165,13 +153,13 @@ TEST_F(Trozos, UnResumenSinRangosNoEscondeUnFicheroRepetido) {
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sArgumentos);
-        const SCorrida oCorrida = Semilla("--unir " + oCaso.sArgumentos);
+        const SCorrida oCorrida = CorrerMundoSemilla("--unir " + oCaso.sArgumentos);
         EXPECT_EQ(oCorrida.iEstado, 2);
         EXPECT_EQ(oCorrida.sSalida, "");
         EXPECT_EQ(oCorrida.sErrores.rfind(sAviso, 0), 0u) << oCorrida.sErrores;
         const std::string sUltima = oCorrida.sErrores.substr(
             oCorrida.sErrores.rfind('\n', oCorrida.sErrores.size() - 2) + 1);
-        EXPECT_TRUE(Contiene(sUltima, "mundo-semilla: " + oCaso.sMensaje)) << oCorrida.sErrores;
+        EXPECT_TRUE(UnaLineaDeSemilla(sUltima, oCaso.sMensaje)) << oCorrida.sErrores;
     }
 }
 
@@ -211,15 +199,9 @@ TEST(Ficheros, UnirRechazaLosResumenesQueNingunMundoDa) {
     const std::string sRuta = RutaTemporal(ksPrueba, "imposible.tsv");
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sNombre);
-        Escribir(sRuta, oCaso.sTexto);
-        const SCorrida oCorrida = Semilla("--unir '" + sRuta + "'");
-        EXPECT_EQ(oCorrida.iEstado, 2);
-        EXPECT_EQ(oCorrida.sSalida, "");
-        EXPECT_EQ(oCorrida.sErrores.rfind(
-                      "mundo-semilla: " + sRuta + " is not a summary: " + oCaso.sMensaje, 0),
-                  0u)
-            << oCorrida.sErrores;
-        EXPECT_EQ(FinesDeLinea(oCorrida.sErrores), 1u);
+        EscribirFichero(sRuta, oCaso.sTexto);
+        EXPECT_TRUE(EsRechazo(CorrerMundoSemilla("--unir '" + sRuta + "'"),
+                              sRuta + " is not a summary: " + oCaso.sMensaje));
     }
 }
 
@@ -236,8 +218,8 @@ TEST(Ficheros, LosHuecosSeDicenEnPocasLineas) {
             o.aRangos.push_back({2 * i, 2 * i});
         }
         const std::string sTexto = EscribirResumen(o);
-        Escribir(sRuta, sTexto);
-        const SCorrida oCorrida = Semilla("--unir '" + sRuta + "'");
+        EscribirFichero(sRuta, sTexto);
+        const SCorrida oCorrida = CorrerMundoSemilla("--unir '" + sRuta + "'");
         EXPECT_EQ(oCorrida.iEstado, 0);
         EXPECT_EQ(oCorrida.sSalida, sTexto);
         const uint32_t iHuecos = iRangos - 1;
@@ -261,7 +243,7 @@ TEST(Ficheros, UnHiloQueNoArrancaTerminaConEstadoDos) {
         GTEST_SKIP() << "AddressSanitizer needs more address space than the limit allows";
     }
     const std::string sGuardada = RutaTemporal(ksPrueba, "guardada.txt");
-    Escribir(sGuardada, SalidaDeSemilla(5));
+    EscribirFichero(sGuardada, SalidaDeSemilla(5));
     const std::string sTabla = RutaTemporal(ksPrueba, "tabla_cortada.tsv");
     const std::string aOrdenes[] = {
         "--resumen 0 99999 --hilos 1024",
@@ -274,15 +256,11 @@ TEST(Ficheros, UnHiloQueNoArrancaTerminaConEstadoDos) {
             "/bin/sh",
             "-c \"ulimit -v 50000; '" + std::string(MUNDO_SEMILLA) + "' " + sOrden + "\"",
             RutaTemporal(ksPrueba, "errores"));
-        EXPECT_EQ(oCorrida.iEstado, 2);
-        EXPECT_EQ(oCorrida.sSalida, "");
-        EXPECT_EQ(oCorrida.sErrores.rfind("mundo-semilla: cannot start thread ", 0), 0u)
-            << oCorrida.sErrores;
+        EXPECT_TRUE(EsRechazo(oCorrida, "cannot start thread "));
         EXPECT_TRUE(Contiene(oCorrida.sErrores,
                              ": Resource temporarily unavailable (--hilos sets "
                              "fewer)\n"))
             << oCorrida.sErrores;
-        EXPECT_EQ(FinesDeLinea(oCorrida.sErrores), 1u);
     }
     const std::string sEscrita = LeerFichero(sTabla);
     ASSERT_EQ(sEscrita.rfind(CabeceraTabla(), 0), 0u);
@@ -291,9 +269,7 @@ TEST(Ficheros, UnHiloQueNoArrancaTerminaConEstadoDos) {
         sEsperada += LineaTabla(s, ResumirSemilla(s));
     }
     EXPECT_EQ(sEscrita, sEsperada);  // whole lines, in order
-    const SCorrida oUnir = Semilla("--unir '" + sTabla + "'");
-    EXPECT_EQ(oUnir.iEstado, 2);
-    EXPECT_TRUE(Contiene(oUnir.sErrores, "is not a summary")) << oUnir.sErrores;
+    EXPECT_TRUE(EsRechazo(CorrerMundoSemilla("--unir '" + sTabla + "'"), "is not a summary"));
 }
 
 TEST(Ficheros, UnFicheroSinFinSeLeeEnMemoriaAcotada) {
@@ -324,8 +300,9 @@ TEST(Ficheros, UnFicheroSinFinSeLeeEnMemoriaAcotada) {
                                           return sCrLf;
                                       }()}) {
         SCOPED_TRACE(sTexto.substr(0, 4));
-        Escribir(sLargo, sTexto);
-        const SCorrida oCorrida = Semilla("--buscar '" + sLargo + "' --desde 0 --hasta 9");
+        EscribirFichero(sLargo, sTexto);
+        const SCorrida oCorrida =
+            CorrerMundoSemilla("--buscar '" + sLargo + "' --desde 0 --hasta 9");
         EXPECT_EQ(oCorrida.iEstado, 1);
         EXPECT_EQ(oCorrida.sErrores, "mundo-semilla: " + sLargo +
                                          " is longer than any output of mundo: no seed gives it\n");
@@ -374,7 +351,7 @@ TEST(Ficheros, BuscarTomaUnaCopiaConvertida) {
          "CR LF line ends, UTF-8", true},
     };
     const std::string sCruda = RutaTemporal(ksPrueba, "cruda.txt");
-    Escribir(sCruda, sSalida);
+    EscribirFichero(sCruda, sSalida);
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sNombre);
         const std::string sCopia = RutaTemporal(ksPrueba, "copia.txt");
@@ -382,7 +359,7 @@ TEST(Ficheros, BuscarTomaUnaCopiaConvertida) {
                                                 sCruda + "' > '" + sCopia + "'\"")
                       .iEstado,
                   0);
-        const SCorrida oCorrida = Semilla("--buscar '" + sCopia + "'" + sRango);
+        const SCorrida oCorrida = CorrerMundoSemilla("--buscar '" + sCopia + "'" + sRango);
         EXPECT_EQ(oCorrida.iEstado, 0);
         EXPECT_EQ(oCorrida.sSalida, std::to_string(iSemilla) + "\n");
         std::string sEsperado;
@@ -420,8 +397,9 @@ TEST(Ficheros, UnCaracterPartidoSoloDondeHayUnaO) {
     const std::string sCopia = RutaTemporal(ksPrueba, "partida.txt");
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sNombre);
-        Escribir(sCopia, oCaso.sCopia);
-        const SCorrida oCorrida = Semilla("--buscar '" + sCopia + "' --desde 0 --hasta 20");
+        EscribirFichero(sCopia, oCaso.sCopia);
+        const SCorrida oCorrida =
+            CorrerMundoSemilla("--buscar '" + sCopia + "' --desde 0 --hasta 20");
         EXPECT_EQ(oCorrida.iEstado, oCaso.iEstado) << oCorrida.sErrores;
         EXPECT_EQ(oCorrida.sSalida, oCaso.iEstado == 0 ? "0\n" : "");
         EXPECT_TRUE(Contiene(oCorrida.sErrores,
@@ -433,11 +411,11 @@ TEST(Ficheros, UnCaracterPartidoSoloDondeHayUnaO) {
 TEST(Ficheros, LoQueNoSeEncuentraDiceComoBuscarMas) {
     const std::string sSalida = SalidaDeSemilla(123456);
     const std::string sCopia = RutaTemporal(ksPrueba, "sin_fecha.txt");
-    Escribir(sCopia, sSalida);
+    EscribirFichero(sCopia, sSalida);
     struct utimbuf oTiempos {};
     oTiempos.actime = oTiempos.modtime = 2000000000;  // long after the run
     ASSERT_EQ(utime(sCopia.c_str(), &oTiempos), 0);
-    const SCorrida oPorDefecto = Semilla("--buscar '" + sCopia + "'");
+    const SCorrida oPorDefecto = CorrerMundoSemilla("--buscar '" + sCopia + "'");
     EXPECT_EQ(oPorDefecto.iEstado, 1);
     EXPECT_EQ(FinesDeLinea(oPorDefecto.sErrores), 1u);
     EXPECT_TRUE(Contiene(oPorDefecto.sErrores, "no seed from 1999395200 to 2000000000"));
@@ -445,7 +423,7 @@ TEST(Ficheros, LoQueNoSeEncuentraDiceComoBuscarMas) {
     EXPECT_TRUE(Contiene(oPorDefecto.sErrores, "--desde 0 --hasta 4294967295"));
 
     // A range given is searched as given: nothing to add.
-    const SCorrida oRango = Semilla("--buscar '" + sCopia + "' --desde 0 --hasta 99");
+    const SCorrida oRango = CorrerMundoSemilla("--buscar '" + sCopia + "' --desde 0 --hasta 99");
     EXPECT_EQ(oRango.iEstado, 1);
     EXPECT_EQ(oRango.sErrores,
               "mundo-semilla: no seed from 0 to 99 gives the output in " + sCopia + "\n");
@@ -453,8 +431,9 @@ TEST(Ficheros, LoQueNoSeEncuentraDiceComoBuscarMas) {
 
 TEST(Ficheros, UnInicioComunDiceCuantasSemillasEmpieza) {
     const std::string sInicio = RutaTemporal(ksPrueba, "inicio.txt");
-    Escribir(sInicio, "Este es el ambiente [0]\n");
-    const SCorrida oCorrida = Semilla("--buscar '" + sInicio + "' --desde 10 --hasta 109");
+    EscribirFichero(sInicio, "Este es el ambiente [0]\n");
+    const SCorrida oCorrida =
+        CorrerMundoSemilla("--buscar '" + sInicio + "' --desde 10 --hasta 109");
     EXPECT_EQ(oCorrida.iEstado, 0);
     EXPECT_EQ(FinesDeLinea(oCorrida.sSalida), 100u);
     EXPECT_EQ(oCorrida.sSalida.substr(0, 6), "10\n11\n");
@@ -463,7 +442,7 @@ TEST(Ficheros, UnInicioComunDiceCuantasSemillasEmpieza) {
                                      "seeds\n");
 
     // Up to three are named one by one.
-    const SCorrida oPocas = Semilla("--buscar '" + sInicio + "' --desde 10 --hasta 12");
+    const SCorrida oPocas = CorrerMundoSemilla("--buscar '" + sInicio + "' --desde 10 --hasta 12");
     EXPECT_EQ(oPocas.sSalida, "10\n11\n12\n");
     EXPECT_EQ(FinesDeLinea(oPocas.sErrores), 3u);
     EXPECT_TRUE(Contiene(oPocas.sErrores, "output of seed 12\n"));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apoyo/RelojDeSemilla.h"
 #include "common/Azar.h"
 #include "tests/ApoyoProgramas.h"
 #include "tests/ApoyoPruebas.h"

@@ -51,7 +51,7 @@ TEST_F(Navegador, LaPaginaMuestraElMundoSinErrores) {
     EXPECT_EQ(Entre(sDom, "<pre id=\"sobreviven\">", "</pre>"), "Sobreviven: 0,1,2,3,4,5,6,7,8,9,");
 
     // The embedded data is the program's --json.
-    const std::string sJson = CorrerPrograma(MUNDO_SEMILLA, "0 --json").sSalida;
+    const std::string sJson = CorrerMundoSemilla("0 --json").sSalida;
     const std::string sEmbebido =
         Entre(sDom, "<script type=\"application/json\" id=\"mundo\">", "</script>");
     ASSERT_FALSE(sEmbebido.empty());
@@ -128,13 +128,12 @@ std::string TextoEsperado(float f) {
     return std::string(sCifras, oFin.ptr);
 }
 
-TEST_F(Navegador, LaPaginaEscribeCadaValorComoElJson) {
-    // The field of seed 653 at every point, then hard cases (powers of two and ten, the
-    // ends of each binade, subnormals, exact ties between two shortest decimals such as
-    // 37236.8125) and random bit patterns of every exponent.
+// The bits of the values afCampo, then of hard cases (powers of two and ten, the ends of
+// each binade, subnormals, exact ties between two shortest decimals such as 37236.8125),
+// then random bit patterns of every exponent: 30,000 values past the field's in all.
+std::vector<uint32_t> BitsDePrueba(const std::vector<float>& afCampo) {
     std::vector<uint32_t> aBits;
-    const SVista oVista = VerSemilla(653);
-    for (float f : oVista.aCampo) {
+    for (float f : afCampo) {
         aBits.push_back(Bits(f));
     }
     for (float f : {0.0f, -0.0f, 1.0f, 1e7f, 9999999.0f, 16777216.0f, 16777217.0f, 66736812032.0f,
@@ -149,9 +148,15 @@ TEST_F(Navegador, LaPaginaEscribeCadaValorComoElJson) {
         aBits.push_back(Bits(std::nextafter(f, INFINITY)));
     }
     std::mt19937 oAzar(21);
-    while (aBits.size() < oVista.aCampo.size() + 30000) {
+    while (aBits.size() < afCampo.size() + 30000) {
         aBits.push_back(static_cast<uint32_t>(oAzar()));
     }
+    return aBits;
+}
+
+TEST_F(Navegador, LaPaginaEscribeCadaValorComoElJson) {
+    // The field of seed 653 at every point, and the hard cases.
+    const std::vector<uint32_t> aBits = BitsDePrueba(VerSemilla(653).aCampo);
     std::string sLista;
     for (uint32_t i : aBits) {
         sLista += std::to_string(i) + ",";
@@ -181,74 +186,107 @@ TEST_F(Navegador, LaPaginaEscribeCadaValorComoElJson) {
     EXPECT_EQ(iDistintos, 0u);
 }
 
-// The distinct colours of an 8-bit RGB or RGBA PNG, or an empty set when it is not one.
-std::set<uint32_t> ColoresDePng(const std::string& sPng, uint32_t& iAncho, uint32_t& iAlto) {
-    auto Leer32 = [&](size_t i) {
-        return uint32_t{static_cast<unsigned char>(sPng[i])} << 24 |
-               uint32_t{static_cast<unsigned char>(sPng[i + 1])} << 16 |
-               uint32_t{static_cast<unsigned char>(sPng[i + 2])} << 8 |
-               uint32_t{static_cast<unsigned char>(sPng[i + 3])};
-    };
-    std::set<uint32_t> aColores;
-    if (sPng.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
-        return aColores;
+// The big-endian 32-bit number at byte i of sTexto.
+uint32_t Leer32(const std::string& sTexto, size_t i) {
+    uint32_t iNumero = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        iNumero = iNumero << 8 | static_cast<unsigned char>(sTexto[i + k]);
     }
-    std::string sComprimido;
+    return iNumero;
+}
+
+// What the chunks of a PNG say that the colours need: its size, its channels (3 or 4 for
+// an 8-bit RGB or RGBA image, 0 for anything else) and its IDAT data, joined.
+struct SPng {
+    uint32_t iAncho = 0;
+    uint32_t iAlto = 0;
     uint32_t iCanales = 0;
+    std::string sComprimido;
+};
+
+SPng LeerTrozos(const std::string& sPng) {
+    SPng oPng;
+    if (sPng.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
+        return oPng;
+    }
     for (size_t i = 8; i + 8 <= sPng.size();) {
-        const uint32_t iLongitud = Leer32(i);
+        const uint32_t iLongitud = Leer32(sPng, i);
         const std::string sTipo = sPng.substr(i + 4, 4);
         if (sTipo == "IHDR") {
-            iAncho = Leer32(i + 8);
-            iAlto = Leer32(i + 12);
+            oPng.iAncho = Leer32(sPng, i + 8);
+            oPng.iAlto = Leer32(sPng, i + 12);
             const int iProfundidad = sPng[i + 16], iColor = sPng[i + 17];
-            iCanales = iProfundidad != 8 ? 0 : iColor == 2 ? 3 : iColor == 6 ? 4 : 0;
+            oPng.iCanales = iProfundidad != 8 ? 0 : iColor == 2 ? 3 : iColor == 6 ? 4 : 0;
         } else if (sTipo == "IDAT") {
-            sComprimido += sPng.substr(i + 8, iLongitud);
+            oPng.sComprimido += sPng.substr(i + 8, iLongitud);
         }
         i += 12 + size_t{iLongitud};
     }
-    if (iCanales == 0) {
-        return aColores;
-    }
-    const size_t iFila = size_t{iAncho} * iCanales;
-    std::vector<unsigned char> aDatos((iFila + 1) * iAlto);
+    return oPng;
+}
+
+// The image's rows as stored, each a filter byte and then its pixels' bytes; empty when
+// the data does not inflate to exactly that.
+std::vector<unsigned char> FilasGuardadas(const SPng& oPng) {
+    std::vector<unsigned char> aDatos((size_t{oPng.iAncho} * oPng.iCanales + 1) * oPng.iAlto);
     uLongf iTamano = aDatos.size();
-    if (uncompress(aDatos.data(), &iTamano, reinterpret_cast<const Bytef*>(sComprimido.data()),
-                   sComprimido.size()) != Z_OK ||
+    if (uncompress(aDatos.data(), &iTamano, reinterpret_cast<const Bytef*>(oPng.sComprimido.data()),
+                   oPng.sComprimido.size()) != Z_OK ||
         iTamano != aDatos.size()) {
+        aDatos.clear();
+    }
+    return aDatos;
+}
+
+// What a row's filter predicts a byte to be from the bytes to its left (a), above (b) and
+// above its left (c).
+int Prediccion(unsigned char iFiltro, int a, int b, int c) {
+    switch (iFiltro) {
+        case 1:
+            return a;
+        case 2:
+            return b;
+        case 3:
+            return (a + b) / 2;
+        case 4: {
+            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+            return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        }
+        default:
+            return 0;
+    }
+}
+
+// The stored row pGuardada, its filter undone against aAnterior (the row above, zeros above
+// the first), into aActual.
+void Desfiltrar(const unsigned char* pGuardada, size_t iCanales,
+                const std::vector<unsigned char>& aAnterior, std::vector<unsigned char>& aActual) {
+    for (size_t i = 0; i < aActual.size(); ++i) {
+        const int a = i >= iCanales ? aActual[i - iCanales] : 0, b = aAnterior[i],
+                  c = i >= iCanales ? aAnterior[i - iCanales] : 0;
+        aActual[i] =
+            static_cast<unsigned char>(pGuardada[1 + i] + Prediccion(pGuardada[0], a, b, c));
+    }
+}
+
+// The distinct colours of an 8-bit RGB or RGBA PNG, or an empty set when it is not one.
+std::set<uint32_t> ColoresDePng(const std::string& sPng, uint32_t& iAncho, uint32_t& iAlto) {
+    const SPng oPng = LeerTrozos(sPng);
+    iAncho = oPng.iAncho;
+    iAlto = oPng.iAlto;
+    std::set<uint32_t> aColores;
+    if (oPng.iCanales == 0) {
         return aColores;
     }
-    // Undo each row's filter, against the row above (zeros above the first).
+    const std::vector<unsigned char> aDatos = FilasGuardadas(oPng);
+    if (aDatos.empty()) {
+        return aColores;
+    }
+    const size_t iFila = size_t{iAncho} * oPng.iCanales;
     std::vector<unsigned char> aAnterior(iFila, 0), aActual(iFila);
     for (uint32_t y = 0; y < iAlto; ++y) {
-        const unsigned char* p = &aDatos[y * (iFila + 1)];
-        for (size_t i = 0; i < iFila; ++i) {
-            const int a = i >= iCanales ? aActual[i - iCanales] : 0, b = aAnterior[i],
-                      c = i >= iCanales ? aAnterior[i - iCanales] : 0;
-            int iPrediccion = 0;
-            switch (p[0]) {
-                case 1:
-                    iPrediccion = a;
-                    break;
-                case 2:
-                    iPrediccion = b;
-                    break;
-                case 3:
-                    iPrediccion = (a + b) / 2;
-                    break;
-                case 4: {
-                    const int pa = std::abs(b - c), pb = std::abs(a - c),
-                              pc = std::abs(a + b - 2 * c);
-                    iPrediccion = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-                    break;
-                }
-                default:
-                    break;
-            }
-            aActual[i] = static_cast<unsigned char>(p[1 + i] + iPrediccion);
-        }
-        for (size_t x = 0; x < iFila; x += iCanales) {
+        Desfiltrar(&aDatos[y * (iFila + 1)], oPng.iCanales, aAnterior, aActual);
+        for (size_t x = 0; x < iFila; x += oPng.iCanales) {
             aColores.insert(uint32_t{aActual[x]} << 16 | uint32_t{aActual[x + 1]} << 8 |
                             aActual[x + 2]);
         }

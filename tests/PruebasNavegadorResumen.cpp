@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +39,7 @@ const char* const ksGuardar = R"(
 )";
 
 TEST_F(NavegadorResumen, LaPaginaMuestraElResumen) {
-    const std::string sResumen = CorrerPrograma(MUNDO_SEMILLA, "--resumen 0 99999").sSalida;
+    const std::string sResumen = CorrerMundoSemilla("--resumen 0 99999").sSalida;
     const std::string sDom = Chromium("--dump-dom", Pagina("--resumen 0 99999 --html"));
     ExigirListaSinErrores(sDom);
     EXPECT_EQ(Entre(sDom, "<h1 id=\"titulo\">", "</h1>"), "The worlds of seeds 0 to 99999");
@@ -198,14 +197,14 @@ TEST_F(NavegadorResumen, EnUnTelefonoNadaDesbordaDeLado) {
         SCOPED_TRACE(sRango);
         const std::string sPagina = Pagina("--resumen " + std::string(sRango) + " --html", sGuion);
         const std::string sMarco = m_sCarpeta + "/telefono.html";
-        std::ofstream(sMarco, std::ios::binary)
-            << "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"marco\" src=\""
-            << sPagina
-            << "\" style=\"width:360px;height:800px;border:0\"></iframe><pre "
-               "id=\"visto\"></pre><script>document.getElementById(\"marco\").onload = "
-               "function () { var o = this.contentDocument.querySelector(\"pre.copia\"); "
-               "document.getElementById(\"visto\").textContent = o ? o.textContent : "
-               "\"no result\"; };</script></body></html>";
+        EscribirFichero(
+            sMarco, "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"marco\" src=\"" +
+                        sPagina +
+                        "\" style=\"width:360px;height:800px;border:0\"></iframe><pre "
+                        "id=\"visto\"></pre><script>document.getElementById(\"marco\").onload = "
+                        "function () { var o = this.contentDocument.querySelector(\"pre.copia\"); "
+                        "document.getElementById(\"visto\").textContent = o ? o.textContent : "
+                        "\"no result\"; };</script></body></html>");
         const std::string sDom =
             Chromium("--allow-file-access-from-files --dump-dom", "file://" + sMarco);
         EXPECT_EQ(Entre(sDom, "<pre id=\"visto\">", "</pre>"), "none");
@@ -232,10 +231,9 @@ TEST_F(NavegadorResumen, LaOrdenDeLaPrimeraSemillaSeCopia) {
 
 TEST_F(NavegadorResumen, LaUnionNombraSusHuecos) {
     for (const char* sRango : {"0 99", "300 399"}) {
-        const SCorrida oCorrida = CorrerPrograma(MUNDO_SEMILLA, std::string("--resumen ") + sRango);
+        const SCorrida oCorrida = CorrerMundoSemilla(std::string("--resumen ") + sRango);
         ASSERT_EQ(oCorrida.iEstado, 0);
-        std::ofstream(m_sCarpeta + "/trozo " + sRango + ".tsv", std::ios::binary)
-            << oCorrida.sSalida;
+        EscribirFichero(m_sCarpeta + "/trozo " + sRango + ".tsv", oCorrida.sSalida);
     }
     const std::string sDom =
         Chromium("--dump-dom", Pagina("--unir '" + m_sCarpeta + "/trozo 0 99.tsv' '" + m_sCarpeta +

@@ -100,6 +100,7 @@ SOrden ConDonde(SOrden o, std::vector<SComparacion> aComparaciones) {
     return o;
 }
 
+// NOLINTNEXTLINE(readability-function-size): a table of command lines and what they ask.
 TEST(Opciones, LeerOrdenAceptaCadaForma) {
     struct SCaso {
         TArgumentos aArgumentos;
@@ -163,6 +164,7 @@ TEST(Opciones, LeerOrdenAceptaCadaForma) {
     }
 }
 
+// NOLINTNEXTLINE(readability-function-size): a table of command lines and their messages.
 TEST(Opciones, LeerOrdenRechazaConUnMensaje) {
     struct SCaso {
         TArgumentos aArgumentos;

@@ -7,11 +7,6 @@
 
 namespace {
 
-// Runs the built program as a user does.
-SCorrida Correr(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_PROGRAMA, sArgumentos);
-}
-
 bool Empieza(const std::string& sLinea, const std::string& sInicio) {
     return sLinea.compare(0, sInicio.size(), sInicio) == 0;
 }
@@ -49,11 +44,11 @@ void ComprobarCorridaEntera(const SCorrida& oCorrida) {
 }
 
 TEST(Programa, UnaCorridaEnteraTerminaConEstadoUno) {
-    ComprobarCorridaEntera(Correr(""));
+    ComprobarCorridaEntera(CorrerMundo(""));
 }
 
 TEST(Programa, NoLeeArgumentosNiEntrada) {
-    ComprobarCorridaEntera(Correr("--help 12345 < /dev/null"));
+    ComprobarCorridaEntera(CorrerMundo("--help 12345 < /dev/null"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "semilla/Encuesta.h"
 #include "semilla/Resumen.h"
+#include "semilla/UnionResumenes.h"
 #include "simulation/CMundo.h"
 
 namespace {
@@ -159,6 +160,7 @@ TEST(Resumen, UnResumenSinCoberturaSeLeeYSeUneSinElla) {
 }
 
 // Texts that must be refused, each naming its line.
+// NOLINTNEXTLINE(readability-function-size): a table of texts and their messages.
 TEST(Resumen, RechazaLoQueNoEsUnResumenEntero) {
     const SResumen oBueno = Resumir(0, 99);
     const std::string sBueno = EscribirResumen(oBueno);
@@ -338,6 +340,7 @@ std::string Nombre(EComprobacion e) {
 
 // Each check of a summary's content with a summary that it alone refuses: every other
 // check passes it.
+// NOLINTNEXTLINE(readability-function-size): a table of summaries and the checks they fail.
 TEST(Resumen, CadaComprobacionRechazaSola) {
     using E = EComprobacion;
     const auto Con = [](auto pfCambiar) {

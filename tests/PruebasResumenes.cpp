@@ -1,23 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "semilla/Corrida.h"
 #include "semilla/Resumen.h"
+#include "semilla/UnionResumenes.h"
 #include "tests/ApoyoProgramas.h"
 
 namespace {
 
 // The name of this file's scratch files.
 const char* const ksPrueba = "resumenes";
-
-SCorrida CorrerSemilla(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal(ksPrueba, "errores"));
-}
 
 // The generations of a world's run, counted on its whole output: one survivors line
 // before each generation and one after the last.
@@ -59,8 +55,8 @@ TEST(Resumenes, LaCorridaMasLargaYLaMasCorta) {
                    std::to_string(oLargo.second.first) + "\t" +
                    std::to_string(oLargo.second.second);
         };
-        const SCorrida oCorrida = CorrerSemilla("--resumen " + std::to_string(iDesde) + " " +
-                                                std::to_string(iHasta) + " --hilos 2");
+        const SCorrida oCorrida = CorrerMundoSemilla("--resumen " + std::to_string(iDesde) + " " +
+                                                     std::to_string(iHasta) + " --hilos 2");
         EXPECT_EQ(oCorrida.iEstado, 0);
         EXPECT_EQ(Linea(oCorrida.sSalida, "mas_larga"), Esperada("mas_larga", *aLargos.rbegin()));
         EXPECT_EQ(Linea(oCorrida.sSalida, "mas_corta"), Esperada("mas_corta", *aLargos.begin()));
@@ -69,13 +65,13 @@ TEST(Resumenes, LaCorridaMasLargaYLaMasCorta) {
         const uint32_t iMitad = iDesde + (iHasta - iDesde) / 2;
         const std::string sPrimera = RutaTemporal(ksPrueba, "primera.tsv");
         const std::string sSegunda = RutaTemporal(ksPrueba, "segunda.tsv");
-        std::ofstream(sPrimera) << CorrerSemilla("--resumen " + std::to_string(iDesde) + " " +
-                                                 std::to_string(iMitad))
-                                       .sSalida;
-        std::ofstream(sSegunda) << CorrerSemilla("--resumen " + std::to_string(iMitad + 1) + " " +
-                                                 std::to_string(iHasta))
-                                       .sSalida;
-        const SCorrida oUnido = CorrerSemilla("--unir '" + sSegunda + "' '" + sPrimera + "'");
+        EscribirFichero(sPrimera, CorrerMundoSemilla("--resumen " + std::to_string(iDesde) + " " +
+                                                     std::to_string(iMitad))
+                                      .sSalida);
+        EscribirFichero(sSegunda, CorrerMundoSemilla("--resumen " + std::to_string(iMitad + 1) +
+                                                     " " + std::to_string(iHasta))
+                                      .sSalida);
+        const SCorrida oUnido = CorrerMundoSemilla("--unir '" + sSegunda + "' '" + sPrimera + "'");
         EXPECT_EQ(oUnido.iEstado, 0);
         EXPECT_EQ(oUnido.sSalida, oCorrida.sSalida);
     }
@@ -83,7 +79,7 @@ TEST(Resumenes, LaCorridaMasLargaYLaMasCorta) {
 
 // A summary with one bad line, in any column, is refused, naming the file and the line.
 TEST(Resumenes, UnirRechazaCadaColumnaMala) {
-    const std::string sBueno = CorrerSemilla("--resumen 0 4").sSalida;
+    const std::string sBueno = CorrerMundoSemilla("--resumen 0 4").sSalida;
     const int iLineasBuenas = static_cast<int>(std::count(sBueno.begin(), sBueno.end(), '\n'));
     ASSERT_GT(iLineasBuenas, 5);
     const std::string aMalas[] = {
@@ -97,7 +93,7 @@ TEST(Resumenes, UnirRechazaCadaColumnaMala) {
     };
     const std::string sRuta = RutaTemporal(ksPrueba, "malo.tsv");
     const std::string sOtro = RutaTemporal(ksPrueba, "bueno.tsv");
-    std::ofstream(sOtro) << sBueno;
+    EscribirFichero(sOtro, sBueno);
     for (const std::string& sMala : aMalas) {
         // The bad line right after the header, and after the whole good summary.
         for (const bool bAlFinal : {false, true}) {
@@ -106,15 +102,11 @@ TEST(Resumenes, UnirRechazaCadaColumnaMala) {
             const std::string sTexto = bAlFinal ? sBueno + sMala + "\n"
                                                 : sBueno.substr(0, iTrasCabecera) + sMala + "\n" +
                                                       sBueno.substr(iTrasCabecera);
-            std::ofstream(sRuta, std::ios::binary) << sTexto;
+            EscribirFichero(sRuta, sTexto);
             const int iLinea = bAlFinal ? iLineasBuenas + 1 : 2;
-            const SCorrida oCorrida = CorrerSemilla("--unir '" + sOtro + "' '" + sRuta + "'");
-            EXPECT_EQ(oCorrida.iEstado, 2);
-            EXPECT_EQ(oCorrida.sSalida, "");
-            EXPECT_NE(oCorrida.sErrores.find(sRuta), std::string::npos) << oCorrida.sErrores;
-            EXPECT_NE(oCorrida.sErrores.find("line " + std::to_string(iLinea) + " "),
-                      std::string::npos)
-                << oCorrida.sErrores;
+            const SCorrida oCorrida = CorrerMundoSemilla("--unir '" + sOtro + "' '" + sRuta + "'");
+            EXPECT_TRUE(EsRechazo(
+                oCorrida, sRuta + " is not a summary: line " + std::to_string(iLinea) + " "));
 
             SResumen oResumen;
             std::string sError;

@@ -8,6 +8,7 @@
 #include "semilla/Encuesta.h"
 #include "semilla/Opciones.h"
 #include "semilla/Resumen.h"
+#include "semilla/UnionResumenes.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {

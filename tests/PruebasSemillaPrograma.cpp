@@ -2,7 +2,6 @@
 #include <utime.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 #include "semilla/Corrida.h"
@@ -10,25 +9,16 @@
 
 namespace {
 
-void Escribir(const std::string& sRuta, const std::string& sTexto) {
-    std::ofstream(sRuta, std::ios::binary) << sTexto;
-}
-
 // The name of this file's scratch files.
 const char* const ksPrueba = "semilla";
 
-// Runs mundo-semilla as a user does.
-SCorrida Correr(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal(ksPrueba, "errores"));
-}
-
 TEST(MundoSemilla, RepiteLaSalidaDeUnaSemilla) {
-    const SCorrida oCero = Correr("0");
+    const SCorrida oCero = CorrerMundoSemilla("0");
     EXPECT_EQ(oCero.iEstado, 0);
     EXPECT_EQ(oCero.sSalida, LeerFichero(MUNDO_DATOS_PRUEBA "/semilla_0.txt"));
     for (uint32_t iSemilla : {1u, 1766361600u, 4294967295u}) {
         SCOPED_TRACE(iSemilla);
-        const SCorrida oCorrida = Correr(std::to_string(iSemilla));
+        const SCorrida oCorrida = CorrerMundoSemilla(std::to_string(iSemilla));
         EXPECT_EQ(oCorrida.iEstado, 0);
         EXPECT_EQ(oCorrida.sSalida, SalidaDeSemilla(iSemilla));
         EXPECT_EQ(oCorrida.sErrores, "");
@@ -42,14 +32,14 @@ TEST(MundoSemilla, BuscaLaSemillaDeUnaSalidaGuardada) {
         " --desde " + std::to_string(iSemilla - 3000) + " --hasta " + std::to_string(iSemilla + 50);
 
     const std::string sEntera = RutaTemporal(ksPrueba, "entera.txt");
-    Escribir(sEntera, sSalida);
-    SCorrida oCorrida = Correr("--buscar '" + sEntera + "'" + sRango);
+    EscribirFichero(sEntera, sSalida);
+    SCorrida oCorrida = CorrerMundoSemilla("--buscar '" + sEntera + "'" + sRango);
     EXPECT_EQ(oCorrida.iEstado, 0);
     EXPECT_EQ(oCorrida.sSalida, std::to_string(iSemilla) + "\n");
     EXPECT_EQ(oCorrida.sErrores, "");
 
     // The file as the value of --buscar, and threads for the search.
-    oCorrida = Correr("--buscar='" + sEntera + "'" + sRango + " --hilos 3");
+    oCorrida = CorrerMundoSemilla("--buscar='" + sEntera + "'" + sRango + " --hilos 3");
     EXPECT_EQ(oCorrida.iEstado, 0);
     EXPECT_EQ(oCorrida.sSalida, std::to_string(iSemilla) + "\n");
 
@@ -57,14 +47,14 @@ TEST(MundoSemilla, BuscaLaSemillaDeUnaSalidaGuardada) {
     struct utimbuf oTiempos {};
     oTiempos.actime = oTiempos.modtime = iSemilla + 2;
     ASSERT_EQ(utime(sEntera.c_str(), &oTiempos), 0);
-    oCorrida = Correr("--buscar '" + sEntera + "'");
+    oCorrida = CorrerMundoSemilla("--buscar '" + sEntera + "'");
     EXPECT_EQ(oCorrida.iEstado, 0);
     EXPECT_EQ(oCorrida.sSalida, std::to_string(iSemilla) + "\n");
 
     // A run cut short in its survivors report still names its seed, and says it is cut.
     const std::string sCortada = RutaTemporal(ksPrueba, "cortada.txt");
-    Escribir(sCortada, sSalida.substr(0, sSalida.size() - 100));
-    oCorrida = Correr("--buscar '" + sCortada + "'" + sRango);
+    EscribirFichero(sCortada, sSalida.substr(0, sSalida.size() - 100));
+    oCorrida = CorrerMundoSemilla("--buscar '" + sCortada + "'" + sRango);
     EXPECT_EQ(oCorrida.iEstado, 0);
     EXPECT_EQ(oCorrida.sSalida, std::to_string(iSemilla) + "\n");
     EXPECT_NE(oCorrida.sErrores.find("cut short"), std::string::npos);
@@ -73,16 +63,16 @@ TEST(MundoSemilla, BuscaLaSemillaDeUnaSalidaGuardada) {
     std::string sCambiada = sSalida;
     sCambiada[sCambiada.size() / 2] ^= 1;
     const std::string sAjena = RutaTemporal(ksPrueba, "ajena.txt");
-    Escribir(sAjena, sCambiada);
-    oCorrida = Correr("--buscar '" + sAjena + "'" + sRango);
+    EscribirFichero(sAjena, sCambiada);
+    oCorrida = CorrerMundoSemilla("--buscar '" + sAjena + "'" + sRango);
     EXPECT_EQ(oCorrida.iEstado, 1);
     EXPECT_EQ(oCorrida.sSalida, "");
     EXPECT_NE(oCorrida.sErrores.find("no seed"), std::string::npos);
 }
 
 TEST(MundoSemilla, ElResumenNoDependeDeLosHilos) {
-    const SCorrida oUno = Correr("--resumen 100 1099 --hilos 1");
-    const SCorrida oVarios = Correr("--resumen 100 1099 --hilos 5");
+    const SCorrida oUno = CorrerMundoSemilla("--resumen 100 1099 --hilos 1");
+    const SCorrida oVarios = CorrerMundoSemilla("--resumen 100 1099 --hilos 5");
     EXPECT_EQ(oUno.iEstado, 0);
     EXPECT_EQ(oVarios.iEstado, 0);
     EXPECT_EQ(oUno.sSalida, oVarios.sSalida);
@@ -91,26 +81,26 @@ TEST(MundoSemilla, ElResumenNoDependeDeLosHilos) {
                                  0),
               0u);
 
-    EXPECT_EQ(Correr("--resumen=100 1099 --hilos 2").sSalida, oUno.sSalida);
+    EXPECT_EQ(CorrerMundoSemilla("--resumen=100 1099 --hilos 2").sSalida, oUno.sSalida);
 
-    const SCorrida oTablaUno = Correr("--resumen 100 1099 --hilos 1 --tabla");
-    const SCorrida oTablaVarios = Correr("--resumen 100 1099 --tabla --hilos 7");
+    const SCorrida oTablaUno = CorrerMundoSemilla("--resumen 100 1099 --hilos 1 --tabla");
+    const SCorrida oTablaVarios = CorrerMundoSemilla("--resumen 100 1099 --tabla --hilos 7");
     EXPECT_EQ(oTablaUno.sSalida, oTablaVarios.sSalida);
     EXPECT_EQ(std::count(oTablaUno.sSalida.begin(), oTablaUno.sSalida.end(), '\n'), 1001);
 
     // Summaries of two halves merge into the summary of the whole.
     const std::string sPrimera = RutaTemporal(ksPrueba, "primera.tsv"),
                       sSegunda = RutaTemporal(ksPrueba, "segunda.tsv");
-    Escribir(sPrimera, Correr("--resumen 100 599").sSalida);
-    Escribir(sSegunda, Correr("--resumen 600 1099").sSalida);
-    const SCorrida oUnido = Correr("--unir '" + sPrimera + "' '" + sSegunda + "'");
+    EscribirFichero(sPrimera, CorrerMundoSemilla("--resumen 100 599").sSalida);
+    EscribirFichero(sSegunda, CorrerMundoSemilla("--resumen 600 1099").sSalida);
+    const SCorrida oUnido = CorrerMundoSemilla("--unir '" + sPrimera + "' '" + sSegunda + "'");
     EXPECT_EQ(oUnido.iEstado, 0);
     EXPECT_EQ(oUnido.sSalida, oUno.sSalida);
 }
 
 TEST(MundoSemilla, LaEntradaMalaSeRechazaConEstadoDos) {
     const std::string sVacio = RutaTemporal(ksPrueba, "vacio.txt");
-    Escribir(sVacio, "");
+    EscribirFichero(sVacio, "");
     struct SCaso {
         std::string sArgumentos;
         const char* sMensaje;
@@ -153,12 +143,7 @@ TEST(MundoSemilla, LaEntradaMalaSeRechazaConEstadoDos) {
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sArgumentos);
-        const SCorrida oCorrida = Correr(oCaso.sArgumentos);
-        EXPECT_EQ(oCorrida.iEstado, 2);
-        EXPECT_EQ(oCorrida.sSalida, "");
-        EXPECT_EQ(oCorrida.sErrores.rfind("mundo-semilla: ", 0), 0u);
-        EXPECT_NE(oCorrida.sErrores.find(oCaso.sMensaje), std::string::npos) << oCorrida.sErrores;
-        EXPECT_EQ(std::count(oCorrida.sErrores.begin(), oCorrida.sErrores.end(), '\n'), 1);
+        EXPECT_TRUE(EsRechazo(CorrerMundoSemilla(oCaso.sArgumentos), oCaso.sMensaje));
     }
 }
 
@@ -169,9 +154,9 @@ TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
     // is found at once, in the first block of seeds; a file that begins every output
     // matches every seed of the range, for a pipe that takes one line and closes.
     const std::string sInicio = RutaTemporal(ksPrueba, "inicio_escritura.txt");
-    Escribir(sInicio, "Este es el ambiente [0]\n");
+    EscribirFichero(sInicio, "Este es el ambiente [0]\n");
     const std::string sCero = RutaTemporal(ksPrueba, "cero_escritura.txt");
-    Escribir(sCero, InicioDeSemilla(0));
+    EscribirFichero(sCero, InicioDeSemilla(0));
     const std::string sBuscar = "--buscar '" + sInicio + "' --desde 0 --hasta 100000000";
     const std::string sBuscarCero = "--buscar '" + sCero + "' --desde 0 --hasta 100000000";
     struct SCaso {
@@ -202,10 +187,7 @@ TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
         }
         const SCorrida oCorrida = CorrerPrograma("sh", "-c \"" + sOrden + "\"");
         EXPECT_EQ(LeerFichero(sEstado), "2\n");
-        const std::string sMensajes = LeerFichero(sErrores);
-        EXPECT_EQ(sMensajes.rfind("mundo-semilla: ", 0), 0u) << sMensajes;
-        EXPECT_NE(sMensajes.find(oCaso.sMensaje), std::string::npos) << sMensajes;
-        EXPECT_EQ(std::count(sMensajes.begin(), sMensajes.end(), '\n'), 1);
+        EXPECT_TRUE(UnaLineaDeSemilla(LeerFichero(sErrores), oCaso.sMensaje));
         if (bTubo) {
             EXPECT_EQ(oCorrida.sSalida.rfind(oCaso.sInicio, 0), 0u);
         }
@@ -213,15 +195,15 @@ TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
 }
 
 TEST(MundoSemilla, AyudaYVersion) {
-    const SCorrida oAyuda = Correr("--help");
+    const SCorrida oAyuda = CorrerMundoSemilla("--help");
     EXPECT_EQ(oAyuda.iEstado, 0);
-    EXPECT_EQ(Correr("-h").sSalida, oAyuda.sSalida);
+    EXPECT_EQ(CorrerMundoSemilla("-h").sSalida, oAyuda.sSalida);
     for (const char* sQue :
          {"mundo-semilla --buscar FICHERO", "[--hilos N]", "mundo-semilla -h | --help\n",
           "from 0 to 4294967295", "from 1 to 1024", "at most 2147483647", "--buscar=FICHERO"}) {
         EXPECT_NE(oAyuda.sSalida.find(sQue), std::string::npos) << sQue;
     }
-    const SCorrida oVersion = Correr("--version");
+    const SCorrida oVersion = CorrerMundoSemilla("--version");
     EXPECT_EQ(oVersion.iEstado, 0);
     EXPECT_EQ(oVersion.sSalida.rfind("mundo-semilla ", 0), 0u);
     const std::string sResto = oVersion.sSalida.substr(oVersion.sSalida.find('\n') + 1);

@@ -215,6 +215,18 @@ void CompararConInicializarSinTexto(const uint32_t (&aiInicio)[kiMundosEnCarrile
     }
 }
 
+// The lanes set up the materials of eight worlds from the states aiInicio into oMundos,
+// leave the lanes iSolosEsperados to the worlds by themselves, and set up the others as
+// each world by itself does.
+void ProbarCarriles(SMundos& oMundos, const uint32_t (&aiInicio)[kiMundosEnCarriles],
+                    uint32_t iSolosEsperados) {
+    uint32_t aiEstados[kiMundosEnCarriles];
+    std::copy(std::begin(aiInicio), std::end(aiInicio), std::begin(aiEstados));
+    const uint32_t iSolos = SortearMaterialesEnCarriles(aiEstados, oMundos.ao);
+    ASSERT_EQ(iSolos, iSolosEsperados);
+    CompararConInicializarSinTexto(aiInicio, oMundos, aiEstados, iSolos);
+}
+
 }  // namespace
 
 // The materials of eight worlds set up at once are those each world sets up by itself:
@@ -236,20 +248,12 @@ TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
         iAzar ^= iAzar << 5;
         return iAzar;
     };
-    const auto fProbar = [&pMundos](const uint32_t(&aiInicio)[kiMundosEnCarriles],
-                                    uint32_t iSolosEsperados) {
-        uint32_t aiEstados[kiMundosEnCarriles];
-        std::copy(std::begin(aiInicio), std::end(aiInicio), std::begin(aiEstados));
-        const uint32_t iSolos = SortearMaterialesEnCarriles(aiEstados, pMundos->ao);
-        ASSERT_EQ(iSolos, iSolosEsperados);
-        CompararConInicializarSinTexto(aiInicio, *pMundos, aiEstados, iSolos);
-    };
     for (uint32_t iJuego = 0; iJuego < 300; ++iJuego) {
         uint32_t aiInicio[kiMundosEnCarriles];
         for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
             aiInicio[k] = iJuego < 200 ? fSiguiente() : iJuego * kiMundosEnCarriles + k;
         }
-        ASSERT_NO_FATAL_FAILURE(fProbar(aiInicio, 0));
+        ASSERT_NO_FATAL_FAILURE(ProbarCarriles(*pMundos, aiInicio, 0));
     }
     // A material's text starts after the two draws of its point.
     const auto fAntesDelPunto = [](uint32_t iEstado) {
@@ -262,7 +266,7 @@ TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
                 iInicio = fSiguiente();
             }
             aiInicio[k] = fAntesDelPunto(iEstado);
-            ASSERT_NO_FATAL_FAILURE(fProbar(aiInicio, 1u << k));
+            ASSERT_NO_FATAL_FAILURE(ProbarCarriles(*pMundos, aiInicio, 1u << k));
         }
         for (uint32_t iEstado : kaEstadosLargos) {
             uint32_t aiInicio[kiMundosEnCarriles];
@@ -270,7 +274,7 @@ TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
                 iInicio = fSiguiente();
             }
             aiInicio[k] = fAntesDelPunto(iEstado);
-            ASSERT_NO_FATAL_FAILURE(fProbar(aiInicio, 0));
+            ASSERT_NO_FATAL_FAILURE(ProbarCarriles(*pMundos, aiInicio, 0));
             ASSERT_TRUE(pMundos->ao[k].aSorteados[0].bComoTexto);
         }
     }

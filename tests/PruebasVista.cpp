@@ -13,6 +13,7 @@
 #include "apoyo/Flotantes.h"
 #include "semilla/Corrida.h"
 #include "semilla/Vista.h"
+#include "tests/ApoyoProgramas.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
@@ -76,11 +77,7 @@ std::string Corchetes(const std::string& sLinea, const std::string& sPrefijo) {
 }
 
 SRepeticion LeerRepeticion(const std::string& sSalida) {
-    std::vector<std::string> aLineas;
-    std::istringstream oFlujo(sSalida);
-    for (std::string sLinea; std::getline(oFlujo, sLinea);) {
-        aLineas.push_back(sLinea);
-    }
+    const std::vector<std::string> aLineas = Lineas(sSalida);
     SRepeticion oRepeticion;
     for (size_t i = 0; i < aLineas.size(); ++i) {
         const std::string& sLinea = aLineas[i];
@@ -124,8 +121,46 @@ bool Vive(const JsonFloat& oLinea, uint32_t iOrganismo) {
     return false;
 }
 
+std::vector<std::string> Claves(const JsonFloat& oObjeto) {
+    std::vector<std::string> aClaves;
+    for (const auto& oPar : oObjeto.items()) {
+        aClaves.push_back(oPar.key());
+    }
+    return aClaves;
+}
+
+// The world's numbers: their names, the side and the energies of the header, the counts
+// those of the arrays; the organisms' energies are held to them below.
+void ComprobarNumeros(const JsonFloat& oDocumento) {
+    const JsonFloat& oNumeros = oDocumento["numeros"];
+    EXPECT_EQ(Claves(oNumeros),
+              (std::vector<std::string>{"lado_campo", "max_ambientes", "max_materiales",
+                                        "max_organismos", "materiales_por_organismo",
+                                        "energia_inicial", "energia_minima", "energia_maxima"}));
+    EXPECT_EQ(oNumeros["lado_campo"], kiLadoCampo);
+    EXPECT_EQ(oNumeros["energia_inicial"], kiEnergiaInicial);
+    EXPECT_EQ(oNumeros["energia_minima"], kiEnergiaMinima);
+    EXPECT_EQ(oNumeros["energia_maxima"], kiEnergiaMaxima);
+    EXPECT_EQ(oDocumento["ambientes"].size(), oNumeros["max_ambientes"]);
+    EXPECT_EQ(oDocumento["materiales"].size(), oNumeros["max_materiales"]);
+    EXPECT_EQ(oDocumento["organismos"].size(), oNumeros["max_organismos"]);
+    const auto iLado = oNumeros["lado_campo"].get<uint32_t>();
+    for (const JsonFloat& oZona : oDocumento["ambientes"]) {
+        EXPECT_LT(oZona["xfin"].get<uint32_t>(), iLado);
+        EXPECT_LT(oZona["yfin"].get<uint32_t>(), iLado);
+    }
+    for (const JsonFloat& oMaterial : oDocumento["materiales"]) {
+        EXPECT_LT(oMaterial["x"].get<uint32_t>(), iLado);
+        EXPECT_LT(oMaterial["y"].get<uint32_t>(), iLado);
+    }
+    for (const JsonFloat& oOrganismo : oDocumento["organismos"]) {
+        EXPECT_EQ(oOrganismo["materiales"].size(), oNumeros["materiales_por_organismo"]);
+    }
+}
+
 void ComprobarOrganismos(const JsonFloat& oDocumento) {
     const JsonFloat& aSobreviven = oDocumento["sobreviven"];
+    const JsonFloat& oNumeros = oDocumento["numeros"];
     uint32_t iUltima = 0;
     for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
         SCOPED_TRACE("organism " + std::to_string(i));
@@ -143,13 +178,15 @@ void ComprobarOrganismos(const JsonFloat& oDocumento) {
         }
         EXPECT_EQ(iCambio, iSuma);
 
-        // 50, then one step of iCambio per generation, inside the bounds until the last.
+        // The initial energy, then one step of iCambio per generation, inside the bounds
+        // until the last.
         const std::vector<int64_t> aEnergia = oOrganismo["energia"].get<std::vector<int64_t>>();
         ASSERT_EQ(aEnergia.size(), iMuerte + 1);
-        EXPECT_EQ(aEnergia[0], 50);
+        EXPECT_EQ(aEnergia[0], oNumeros["energia_inicial"]);
         for (uint32_t g = 1; g <= iMuerte; ++g) {
             EXPECT_EQ(aEnergia[g] - aEnergia[g - 1], iCambio) << "generation " << g;
-            const bool bDentro = aEnergia[g] >= 10 && aEnergia[g] <= 100;
+            const bool bDentro = aEnergia[g] >= oNumeros["energia_minima"].get<int64_t>() &&
+                                 aEnergia[g] <= oNumeros["energia_maxima"].get<int64_t>();
             EXPECT_EQ(bDentro, g < iMuerte) << "generation " << g << ": " << aEnergia[g];
         }
         // Listed on every survivors line before its death, on none from then on.
@@ -160,36 +197,37 @@ void ComprobarOrganismos(const JsonFloat& oDocumento) {
     EXPECT_EQ(oDocumento["generaciones"], iUltima);
 }
 
+// The zones of the JSON, aAmbientes, are those of the replay's text, field for field.
+void ComprobarAmbientes(const JsonFloat& aAmbientes, const SRepeticion& oTexto) {
+    ASSERT_EQ(aAmbientes.size(), kiMaxAmbientes);
+    for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
+        const SRepeticion::SZona& z = oTexto.aZonas[k];
+        EXPECT_EQ(aAmbientes[k], JsonFloat({{"id", z.iId},
+                                            {"xini", z.iXini},
+                                            {"yini", z.iYini},
+                                            {"xfin", z.iXfin},
+                                            {"yfin", z.iYfin},
+                                            {"expresion", z.sExpresion}}));
+    }
+}
+
 TEST(Vista, ElJsonEsElDeLaRepeticionEnTexto) {
     const std::vector<std::string> kClaves = {"semilla",    "generaciones", "ambientes",
-                                              "materiales", "organismos",   "sobreviven"};
+                                              "materiales", "organismos",   "sobreviven",
+                                              "numeros"};
     for (const SSemillaVista& oCaso : kaSemillas) {
         SCOPED_TRACE("seed " + std::to_string(oCaso.iSemilla));
         const std::string sJson = JsonDeSemilla(oCaso.iSemilla);
         ASSERT_EQ(sJson.back(), '\n');
         EXPECT_EQ(std::count(sJson.begin(), sJson.end(), '\n'), 1);
         const JsonFloat oDocumento = JsonFloat::parse(sJson);
-        std::vector<std::string> aClaves;
-        for (const auto& oPar : oDocumento.items()) {
-            aClaves.push_back(oPar.key());
-        }
-        EXPECT_EQ(aClaves, kClaves);
+        EXPECT_EQ(Claves(oDocumento), kClaves);
         EXPECT_EQ(oDocumento["semilla"], oCaso.iSemilla);
 
         const SRepeticion oTexto = LeerRepeticion(SalidaDeSemilla(oCaso.iSemilla));
         ASSERT_EQ(oTexto.aZonas.size(), kiMaxAmbientes);
         ASSERT_EQ(oTexto.aMateriales.size(), kiMaxMateriales);
-        ASSERT_EQ(oDocumento["ambientes"].size(), kiMaxAmbientes);
-        for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
-            const JsonFloat& o = oDocumento["ambientes"][k];
-            const SRepeticion::SZona& z = oTexto.aZonas[k];
-            EXPECT_EQ(o, JsonFloat({{"id", z.iId},
-                                    {"xini", z.iXini},
-                                    {"yini", z.iYini},
-                                    {"xfin", z.iXfin},
-                                    {"yfin", z.iYfin},
-                                    {"expresion", z.sExpresion}}));
-        }
+        ASSERT_NO_FATAL_FAILURE(ComprobarAmbientes(oDocumento["ambientes"], oTexto));
 
         CMundo oMundo = MundoDeSemilla(oCaso.iSemilla);
         ASSERT_EQ(oDocumento["materiales"].size(), kiMaxMateriales);
@@ -217,7 +255,25 @@ TEST(Vista, ElJsonEsElDeLaRepeticionEnTexto) {
         EXPECT_EQ(oDocumento["sobreviven"], JsonFloat(oTexto.aSobreviven));
         EXPECT_EQ(oDocumento["generaciones"], oTexto.aSobreviven.size() - 1);
         EXPECT_TRUE(oDocumento["sobreviven"].back().empty());
+        ComprobarNumeros(oDocumento);
         ComprobarOrganismos(oDocumento);
+    }
+}
+
+// The text of every stimulus and value in sJson, in the order written: each material's
+// stimulus, then its value.
+std::vector<std::string> TextosDeValores(const std::string& sJson) {
+    std::vector<std::string> aTextos;
+    for (size_t p = 0;;) {
+        const size_t iEstimulo = sJson.find("\"estimulo\":", p);
+        const size_t iRespuesta = sJson.find("\"respuesta\":", p);
+        const size_t iClave = std::min(iEstimulo, iRespuesta);
+        if (iClave == std::string::npos) {
+            return aTextos;
+        }
+        const size_t iValor = sJson.find(':', iClave) + 1;
+        p = sJson.find_first_of(",}", iValor);
+        aTextos.push_back(sJson.substr(iValor, p - iValor));
     }
 }
 
@@ -226,25 +282,12 @@ TEST(Vista, CadaValorSimpleEsElDecimalMasCortoQueLoDevuelve) {
     for (const SSemillaVista& oCaso : kaSemillas) {
         SCOPED_TRACE("seed " + std::to_string(oCaso.iSemilla));
         const SVista oVista = VerSemilla(oCaso.iSemilla);
-        const std::string sJson = JsonDeVista(oVista);
         std::vector<float> aEsperados;
         for (const SMaterialVisto& oMaterial : oVista.aMateriales) {
             aEsperados.push_back(oMaterial.fEstimulo);
             aEsperados.push_back(oMaterial.fRespuesta);
         }
-        // Every value's text, in the order written: each material's stimulus, then value.
-        std::vector<std::string> aTextos;
-        for (size_t p = 0;;) {
-            const size_t iEstimulo = sJson.find("\"estimulo\":", p);
-            const size_t iRespuesta = sJson.find("\"respuesta\":", p);
-            const size_t iClave = std::min(iEstimulo, iRespuesta);
-            if (iClave == std::string::npos) {
-                break;
-            }
-            const size_t iValor = sJson.find(':', iClave) + 1;
-            p = sJson.find_first_of(",}", iValor);
-            aTextos.push_back(sJson.substr(iValor, p - iValor));
-        }
+        const std::vector<std::string> aTextos = TextosDeValores(JsonDeVista(oVista));
         ASSERT_EQ(aTextos.size(), aEsperados.size());
         for (size_t i = 0; i < aTextos.size(); ++i) {
             const std::string& sTexto = aTextos[i];

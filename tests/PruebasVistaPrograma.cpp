@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "semilla/Vista.h"
 #include "tests/ApoyoProgramas.h"
 
 namespace {
-
-SCorrida Correr(const std::string& sArgumentos) {
-    return CorrerPrograma(MUNDO_SEMILLA, sArgumentos, RutaTemporal("vista", "errores"));
-}
 
 TEST(MundoSemillaVista, JsonYHtmlDeUnaSemilla) {
     struct SCaso {
@@ -24,7 +19,7 @@ TEST(MundoSemillaVista, JsonYHtmlDeUnaSemilla) {
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sArgumentos);
-        const SCorrida oCorrida = Correr(oCaso.sArgumentos);
+        const SCorrida oCorrida = CorrerMundoSemilla(oCaso.sArgumentos);
         EXPECT_EQ(oCorrida.iEstado, 0);
         EXPECT_EQ(oCorrida.sErrores, "");
         EXPECT_TRUE(oCorrida.sSalida == oCaso.sEsperado);  // pages are too long to print
@@ -34,9 +29,8 @@ TEST(MundoSemillaVista, JsonYHtmlDeUnaSemilla) {
 TEST(MundoSemillaVista, UnaEscrituraFallidaSeDice) {
     for (const char* sArgumentos : {"0 --json >/dev/full", "0 --html >/dev/full"}) {
         SCOPED_TRACE(sArgumentos);
-        const SCorrida oCorrida = Correr(sArgumentos);
-        EXPECT_EQ(oCorrida.iEstado, 2);
-        EXPECT_NE(oCorrida.sErrores.find("cannot write"), std::string::npos) << oCorrida.sErrores;
+        EXPECT_TRUE(
+            EsRechazo(CorrerMundoSemilla(sArgumentos), "cannot write the output: No space left"));
     }
 }
 
@@ -56,16 +50,12 @@ TEST(MundoSemillaVista, LasCombinacionesMalasSeRechazanConEstadoDos) {
     };
     for (const char* sArgumentos : aCasos) {
         SCOPED_TRACE(sArgumentos);
-        const SCorrida oCorrida = Correr(sArgumentos);
-        EXPECT_EQ(oCorrida.iEstado, 2);
-        EXPECT_EQ(oCorrida.sSalida, "");
-        EXPECT_EQ(oCorrida.sErrores.rfind("mundo-semilla: ", 0), 0u) << oCorrida.sErrores;
-        EXPECT_EQ(std::count(oCorrida.sErrores.begin(), oCorrida.sErrores.end(), '\n'), 1);
+        EXPECT_TRUE(EsRechazo(CorrerMundoSemilla(sArgumentos)));
     }
 }
 
 TEST(MundoSemillaVista, LaAyudaNombraAmbas) {
-    const SCorrida oAyuda = Correr("--help");
+    const SCorrida oAyuda = CorrerMundoSemilla("--help");
     EXPECT_EQ(oAyuda.iEstado, 0);
     EXPECT_NE(oAyuda.sSalida.find("mundo-semilla SEMILLA --json"), std::string::npos);
     EXPECT_NE(oAyuda.sSalida.find("mundo-semilla SEMILLA --html"), std::string::npos);

@@ -2,7 +2,9 @@
 // the float32, "-0" for negative zero), and each organism's cause of death.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { Abrir, Cargar, Json, Pestana, Programa } from "./Apoyo.mjs";
+import fs from "node:fs";
+import path from "node:path";
+import { Abrir, CARPETA, Cargar, CargarUrl, Json, Pagina, Pestana, Programa } from "./Apoyo.mjs";
 
 let oNavegador;
 before(async () => { oNavegador = await Abrir(); });
@@ -84,4 +86,54 @@ describe("why each organism dies", () => {
       await oPestana.close();
     });
   }
+});
+
+// The map's side, the chart's bound lines with their labels and the summaries' words, as
+// the page at sUrl draws them.
+async function NumerosDibujados(sUrl) {
+  const oPestana = await Pestana(oNavegador, 1400, 1000);
+  await CargarUrl(oPestana, sUrl);
+  const o = await oPestana.evaluate(() => {
+    const oLienzo = document.getElementById("lienzo");
+    const aCotas = [...document.querySelectorAll("#grafico line.cota")].map((l) => Number(l.getAttribute("y1")));
+    const aTextos = [...document.querySelectorAll("#grafico text")].filter((t) => /^bound /.test(t.textContent))
+        .map((t) => ({ sTexto: t.textContent, y: Number(t.getAttribute("y")) }));
+    return { iAncho: oLienzo.width, iAlto: oLienzo.height, aCotas, aTextos,
+             sVista: document.getElementById("capa").getAttribute("viewBox"),
+             sResumen: document.getElementById("resumen-mapa").textContent,
+             sGrafico: document.getElementById("resumen-grafico").textContent };
+  });
+  assert.deepEqual(oPestana.aErrores, []);
+  await oPestana.close();
+  return o;
+}
+
+// The lower bound's line below the upper's, each label on the side away from the other.
+function ComprobarCotas(o, oNumeros) {
+  assert.deepEqual(o.aTextos.map((t) => t.sTexto),
+                   [`bound ${oNumeros.energia_minima}`, `bound ${oNumeros.energia_maxima}`]);
+  assert.ok(o.aCotas[0] > o.aCotas[1], "the lower bound lower");
+  assert.ok(o.aTextos[0].y > o.aCotas[0], "the lower bound's label under its line");
+  assert.ok(o.aTextos[1].y < o.aCotas[1], "the upper bound's label over its line");
+  assert.match(o.sGrafico, new RegExp(`^From energy ${oNumeros.energia_inicial}, .* leaves the bounds ` +
+                                      `${oNumeros.energia_minima} to ${oNumeros.energia_maxima}: `));
+}
+
+describe("the world's numbers, as the JSON gives them", () => {
+  test("seed 0: the map's side and the chart's bounds", async () => {
+    const oNumeros = Json(0).numeros, iLado = oNumeros.lado_campo;
+    const o = await NumerosDibujados(Pagina(0));
+    assert.deepEqual([o.iAncho, o.iAlto, o.sVista], [iLado, iLado, `0 0 ${iLado} ${iLado}`]);
+    assert.match(o.sResumen, new RegExp(` over its ${iLado} \u00d7 ${iLado} points, `));
+    ComprobarCotas(o, oNumeros);
+  });
+
+  test("seed 0 with other energies: the page draws the ones its JSON carries", async () => {
+    const oNumeros = { ...Json(0).numeros, energia_inicial: 45, energia_minima: 20, energia_maxima: 80 };
+    const sPagina = Programa(["0", "--html"]).replace(/"numeros":\{[^}]*\}/, `"numeros":${JSON.stringify(oNumeros)}`);
+    assert.ok(sPagina.includes('"energia_maxima":80'));
+    const sRuta = path.join(CARPETA, "otros-numeros.html");
+    fs.writeFileSync(sRuta, sPagina);
+    ComprobarCotas(await NumerosDibujados("file://" + sRuta), oNumeros);
+  });
 });

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "semilla/Resumen.h"
+
+// The pieces of a summary's text that its writer (semilla/Resumen.cpp) and its reader
+// (semilla/LectorResumen.cpp) must agree on.
+namespace resumen {
+
+inline constexpr char kCabecera[] = "medida\tvalor\tcantidad\tprimera_semilla";
+
+// The measures that are histograms, under the names the lines carry.
+struct SMedida {
+    const char* sNombre;
+    std::map<int64_t, SCuenta> SResumen::*pHistograma;
+};
+inline constexpr SMedida kaMedidas[] = {{"generaciones", &SResumen::aGeneraciones},
+                                        {"cambio", &SResumen::aCambios},
+                                        {"muerte", &SResumen::aMuertes}};
+
+// The closing row's checksum: FNV-1a, 64 bits, of every byte above it, from this value.
+constexpr uint64_t kiSumaInicial = 14695981039346656037ull;
+uint64_t Sumar(uint64_t iSuma, const std::string& sTexto);
+// The checksum as the closing row writes it: sixteen lowercase hexadecimal digits.
+std::string Hexadecimal(uint64_t iValor);
+
+// "DESDE-HASTA", as a range row and a refused merge name a range.
+std::string TextoRango(const SRango& oRango);
+
+}  // namespace resumen

@@ -1,0 +1,141 @@
+#include "semilla/UnionResumenes.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "semilla/FormatoResumen.h"
+
+namespace {
+
+// The ranges of both, merged where they overlap or meet.
+std::vector<SRango> UnirRangos(const std::vector<SRango>& aUnos,
+                               const std::vector<SRango>& aOtros) {
+    std::vector<SRango> aTodos(aUnos);
+    aTodos.insert(aTodos.end(), aOtros.begin(), aOtros.end());
+    std::sort(aTodos.begin(), aTodos.end(),
+              [](const SRango& a, const SRango& b) { return a.iDesde < b.iDesde; });
+    std::vector<SRango> aUnidos;
+    for (const SRango& oRango : aTodos) {
+        if (!aUnidos.empty() && uint64_t{oRango.iDesde} <= uint64_t{aUnidos.back().iHasta} + 1) {
+            aUnidos.back().iHasta = std::max(aUnidos.back().iHasta, oRango.iHasta);
+        } else {
+            aUnidos.push_back(oRango);
+        }
+    }
+    return aUnidos;
+}
+
+}  // namespace
+
+bool LeerResumen(const std::string& sTexto, SResumen& oResumen, std::string& sError) {
+    CLectorResumen oLector;
+    if (!oLector.Leer(sTexto.data(), sTexto.size()) || !oLector.Terminar()) {
+        sError = oLector.Error();
+        return false;
+    }
+    return AgregarResumen(oResumen, oLector.Resumen(), sError);
+}
+
+bool AgregarResumen(SResumen& oTotal, const SResumen& oNuevo, std::string& sError) {
+    if (oTotal.oSemillas.iCantidad == 0) {
+        oTotal = oNuevo;
+        return true;
+    }
+    if (oTotal.oSemillas.iCantidad + oNuevo.oSemillas.iCantidad > kiTodasLasSemillas) {
+        sError = "with it the summaries count more seeds than there are: some are counted twice";
+        return false;
+    }
+    const bool bCobertura = !oTotal.aRangos.empty() && !oNuevo.aRangos.empty();
+    for (size_t i = 0; bCobertura && i < oNuevo.aRangos.size(); ++i) {
+        const SRango& oRango = oNuevo.aRangos[i];
+        const auto it = std::lower_bound(
+            oTotal.aRangos.begin(), oTotal.aRangos.end(), oRango.iDesde,
+            [](const SRango& oTenido, uint32_t iDesde) { return oTenido.iHasta < iDesde; });
+        if (it != oTotal.aRangos.end() && it->iDesde <= oRango.iHasta) {
+            sError = "it covers seeds " + resumen::TextoRango(oRango) +
+                     ", some of which are counted "
+                     "already";
+            return false;
+        }
+    }
+    std::vector<SRango> aRangos =
+        bCobertura ? UnirRangos(oTotal.aRangos, oNuevo.aRangos) : std::vector<SRango>{};
+    if (aRangos.size() > kiMaxRangosResumen) {
+        // The merge could not be read back.
+        sError = "with it the merged summary would have more than " +
+                 std::to_string(kiMaxRangosResumen) + " ranges";
+        return false;
+    }
+    oTotal.Unir(oNuevo);
+    oTotal.aRangos = std::move(aRangos);
+    return true;
+}
+
+std::vector<SRango> Huecos(const SResumen& oResumen) {
+    std::vector<SRango> aHuecos;
+    for (size_t i = 1; i < oResumen.aRangos.size(); ++i) {
+        aHuecos.push_back({oResumen.aRangos[i - 1].iHasta + 1, oResumen.aRangos[i].iDesde - 1});
+    }
+    return aHuecos;
+}
+
+bool CUnionResumenes::Agregar(const std::string& sNombre, const CLectorResumen& oLector,
+                              std::string& sError) {
+    const std::vector<std::pair<uint32_t, STomadas>> aToma = Toma(oLector);
+    for (const auto& [iDesde, oNuevas] : aToma) {
+        if (const auto* pTomadas = Tomada(iDesde, oNuevas.iHasta)) {
+            sError = sNombre + " line " + std::to_string(oNuevas.iLinea) + " " +
+                     Describir({iDesde, oNuevas}) + ", and " +
+                     m_aNombres[pTomadas->second.iEntrada] + " line " +
+                     std::to_string(pTomadas->second.iLinea) + " " + Describir(*pTomadas) +
+                     ": a seed may be counted once only";
+            return false;
+        }
+    }
+    std::string sMotivo;
+    if (!AgregarResumen(m_oTotal, oLector.Resumen(), sMotivo)) {
+        sError = sNombre + ": " + sMotivo;
+        return false;
+    }
+    m_aNombres.push_back(sNombre);
+    for (const auto& [iDesde, oNuevas] : aToma) {
+        m_aTomadas.emplace(iDesde, oNuevas);
+    }
+    return true;
+}
+
+// What an input takes: its ranges, or when it has none, the seeds it names.
+std::vector<std::pair<uint32_t, CUnionResumenes::STomadas>> CUnionResumenes::Toma(
+    const CLectorResumen& oLector) const {
+    std::vector<std::pair<uint32_t, STomadas>> aToma;
+    const std::vector<SRango>& aRangos = oLector.Resumen().aRangos;
+    for (size_t i = 0; i < aRangos.size(); ++i) {
+        aToma.push_back({aRangos[i].iDesde,
+                         {aRangos[i].iHasta, m_aNombres.size(), oLector.LineaDeRango(i), true}});
+    }
+    if (aRangos.empty()) {
+        for (const SSemillaNombrada& oNombrada : oLector.SemillasNombradas()) {
+            aToma.push_back({oNombrada.iSemilla,
+                             {oNombrada.iSemilla, m_aNombres.size(), oNombrada.iLinea, false}});
+        }
+    }
+    return aToma;
+}
+
+// The first seeds taken already that lie in [iDesde, iHasta], if any.
+const std::pair<const uint32_t, CUnionResumenes::STomadas>* CUnionResumenes::Tomada(
+    uint32_t iDesde, uint32_t iHasta) const {
+    auto it = m_aTomadas.upper_bound(iDesde);
+    if (it != m_aTomadas.begin() && std::prev(it)->second.iHasta >= iDesde) {
+        return &*std::prev(it);
+    }
+    return it != m_aTomadas.end() && it->first <= iHasta ? &*it : nullptr;
+}
+
+std::string CUnionResumenes::Describir(const std::pair<const uint32_t, STomadas>& oTomadas) const {
+    if (!oTomadas.second.bRango) {
+        return "counts seed " + std::to_string(oTomadas.first);
+    }
+    return "covers seeds " + std::to_string(oTomadas.first) + " to " +
+           std::to_string(oTomadas.second.iHasta);
+}

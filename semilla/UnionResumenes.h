@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "semilla/LectorResumen.h"
+#include "semilla/Resumen.h"
+
+// Reads a whole summary from sTexto and adds it to oResumen as AgregarResumen does; false
+// with a one-line description of the first fault otherwise.
+bool LeerResumen(const std::string& sTexto, SResumen& oResumen, std::string& sError);
+
+// Adds oNuevo, a summary that was read whole, to oTotal: its counts, and its ranges when
+// both say what they cover (the result covers the ranges of both, merged where they meet;
+// when either does not say, neither does the result). Refuses, leaving oTotal as it was,
+// a summary that covers seeds oTotal covers already, one that would take the count past
+// every seed there is, or one that would leave more ranges than a summary may have.
+bool AgregarResumen(SResumen& oTotal, const SResumen& oNuevo, std::string& sError);
+
+// The seeds between the ranges of oResumen: those a merge of summaries left out.
+std::vector<SRango> Huecos(const SResumen& oResumen);
+
+// A merge of summaries read one after another, as --unir makes it, that counts no seed
+// twice. An input is refused when a range it covers overlaps a range an earlier input
+// covers or a seed an earlier input names, and, for a summary without ranges, when a seed
+// it names lies in what an earlier input covers or names: every seed a summary names as the
+// lowest of a row is one it counted. (Two summaries without ranges that overlap but name no
+// seed in common cannot be told from two that do not.)
+class CUnionResumenes {
+  public:
+    // Adds the summary that oLector read whole from sNombre; false, the merge left as it
+    // was, with a one-line reason in sError that names both inputs and their lines, or that
+    // AgregarResumen gave.
+    bool Agregar(const std::string& sNombre, const CLectorResumen& oLector, std::string& sError);
+    const SResumen& Total() const { return m_oTotal; }
+
+  private:
+    // Seeds an input covers (a range row) or names (a row of a summary without ranges).
+    struct STomadas {
+        uint32_t iHasta;
+        size_t iEntrada;
+        uint64_t iLinea;
+        bool bRango;
+    };
+    const std::pair<const uint32_t, STomadas>* Tomada(uint32_t iDesde, uint32_t iHasta) const;
+    std::string Describir(const std::pair<const uint32_t, STomadas>& oTomadas) const;
+    std::vector<std::pair<uint32_t, STomadas>> Toma(const CLectorResumen& oLector) const;
+
+    SResumen m_oTotal;
+    std::vector<std::string> m_aNombres;
+    std::map<uint32_t, STomadas> m_aTomadas;  // by first seed; none overlaps another
+};
