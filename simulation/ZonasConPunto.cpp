@@ -111,10 +111,10 @@ struct SLimitesVolteados {
         VVolteados vMascaras{};
 #pragma GCC unroll 10
         for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
-            vMascaras |=
+            const VVolteados vDentro =
                 carriles::DentroDelRectangulo(oLimites.avXini[k], oLimites.avYini[k],
-                                              oLimites.avXfin[k], oLimites.avYfin[k], vX, vY) &
-                (1 << k);
+                                              oLimites.avXfin[k], oLimites.avYfin[k], vX, vY);
+            vMascaras |= vDentro & static_cast<int32_t>(1u << k);
         }
         avMascaras[g] = vMascaras;
     }
