@@ -1,5 +1,6 @@
 #include "simulation/ZonasConPunto.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "expressions/TextosEnCarriles.h"
@@ -102,12 +103,12 @@ struct SLimitesVolteados {
         oLimites.avXfin[k] = Volteado(aZonas[k].m_iXfin);
         oLimites.avYfin[k] = Volteado(aZonas[k].m_iYfin);
     }
-    VVolteados avMascaras[kiGrupos];
+    VVolteados avMascaras[kiGrupos] = {};
     for (uint32_t g = 0; g < (iNumPuntos + kiPuntosPorGrupo - 1) / kiPuntosPorGrupo; ++g) {
-        VVolteados vX;
-        VVolteados vY;
-        std::memcpy(&vX, &oX.ai[g * kiPuntosPorGrupo], sizeof vX);
-        std::memcpy(&vY, &oY.ai[g * kiPuntosPorGrupo], sizeof vY);
+        VVolteados vX{};
+        VVolteados vY{};
+        std::memcpy(&vX, &oX.ai[size_t{g} * kiPuntosPorGrupo], sizeof vX);
+        std::memcpy(&vY, &oY.ai[size_t{g} * kiPuntosPorGrupo], sizeof vY);
         VVolteados vMascaras{};
 #pragma GCC unroll 10
         for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
