@@ -65,7 +65,7 @@ template <class TEntrada>
 class CCacheDirecta {
   public:
     explicit CCacheDirecta(uint32_t iBits)
-        : m_iDesplaza(64 - iBits), m_aEntradas(size_t{1} << iBits) {}
+        : m_iDesplaza(64 - iBits), m_iDesplazaEstado(31 - iBits), m_aEntradas(size_t{1} << iBits) {}
 
     // The entry of iClave, computed by fCalcular(iClave, entry) where the slot holds another.
     template <class FCalcular>
@@ -109,11 +109,19 @@ class CCacheDirecta {
         return oEntrada;
     }
 
+    // A state's own high bits are as evenly spread as a hash's, and come a multiplication
+    // sooner, which the chain of a world's records waits for at every step; the other
+    // keys, a state with a point or a stimulus below it, are mixed first.
     size_t Ranura(uint64_t iClave) const {
-        return static_cast<size_t>((iClave * 0x9E3779B97F4A7C15ull) >> m_iDesplaza);
+        if constexpr (TEntrada::kbClaveEsEstado) {
+            return static_cast<size_t>(iClave >> m_iDesplazaEstado);
+        } else {
+            return static_cast<size_t>((iClave * 0x9E3779B97F4A7C15ull) >> m_iDesplaza);
+        }
     }
 
     uint32_t m_iDesplaza;
+    uint32_t m_iDesplazaEstado;
     std::vector<TEntrada> m_aEntradas;
     uint64_t m_iConsultas = 0;
     uint64_t m_iFallos = 0;
@@ -125,6 +133,7 @@ constexpr uint64_t kiSinClave = UINT64_MAX;
 // A zone whose draws start from the key's state, as CMundo's set-up draws zone k of a
 // world: the rectangle, the text and the state after them.
 struct SZona {
+    static constexpr bool kbClaveEsEstado = true;
     uint64_t iClave = kiSinClave;
     uint32_t iFin;
     CAmbiente oAmbiente;
@@ -132,6 +141,7 @@ struct SZona {
 
 // A material as PoblarSinTextos draws one from the key's state.
 struct SMaterial {
+    static constexpr bool kbClaveEsEstado = true;
     uint64_t iClave = kiSinClave;
     uint32_t iFin;
     uint8_t iX;
@@ -143,6 +153,7 @@ static_assert(kiLadoCampo <= 256, "a coordinate in a byte");
 // The materials each organism takes, in order, as PoblarOrganismos picks them from the
 // key's state.
 struct SEleccion {
+    static constexpr bool kbClaveEsEstado = true;
     uint64_t iClave = kiSinClave;
     uint8_t aiMateriales[kiMaxOrganismos * kiMaterialesPorOrganismo];
 };
@@ -150,12 +161,14 @@ static_assert(kiMaxMateriales <= 256, "a material's number in a byte");
 
 // A zone's value at a point: the key is the zone's state, then x and y, a byte each.
 struct SValor {
+    static constexpr bool kbClaveEsEstado = false;
     uint64_t iClave = kiSinClave;
     float fValor;
 };
 
 // A behaviour's reaction: the key is the behaviour's state, then the stimulus's bits.
 struct SReaccion {
+    static constexpr bool kbClaveEsEstado = false;
     uint64_t iClave = kiSinClave;
     int32_t iReaccion;
 };
