@@ -76,10 +76,18 @@ ir_mundo=$(contar mundo 'CorrerSemilla(*' mundo)
 echo "world of seed 0, set-up to end, printing discarded: $ir_mundo instructions"
 
 # The survey in the random source's order, a world at a time once its caches are filled:
-# the positions from 10000 to 30000 of the cycle from seed 0, a run of 30000 less one of
-# 10000, counting inside the walk alone.
-ir_orden_30=$(contar orden-30 '*RecorrerPosiciones*' orden 0 30000)
-ir_orden_10=$(contar orden-10 '*RecorrerPosiciones*' orden 0 10000)
+# the positions from 10000 to 30000 of the cycle from seed 0, a whole run of 30000 less one
+# of 10000 (the compiler splits the survey's code into pieces that a count inside one
+# function would leave out).
+contar_todo() {
+  local nombre=$1
+  shift
+  valgrind --tool=callgrind "--callgrind-out-file=$salida/$nombre.out" "$driver" "$@" \
+    >"$salida/$nombre.txt" 2>"$salida/$nombre.log"
+  grep -E '^(summary|totals):' "$salida/$nombre.out" | head -n 1 | awk '{print $2}'
+}
+ir_orden_30=$(contar_todo orden-30 orden 0 30000)
+ir_orden_10=$(contar_todo orden-10 orden 0 10000)
 awk -v a="$ir_orden_30" -v b="$ir_orden_10" 'BEGIN {
   printf "survey in order: %.0f instructions per world (positions 10000 to 29999 from seed 0)\n",
     (a - b) / 20000 }'

@@ -208,8 +208,11 @@ struct CEncuestaEnOrden::SCaches {
         }
     }
 
-    // The records of the world whose zones' draws start from iEstado.
-    void Registros(uint32_t iEstado, SRegistros& oRegistros);
+    // The records of the worlds of aiSemillas, world w's into aRegistros[w].
+    template <uint32_t kiMundos>
+    void Registros(const uint32_t (&aiSemillas)[kiMundos], SRegistros (&aRegistros)[kiMundos]);
+    // The survey of the world of oRegistros.
+    SMundoResumido Resumir(const SRegistros& oRegistros);
     const SZona& Zona(uint32_t iEstado);
     const SMaterial& Material(uint32_t iEstado);
     const SEleccion& Eleccion(uint32_t iEstado);
@@ -365,53 +368,80 @@ struct CEncuestaEnOrden::SRegistros {
     uint32_t iEstado;
 };
 
-inline void CEncuestaEnOrden::SCaches::Registros(uint32_t iEstado, SRegistros& oRegistros) {
-    oZonas.Contar(kiMaxAmbientes);
+// The records of kiMundos worlds, a step of each world's chain after a step of the
+// other's: the chains do not wait for each other, and the processor walks them side by
+// side. Each entry is copied before the next lookup, which may take its slot.
+template <uint32_t kiMundos>
+inline void CEncuestaEnOrden::SCaches::Registros(const uint32_t (&aiSemillas)[kiMundos],
+                                                 SRegistros (&aRegistros)[kiMundos]) {
+    uint32_t aiEstados[kiMundos];
+    for (uint32_t w = 0; w < kiMundos; ++w) {
+        aiEstados[w] = aiSemillas[w] & kiBitsDeRegistro;
+    }
+    oZonas.Contar(kiMundos * kiMaxAmbientes);
     for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
-        const SZona& oZona = Zona(iEstado);
-        oRegistros.aiZonas[k] = iEstado;
-        CAmbiente& oLimites = oRegistros.aLimites[k];
-        oLimites.m_iXini = oZona.oAmbiente.m_iXini;
-        oLimites.m_iYini = oZona.oAmbiente.m_iYini;
-        oLimites.m_iXfin = oZona.oAmbiente.m_iXfin;
-        oLimites.m_iYfin = oZona.oAmbiente.m_iYfin;
-        iEstado = oZona.iFin;
+        for (uint32_t w = 0; w < kiMundos; ++w) {
+            const SZona& oZona = Zona(aiEstados[w]);
+            aRegistros[w].aiZonas[k] = aiEstados[w];
+            CAmbiente& oLimites = aRegistros[w].aLimites[k];
+            oLimites.m_iXini = oZona.oAmbiente.m_iXini;
+            oLimites.m_iYini = oZona.oAmbiente.m_iYini;
+            oLimites.m_iXfin = oZona.oAmbiente.m_iXfin;
+            oLimites.m_iYfin = oZona.oAmbiente.m_iYfin;
+            aiEstados[w] = oZona.iFin;
+        }
     }
-    oMateriales.Contar(kiMaxMateriales);
+    oMateriales.Contar(kiMundos * kiMaxMateriales);
     for (uint32_t i = 0; i < kiMaxMateriales; ++i) {
-        const SMaterial& oMaterial = Material(iEstado);
-        oRegistros.aiMateriales[i] = iEstado;
-        oRegistros.aiX[i] = oMaterial.iX;
-        oRegistros.aiY[i] = oMaterial.iY;
-        iEstado = oMaterial.iFin;
+        for (uint32_t w = 0; w < kiMundos; ++w) {
+            const SMaterial& oMaterial = Material(aiEstados[w]);
+            aRegistros[w].aiMateriales[i] = aiEstados[w];
+            aRegistros[w].aiX[i] = oMaterial.iX;
+            aRegistros[w].aiY[i] = oMaterial.iY;
+            aiEstados[w] = oMaterial.iFin;
+        }
     }
-    oRegistros.iEstado = iEstado;
+    for (uint32_t w = 0; w < kiMundos; ++w) {
+        aRegistros[w].iEstado = aiEstados[w];
+    }
 }
 
-SMundoResumido CEncuestaEnOrden::Resumir(uint32_t iSemilla) {
-    SCaches& o = *m_pCaches;
-    SRegistros oRegistros;
-    o.Registros(iSemilla & kiBitsDeRegistro, oRegistros);
-    o.oElecciones.Contar(1);
-    const SEleccion& oEleccion = o.Eleccion(oRegistros.iEstado);
+inline SMundoResumido CEncuestaEnOrden::SCaches::Resumir(const SRegistros& oRegistros) {
+    oElecciones.Contar(1);
+    const SEleccion& oElegidos = Eleccion(oRegistros.iEstado);
     SPuntosDelMundo oPuntos{};
     for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
-        oPuntos.aiX[p] = oRegistros.aiX[oEleccion.aiMateriales[p]];
-        oPuntos.aiY[p] = oRegistros.aiY[oEleccion.aiMateriales[p]];
+        oPuntos.aiX[p] = oRegistros.aiX[oElegidos.aiMateriales[p]];
+        oPuntos.aiY[p] = oRegistros.aiY[oElegidos.aiMateriales[p]];
     }
     float afCampo[kiPuntosDelMundo];
-    o.Campos(oRegistros.aiZonas, oRegistros.aLimites, oPuntos, afCampo);
-    o.oReacciones.Contar(kiPuntosDelMundo);
+    Campos(oRegistros.aiZonas, oRegistros.aLimites, oPuntos, afCampo);
+    oReacciones.Contar(kiPuntosDelMundo);
     int32_t aiCambio[kiMaxOrganismos];
     for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
         int32_t iCambio = 0;
         for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
             const uint32_t p = i * kiMaterialesPorOrganismo + j;
-            iCambio += o.Reaccion(oRegistros.aiMateriales[oEleccion.aiMateriales[p]], afCampo[p]);
+            iCambio += Reaccion(oRegistros.aiMateriales[oElegidos.aiMateriales[p]], afCampo[p]);
         }
         aiCambio[i] = iCambio;
     }
     return MundoDeCambios(aiCambio);
+}
+
+SMundoResumido CEncuestaEnOrden::Resumir(uint32_t iSemilla) {
+    const uint32_t aiSemillas[1] = {iSemilla};
+    SRegistros aRegistros[1];
+    m_pCaches->Registros(aiSemillas, aRegistros);
+    return m_pCaches->Resumir(aRegistros[0]);
+}
+
+void CEncuestaEnOrden::ResumirDos(uint32_t iSemilla, uint32_t iOtra, SMundoResumido (&aMundos)[2]) {
+    const uint32_t aiSemillas[2] = {iSemilla, iOtra};
+    SRegistros aRegistros[2];
+    m_pCaches->Registros(aiSemillas, aRegistros);
+    aMundos[0] = m_pCaches->Resumir(aRegistros[0]);
+    aMundos[1] = m_pCaches->Resumir(aRegistros[1]);
 }
 
 SAciertosEncuesta CEncuestaEnOrden::Aciertos() const {

@@ -70,6 +70,9 @@ class CEncuestaEnOrden {
     CEncuestaEnOrden& operator=(const CEncuestaEnOrden&) = delete;
 
     SMundoResumido Resumir(uint32_t iSemilla);
+    // Resumir of two worlds, whose chains of records are walked side by side: into
+    // aMundos[0] the world of iSemilla, into aMundos[1] that of iOtra.
+    void ResumirDos(uint32_t iSemilla, uint32_t iOtra, SMundoResumido (&aMundos)[2]);
 
     SAciertosEncuesta Aciertos() const;
     // The bytes the caches take.
@@ -84,11 +87,20 @@ class CEncuestaEnOrden {
 // fMundo(iSemilla, oMundo) for iNumPosiciones positions of the source's cycle in order,
 // the first the world of iSemilla, each next one the world of the state after the seed
 // before: the seeds iSemilla, EstadoTrasPasos(iSemilla, 1), and so on.
+// Two positions at a time (ResumirDos).
 template <class FMundo>
 void RecorrerCiclo(CEncuestaEnOrden& oEncuesta, uint32_t iSemilla, uint64_t iNumPosiciones,
                    FMundo fMundo) {
-    for (uint64_t i = 0; i < iNumPosiciones; ++i) {
+    uint64_t i = 0;
+    for (; i + 2 <= iNumPosiciones; i += 2) {
+        const uint32_t iOtra = SiguienteEstadoAzar(iSemilla);
+        SMundoResumido aMundos[2];
+        oEncuesta.ResumirDos(iSemilla, iOtra, aMundos);
+        fMundo(iSemilla, aMundos[0]);
+        fMundo(iOtra, aMundos[1]);
+        iSemilla = SiguienteEstadoAzar(iOtra);
+    }
+    if (i < iNumPosiciones) {
         fMundo(iSemilla, oEncuesta.Resumir(iSemilla));
-        iSemilla = SiguienteEstadoAzar(iSemilla);
     }
 }
