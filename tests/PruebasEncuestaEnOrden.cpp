@@ -66,7 +66,7 @@ TEST(EncuestaEnOrden, EsResumirSemillaDeCadaPosicion) {
         uint64_t iNum;
     };
     const SCaso aCasos[] = {{0, 1500},
-                            {3000000000u, 700},
+                            {3000000000u, 701},
                             {EstadoTrasPasos(0, (uint64_t{1} << 32) - 250), 500},
                             {EstadoTrasPasos(7, (uint64_t{1} << 31) - 100), 200}};
     const SCapacidades oMinimas{1, 2, 1, 2, 2};
