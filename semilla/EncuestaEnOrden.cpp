@@ -378,7 +378,7 @@ inline void CEncuestaEnOrden::SCaches::Registros(const uint32_t (&aiSemillas)[ki
     for (uint32_t w = 0; w < kiMundos; ++w) {
         aiEstados[w] = aiSemillas[w] & kiBitsDeRegistro;
     }
-    oZonas.Contar(kiMundos * kiMaxAmbientes);
+    oZonas.Contar(uint64_t{kiMundos} * kiMaxAmbientes);
     for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
         for (uint32_t w = 0; w < kiMundos; ++w) {
             const SZona& oZona = Zona(aiEstados[w]);
@@ -391,7 +391,7 @@ inline void CEncuestaEnOrden::SCaches::Registros(const uint32_t (&aiSemillas)[ki
             aiEstados[w] = oZona.iFin;
         }
     }
-    oMateriales.Contar(kiMundos * kiMaxMateriales);
+    oMateriales.Contar(uint64_t{kiMundos} * kiMaxMateriales);
     for (uint32_t i = 0; i < kiMaxMateriales; ++i) {
         for (uint32_t w = 0; w < kiMundos; ++w) {
             const SMaterial& oMaterial = Material(aiEstados[w]);
