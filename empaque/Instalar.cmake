@@ -161,7 +161,7 @@ install(SCRIPT empaque/AntesDeInstalar.cmake)
 
 install(TARGETS mundo mundo-semilla RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${aPaginasComprimidas} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-file(GLOB aScripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/*.sh)
+file(GLOB aScripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/*)
 install(PROGRAMS ${aScripts} DESTINATION ${MUNDO_SCRIPTSDIR})
 file(GLOB aCompletados CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/completado/*)
 install(FILES ${aCompletados} DESTINATION ${MUNDO_COMPLETADOSDIR})
