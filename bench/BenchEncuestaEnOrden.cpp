@@ -1,6 +1,7 @@
-// The survey in the random source's order on one core, beside BM_ResumirSemillas: one set
-// of caches for the whole walk, as a block of the whole space's survey holds them, so that
-// items per second are worlds per second per core once the caches are filled.
+// The survey in the random source's order on one core, to set beside BM_ResumirSemillas
+// (bench_mundo): one set of caches for the whole walk, as a block of the whole space's
+// survey holds them, so that items per second are worlds per second per core once the
+// caches are filled.
 
 #include <benchmark/benchmark.h>
 
@@ -39,3 +40,5 @@ void BM_EncuestaEnOrden(benchmark::State& oEstado) {
 BENCHMARK(BM_EncuestaEnOrden);
 
 }  // namespace
+
+BENCHMARK_MAIN();
