@@ -100,13 +100,25 @@ uint32_t CpusDeLosGrupos(const std::string& sPertenencia, const std::string& sRa
     return iCota;
 }
 
-uint32_t CpusUsables() {
-    uint32_t iCpus = 0;
+namespace {
+
+// The CPUs of the process's affinity mask; 0 where it cannot be read, or where the system
+// keeps none (a browser's WebAssembly has no affinity).
+uint32_t CpusDeAfinidad() {
+#if defined(__linux__)
     cpu_set_t oMascara;
     CPU_ZERO(&oMascara);
     if (sched_getaffinity(0, sizeof oMascara, &oMascara) == 0) {
-        iCpus = static_cast<uint32_t>(CPU_COUNT(&oMascara));
+        return static_cast<uint32_t>(CPU_COUNT(&oMascara));
     }
+#endif
+    return 0;
+}
+
+}  // namespace
+
+uint32_t CpusUsables() {
+    uint32_t iCpus = CpusDeAfinidad();
     if (iCpus == 0) {
         iCpus = std::thread::hardware_concurrency();  // more CPUs than a mask holds here
     }
