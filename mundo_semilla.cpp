@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <new>
 #include <optional>
@@ -31,6 +32,14 @@
 #ifndef MUNDO_VERSION
 #define MUNDO_VERSION "unknown"
 #endif
+// Where --help says to report bugs, and the project's page (none when empty): set by the
+// build from its maintainer and page.
+#ifndef MUNDO_CORREO
+#define MUNDO_CORREO "mundo@example.org"
+#endif
+#ifndef MUNDO_PAGINA
+#define MUNDO_PAGINA ""
+#endif
 
 namespace {
 
@@ -51,16 +60,25 @@ int Fallar(const std::string& sMensaje) {
     return kiEstadoError;
 }
 
+// "-" names standard input wherever a file is read, as for the usual tools.
+constexpr const char* ksEntradaEstandar = "-";
+
+// How a message names the file sRuta.
+std::string Nombrar(const std::string& sRuta) {
+    return sRuta == ksEntradaEstandar ? "standard input" : sRuta;
+}
+
 // Reads sRuta into pfBloque a block at a time, each read asking for at most pfPorLeer()
-// bytes and none past them (the stream keeps no buffer of its own); the reading stops when
-// pfPorLeer gives 0 or pfBloque returns false. False with the reason in sError when the
-// file cannot be read.
+// bytes and none past them (the stream keeps no buffer of its own, so that what is not
+// read of a pipe is left for the next reader); the reading stops when pfPorLeer gives 0 or
+// pfBloque returns false. False with the reason in sError when the file cannot be read.
 template <class FPorLeer, class FBloque>
 bool LeerPorBloques(const std::string& sRuta, std::string& sError, FPorLeer pfPorLeer,
                     FBloque pfBloque) {
-    FILE* pFichero = std::fopen(sRuta.c_str(), "rb");
+    const bool bEntrada = sRuta == ksEntradaEstandar;
+    FILE* pFichero = bEntrada ? stdin : std::fopen(sRuta.c_str(), "rb");
     if (pFichero == nullptr) {
-        sError = "cannot read " + sRuta + ": " + std::strerror(errno);
+        sError = "cannot read " + Nombrar(sRuta) + ": " + std::strerror(errno);
         return false;
     }
     std::setvbuf(pFichero, nullptr, _IONBF, 0);
@@ -72,9 +90,11 @@ bool LeerPorBloques(const std::string& sRuta, std::string& sError, FPorLeer pfPo
     }
     const bool bFallo = bSeguir && std::ferror(pFichero) != 0;
     const int iError = errno;
-    std::fclose(pFichero);
+    if (!bEntrada) {
+        std::fclose(pFichero);
+    }
     if (bFallo) {
-        sError = "cannot read " + sRuta + ": " + std::strerror(iError);
+        sError = "cannot read " + Nombrar(sRuta) + ": " + std::strerror(iError);
     }
     return !bFallo;
 }
@@ -141,14 +161,20 @@ int Terminar(int iEstado) {
 // beyond it, one line gives their number.
 constexpr uint64_t kiCortadasNombradas = 3;
 
-// The default range: the week of seconds up to the file's last change.
+// The default range: the week of seconds up to the file's last change. Called once the
+// file is read: a pipe's or a terminal's time is not that of what came through it, so for
+// them the range ends now, when the last of it came.
 bool RangoPorDefecto(SOrden& oOrden, std::string& sError) {
     struct stat oEstado {};
-    if (stat(oOrden.sFichero.c_str(), &oEstado) != 0) {
-        sError = "cannot read " + oOrden.sFichero + ": " + std::strerror(errno);
+    const int iEstado = oOrden.sFichero == ksEntradaEstandar
+                            ? fstat(STDIN_FILENO, &oEstado)
+                            : stat(oOrden.sFichero.c_str(), &oEstado);
+    if (iEstado != 0) {
+        sError = "cannot read " + Nombrar(oOrden.sFichero) + ": " + std::strerror(errno);
         return false;
     }
-    const int64_t iCambio = std::clamp<int64_t>(oEstado.st_mtime, 0, UINT32_MAX);
+    const int64_t iFecha = S_ISREG(oEstado.st_mode) ? oEstado.st_mtime : std::time(nullptr);
+    const int64_t iCambio = std::clamp<int64_t>(iFecha, 0, UINT32_MAX);
     if (!oOrden.bHasta) {
         oOrden.iHasta = static_cast<uint32_t>(iCambio);
     }
@@ -168,7 +194,7 @@ bool RangoPorDefecto(SOrden& oOrden, std::string& sError) {
 void DecirNoEncontrada(const SOrden& oOrden) {
     std::string sMensaje = "no seed from " + std::to_string(oOrden.iDesde) + " to " +
                            std::to_string(oOrden.iHasta) + " gives the output in " +
-                           oOrden.sFichero;
+                           Nombrar(oOrden.sFichero);
     if (!oOrden.bDesde && !oOrden.bHasta) {
         sMensaje +=
             " (the week before the file was last changed; a copy that did not keep "
@@ -223,11 +249,11 @@ std::optional<int> LeerGuardado(const SOrden& oOrden, SGuardado& oGuardado) {
     }
     oGuardado = DeshacerConversion(sLeido);
     if (sLeido.size() > LongitudMaximaCopia() || oGuardado.sTexto.size() > LongitudMaximaSalida()) {
-        Decir(oOrden.sFichero + " is longer than any output of mundo: no seed gives it");
+        Decir(Nombrar(oOrden.sFichero) + " is longer than any output of mundo: no seed gives it");
         return Terminar(kiEstadoNoEncontrado);
     }
     if (oGuardado.sTexto.empty()) {
-        return Fallar(oOrden.sFichero + " is empty: it begins the output of every seed");
+        return Fallar(Nombrar(oOrden.sFichero) + " is empty: it begins the output of every seed");
     }
     return std::nullopt;
 }
@@ -242,7 +268,7 @@ int Buscar(SOrden oOrden) {
         return Fallar(sError);
     }
     if (!oGuardado.sConversion.empty()) {
-        Decir(oOrden.sFichero + " is a converted copy (" + oGuardado.sConversion +
+        Decir(Nombrar(oOrden.sFichero) + " is a converted copy (" + oGuardado.sConversion +
               "): it is compared as mundo wrote it");
     }
     const SBusqueda oBusqueda = BuscarEnRango(oOrden, oGuardado.sTexto);
@@ -250,11 +276,12 @@ int Buscar(SOrden oOrden) {
         return FallarEscritura(oBusqueda.oEscritura.iError);
     }
     if (oBusqueda.iCortados > kiCortadasNombradas) {
-        Decir(oOrden.sFichero + " is cut short: it is the beginning of the output of " +
+        Decir(Nombrar(oOrden.sFichero) + " is cut short: it is the beginning of the output of " +
               std::to_string(oBusqueda.iCortados) + " seeds");
     } else {
         for (uint32_t iSemilla : oBusqueda.aCortados) {
-            Decir(oOrden.sFichero + " is cut short: it is the beginning of the output of seed " +
+            Decir(Nombrar(oOrden.sFichero) +
+                  " is cut short: it is the beginning of the output of seed " +
                   std::to_string(iSemilla));
         }
     }
@@ -380,15 +407,15 @@ int Unir(const SOrden& oOrden) {
             return Fallar(sError);
         }
         if (!oLector.Terminar()) {
-            return Fallar(sRuta + " is not a summary: " + oLector.Error());
+            return Fallar(Nombrar(sRuta) + " is not a summary: " + oLector.Error());
         }
         if (oLector.Resumen().aRangos.empty()) {
-            Decir(sRuta +
+            Decir(Nombrar(sRuta) +
                   " does not say which seeds it covers (it was written by an earlier "
                   "version, or merged with such a summary): whether it overlaps the "
                   "others cannot be checked");
         }
-        if (!oUnion.Agregar(sRuta, oLector, sError)) {
+        if (!oUnion.Agregar(Nombrar(sRuta), oLector, sError)) {
             return Fallar(sError);
         }
     }
@@ -415,6 +442,10 @@ int Ejecutar(const SOrden& oOrden) {
             return Unir(oOrden);
         case EModo::Ayuda:
             std::fputs(TextoAyuda(), stdout);
+            std::fputs("Report bugs to: " MUNDO_CORREO "\n", stdout);
+            if (std::strlen(MUNDO_PAGINA) > 0) {
+                std::fputs("mundo home page: <" MUNDO_PAGINA ">\n", stdout);
+            }
             return Terminar(0);
         case EModo::Version:
             std::fputs(TextoVersion(MUNDO_VERSION).c_str(), stdout);

@@ -1,28 +1,31 @@
 # Removes what the last direct cmake --install of this build tree put in place, from the
-# list it wrote (LISTA), then the project's own documentation folder once it is empty.
+# list it wrote (LISTA): its files, then the folders it made, deepest first, each once it is
+# empty (a folder that holds anything else stays, and so does every folder that was there
+# before the install). Run again, or with no install to undo, it has nothing to do.
 # Run by the target desinstalar: cmake -DLISTA=FILE -P Desinstalar.cmake
 if(NOT EXISTS "${LISTA}")
-  message(FATAL_ERROR "nothing to remove: no cmake --install from this build tree (${LISTA})")
+  message(STATUS "Nothing to remove: no cmake --install from this build tree since the last removal")
+  return()
 endif()
-file(STRINGS "${LISTA}" aFicheros)
+file(STRINGS "${LISTA}" aLineas)
 set(aCarpetas)
-foreach(sFichero IN LISTS aFicheros)
-  if(EXISTS "${sFichero}" OR IS_SYMLINK "${sFichero}")
-    file(REMOVE "${sFichero}")
-    message(STATUS "Removed: ${sFichero}")
-  endif()
-  cmake_path(GET sFichero PARENT_PATH sCarpeta)
-  cmake_path(GET sCarpeta FILENAME sNombre)
-  if(sNombre STREQUAL "mundo")
-    list(APPEND aCarpetas "${sCarpeta}")
+foreach(sLinea IN LISTS aLineas)
+  if(sLinea MATCHES "^(.+)/$")
+    list(APPEND aCarpetas "${CMAKE_MATCH_1}")
+  elseif(EXISTS "${sLinea}" OR IS_SYMLINK "${sLinea}")
+    file(REMOVE "${sLinea}")
+    message(STATUS "Removed: ${sLinea}")
   endif()
 endforeach()
-list(REMOVE_DUPLICATES aCarpetas)
+# The longest path first: a folder after every folder inside it.
+list(SORT aCarpetas ORDER DESCENDING)
 foreach(sCarpeta IN LISTS aCarpetas)
-  file(GLOB aResto "${sCarpeta}/*")
-  if(IS_DIRECTORY "${sCarpeta}" AND NOT aResto)
-    file(REMOVE_RECURSE "${sCarpeta}")  # empty: the recursion removes the folder alone
-    message(STATUS "Removed: ${sCarpeta}/")
+  if(IS_DIRECTORY "${sCarpeta}" AND NOT IS_SYMLINK "${sCarpeta}")
+    file(GLOB aResto LIST_DIRECTORIES true "${sCarpeta}/*" "${sCarpeta}/.*")
+    if(NOT aResto)
+      file(REMOVE_RECURSE "${sCarpeta}")  # empty: the recursion removes the folder alone
+      message(STATUS "Removed: ${sCarpeta}/")
+    endif()
   endif()
 endforeach()
 file(REMOVE "${LISTA}")

@@ -334,6 +334,11 @@ bool ComprobarOpciones(const SLectura& oLectura, const SOrden& oOrden, std::stri
         sError = "--json and --html cannot be used together";
         return false;
     }
+    // "-" is standard input, which can be read once.
+    if (std::count(oOrden.aFicheros.begin(), oOrden.aFicheros.end(), "-") > 1) {
+        sError = "standard input ('-') is given more than once: it can be read once";
+        return false;
+    }
     if (oOrden.bDesde && oOrden.bHasta && oOrden.iDesde > oOrden.iHasta) {
         sError = "the range starts at " + std::to_string(oOrden.iDesde) + ", past its end " +
                  std::to_string(oOrden.iHasta);
@@ -489,7 +494,7 @@ std::string EnUnaLinea(const std::string& sTexto) {
 }
 
 std::string TextoVersion(const char* sVersion) {
-    return std::string("mundo-semilla ") + sVersion +
+    return std::string("mundo-semilla (mundo) ") + sVersion +
            "\n"
            "Copyright (C) 2026 the mundo developers\n"
            "License MIT: <https://opensource.org/licenses/MIT>\n"
@@ -497,54 +502,63 @@ std::string TextoVersion(const char* sVersion) {
            "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
+namespace {
+
+// The text of --help, up to where to report bugs.
+constexpr const char* ksAyuda =
+    "Usage:\n"
+    "  mundo-semilla SEMILLA\n"
+    "      Print exactly what mundo prints when its world is seeded with SEMILLA.\n"
+    "  mundo-semilla SEMILLA --json\n"
+    "      Print the world of SEMILLA as one JSON object.\n"
+    "  mundo-semilla SEMILLA --html\n"
+    "      Print the world of SEMILLA as a self-contained HTML page.\n"
+    "  mundo-semilla --buscar FICHERO [--desde DESDE] [--hasta HASTA] [--hilos N]\n"
+    "      Print every seed from DESDE to HASTA (both included; by default the\n"
+    "      seven days of seconds before FICHERO was last changed, or for a pipe\n"
+    "      before it was read) whose output is FICHERO, or begins with it when\n"
+    "      FICHERO was cut short. A copy that went through a UTF-8 terminal, iconv\n"
+    "      or CR LF line ends is compared as converted back. N threads (by default\n"
+    "      one per core). Exit status 1 when none is.\n"
+    "  mundo-semilla --resumen DESDE HASTA [--hilos N] [--tabla]\n"
+    "  mundo-semilla --resumen DESDE HASTA [--hilos N] [--parejas] [--html]\n"
+    "      Survey the worlds of the seeds DESDE to HASTA: counts of run lengths,\n"
+    "      of each organism's energy change per generation and of its generation\n"
+    "      of death, as tab-separated lines. --tabla prints one line per seed\n"
+    "      instead. N threads (by default one per core). A summary lists the\n"
+    "      seeds it covers and ends with a row that closes it. --parejas (with\n"
+    "      HASTA at most 2147483647) counts each world for its seed S and for\n"
+    "      S + 2147483648 too, which has the same world: shards of the lower half\n"
+    "      merge into the survey of every seed. --html prints the summary as a\n"
+    "      self-contained HTML page of histograms, with the text form inside.\n"
+    "  mundo-semilla --resumen DESDE HASTA --donde CONDICION [--hilos N]\n"
+    "      Print the table's header and the --tabla line of every seed from DESDE\n"
+    "      to HASTA whose world meets CONDICION: comparisons joined by ',', all of\n"
+    "      which must hold, each a column of the table (generaciones, cambio_0 to\n"
+    "      cambio_9, muerte_0 to muerte_9), ultimos (the organisms that die in the\n"
+    "      run's last generation) or ganan (those whose change is positive), one\n"
+    "      of = != < <= > >=, and an integer: 'cambio_3>0,muerte_3=51'. How many\n"
+    "      did is said on standard error; exit status 1 when none did.\n"
+    "  mundo-semilla --unir FICHERO... [--html]\n"
+    "      Merge surveys of separate ranges into the survey of all of them. A file\n"
+    "      cut short, whose counts no set of worlds gives, or counting seeds\n"
+    "      another counts is refused; gaps between the ranges are said on standard\n"
+    "      error. A summary with no rango rows (an earlier version's) is read with\n"
+    "      a warning. --html prints the merged summary as a page.\n"
+    "  mundo-semilla -h | --help\n"
+    "  mundo-semilla --version\n"
+    "A seed (SEMILLA, DESDE, HASTA) is a decimal number from 0 to 4294967295; N is\n"
+    "a number from 1 to 1024.\n"
+    "Options may stand before or after the other arguments. A value follows its\n"
+    "option as --hilos 4 or --hilos=4; the first operand of --buscar, --resumen\n"
+    "and --unir may follow it the same ways (--buscar=FICHERO, --resumen=DESDE),\n"
+    "and no other option takes a value. An option may be shortened to any unique\n"
+    "beginning (--res); after -- every argument is a file or a seed. A FICHERO\n"
+    "of - is standard input (--buscar -, --unir a.tsv -); ./- names a file '-'.\n"
+    "Bad input gets a message on standard error and exit status 2.\n";
+
+}  // namespace
+
 const char* TextoAyuda() {
-    return "Usage:\n"
-           "  mundo-semilla SEMILLA\n"
-           "      Print exactly what mundo prints when its world is seeded with SEMILLA.\n"
-           "  mundo-semilla SEMILLA --json\n"
-           "      Print the world of SEMILLA as one JSON object.\n"
-           "  mundo-semilla SEMILLA --html\n"
-           "      Print the world of SEMILLA as a self-contained HTML page.\n"
-           "  mundo-semilla --buscar FICHERO [--desde DESDE] [--hasta HASTA] [--hilos N]\n"
-           "      Print every seed from DESDE to HASTA (both included; by default the\n"
-           "      seven days of seconds before FICHERO was last changed) whose output is\n"
-           "      FICHERO, or begins with it when FICHERO was cut short. A copy that went\n"
-           "      through a UTF-8 terminal, iconv or CR LF line ends is compared as\n"
-           "      converted back. N threads (by default one per core). Exit status 1\n"
-           "      when none is.\n"
-           "  mundo-semilla --resumen DESDE HASTA [--hilos N] [--tabla | --parejas]\n"
-           "  mundo-semilla --resumen DESDE HASTA [--hilos N] [--parejas] --html\n"
-           "      Survey the worlds of the seeds DESDE to HASTA: counts of run lengths,\n"
-           "      of each organism's energy change per generation and of its generation\n"
-           "      of death, as tab-separated lines. --tabla prints one line per seed\n"
-           "      instead. N threads (by default one per core). A summary lists the\n"
-           "      seeds it covers and ends with a row that closes it. --parejas (with\n"
-           "      HASTA at most 2147483647) counts each world for its seed S and for\n"
-           "      S + 2147483648 too, which has the same world: shards of the lower half\n"
-           "      merge into the survey of every seed. --html prints the summary as a\n"
-           "      self-contained HTML page of histograms, with the text form inside.\n"
-           "  mundo-semilla --resumen DESDE HASTA --donde CONDICION [--hilos N]\n"
-           "      Print the table's header and the --tabla line of every seed from DESDE\n"
-           "      to HASTA whose world meets CONDICION: comparisons joined by ',', all of\n"
-           "      which must hold, each a column of the table (generaciones, cambio_0 to\n"
-           "      cambio_9, muerte_0 to muerte_9), ultimos (the organisms that die in the\n"
-           "      run's last generation) or ganan (those whose change is positive), one\n"
-           "      of = != < <= > >=, and an integer: 'cambio_3>0,muerte_3=51'. How many\n"
-           "      did is said on standard error; exit status 1 when none did.\n"
-           "  mundo-semilla --unir FICHERO... [--html]\n"
-           "      Merge surveys of separate ranges into the survey of all of them. A file\n"
-           "      cut short, whose counts no set of worlds gives, or counting seeds\n"
-           "      another counts is refused; gaps between the ranges are said on standard\n"
-           "      error. A summary with no rango rows (an earlier version's) is read with\n"
-           "      a warning. --html prints the merged summary as a page.\n"
-           "  mundo-semilla -h | --help\n"
-           "  mundo-semilla --version\n"
-           "A seed (SEMILLA, DESDE, HASTA) is a decimal number from 0 to 4294967295; N is\n"
-           "a number from 1 to 1024.\n"
-           "Options may stand before or after the other arguments. A value follows its\n"
-           "option as --hilos 4 or --hilos=4; the first operand of --buscar, --resumen\n"
-           "and --unir may follow it the same ways (--buscar=FICHERO, --resumen=DESDE),\n"
-           "and no other option takes a value. An option may be shortened to any unique\n"
-           "beginning (--res); after -- every argument is a file or a seed.\n"
-           "Bad input gets a message on standard error and exit status 2.\n";
+    return ksAyuda;
 }

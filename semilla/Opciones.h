@@ -46,8 +46,9 @@ bool LeerOrden(const std::vector<std::string>& aArgumentos, SOrden& oOrden, std:
 // UTF-8 form ("\xc2\x9b") or as bytes of their own ("\x9b"); every other byte as it is.
 std::string EnUnaLinea(const std::string& sTexto);
 
-// The text of --help.
+// The text of --help, up to the lines on where to report bugs, which the program adds.
 const char* TextoAyuda();
 
-// The text of --version for the version sVersion: name and version, copyright, licence.
+// The text of --version for the version sVersion, in the usual form: "mundo-semilla (mundo)
+// VERSION", then the copyright, the licence and the warranty, a line each.
 std::string TextoVersion(const char* sVersion);

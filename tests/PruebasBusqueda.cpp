@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -115,10 +116,27 @@ TEST(Busqueda, LosExtremosDeLaSemanaPorDefecto) {
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.tCambio);
         EscribirConFecha(sRuta, sSalida, oCaso.tCambio);
-        const SCorrida oCorrida = Buscar("'" + sRuta + "'");
-        EXPECT_EQ(oCorrida.iEstado, oCaso.iEstado) << oCorrida.sErrores;
-        EXPECT_EQ(oCorrida.sSalida, oCaso.iEstado == 0 ? std::to_string(iSemilla) + "\n" : "");
+        // The file by its name, and as standard input ("-"): the same change, the same week.
+        for (const std::string& sFichero : {"'" + sRuta + "'", "- < '" + sRuta + "'"}) {
+            SCOPED_TRACE(sFichero);
+            const SCorrida oCorrida = Buscar(sFichero);
+            EXPECT_EQ(oCorrida.iEstado, oCaso.iEstado) << oCorrida.sErrores;
+            EXPECT_EQ(oCorrida.sSalida, oCaso.iEstado == 0 ? std::to_string(iSemilla) + "\n" : "");
+        }
     }
+}
+
+// Through a pipe, whose own time is when it was made, the default week ends when the last
+// of the output came: a run of mundo piped as it happens is found, though its seed, the
+// next whole second, is later than the pipe.
+TEST(Busqueda, PorUnaTuberiaLaSemanaTerminaAlLeerla) {
+    const std::string sRuta = RutaTemporal(ksPrueba, "tuberia.txt");
+    const uint32_t iSemilla = static_cast<uint32_t>(std::time(nullptr)) + 1;
+    EscribirFichero(sRuta, SalidaDeSemilla(iSemilla));
+    const SCorrida oCorrida = CorrerPrograma(
+        "/bin/sh", "-c \"(sleep 2; cat '" + sRuta + "') | '" MUNDO_SEMILLA "' --buscar -\"");
+    EXPECT_EQ(oCorrida.iEstado, 0);
+    EXPECT_EQ(oCorrida.sSalida, std::to_string(iSemilla) + "\n");
 }
 
 // Every seed of the range is tried: those at both ends of a block of 1,024 and of the

@@ -69,6 +69,23 @@ TEST_F(Trozos, LosTrozosContiguosSeUnenEnElResumenDelTodo) {
     EXPECT_TRUE(Contiene(oUnido.sSalida, "\nrango\t0-199\t200\t0\n")) << oUnido.sSalida;
 }
 
+// "-" is standard input, among the files or alone, and the messages call it so.
+TEST_F(Trozos, ElGuionEsLaEntradaEstandar) {
+    const SCorrida oUnido =
+        CorrerMundoSemilla("--unir " + Trozo("0_99.tsv") + " - < " + Trozo("100_199.tsv"));
+    EXPECT_EQ(oUnido.iEstado, 0);
+    EXPECT_EQ(oUnido.sErrores, "");
+    EXPECT_EQ(oUnido.sSalida, LeerFichero(RutaTemporal(ksPrueba, "0_199.tsv")));
+    const SCorrida oMalo = CorrerMundoSemilla("--unir - < /dev/null");
+    EXPECT_EQ(oMalo.iEstado, 2);
+    EXPECT_EQ(oMalo.sErrores.rfind("mundo-semilla: standard input is not a summary: ", 0), 0u)
+        << oMalo.sErrores;
+    const SCorrida oDoble = CorrerMundoSemilla("--unir - " + Trozo("0_99.tsv") + " - < /dev/null");
+    EXPECT_EQ(oDoble.iEstado, 2);
+    EXPECT_EQ(oDoble.sErrores,
+              "mundo-semilla: standard input ('-') is given more than once: it can be read once\n");
+}
+
 TEST_F(Trozos, UnHuecoSeDiceYNoEsUnError) {
     const SCorrida oUnido =
         CorrerMundoSemilla("--unir " + Trozo("0_99.tsv") + " " + Trozo("300_399.tsv"));
@@ -320,6 +337,8 @@ TEST(Ficheros, LoQueSeLeeDeUnFichero) {
     const SCaso aCasos[] = {
         {"--buscar /dev/stdin --desde 0 --hasta 9", LongitudMaximaCopia() + 1},
         {"--unir /dev/stdin", size_t{1} << 16},
+        {"--buscar - --desde 0 --hasta 9", LongitudMaximaCopia() + 1},
+        {"--unir -", size_t{1} << 16},
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sOrden);

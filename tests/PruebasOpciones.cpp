@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +131,11 @@ TEST(Opciones, LeerOrdenAceptaCadaForma) {
         {{"--resumen", "0", "2147483647", "--parejas"}, Parejas(0, 2147483647u)},
         {{"--par", "--resumen", "7", "9"}, Parejas(7, 9)},
         {{"--unir", "a", "b"}, Union({"a", "b"})},
+        // "-" is standard input, an operand like any file.
+        {{"--unir", "a", "-"}, Union({"a", "-"})},
+        {{"--unir=-"}, Union({"-"})},
+        {{"--buscar", "-"}, Busqueda("-", false, 0, false, 0)},
+        {{"-", "--buscar"}, Busqueda("-", false, 0, false, 0)},
         {{"a", "--unir", "--", "-b", "--tabla"}, Union({"a", "-b", "--tabla"})},
         // The modes' first operand after "=", the rest after it in order.
         {{"--buscar=f"}, Busqueda("f", false, 0, false, 0)},
@@ -207,6 +216,10 @@ TEST(Opciones, LeerOrdenRechazaConUnMensaje) {
         {{"--buscar", "x", "--parejas"}, "option --parejas is only for --resumen"},
         {{"--resumen", "1", "2", "--buscar"}, "--resumen and --buscar cannot be used together"},
         {{"--unir"}, "--unir needs at least one summary file"},
+        {{"--unir", "-", "a", "-"},
+         "standard input ('-') is given more than once: it can be read once"},
+        {{"--unir=-", "--", "-"},
+         "standard input ('-') is given more than once: it can be read once"},
         {{"--unir", "a", "--hilos", "2"}, "option --hilos is only for --resumen and --buscar"},
         {{"3", "--hilos", "2"}, "option --hilos is only for --resumen and --buscar"},
         {{"--buscar", "f", "--hilos", "0"}, "'0' is not a thread count (1 to 1024)"},
@@ -252,6 +265,95 @@ TEST(Opciones, LeerOrdenRechazaConUnMensaje) {
         EXPECT_FALSE(LeerOrden(oCaso.aArgumentos, oOrden, sError));
         EXPECT_EQ(sError, oCaso.sMensaje);
     }
+}
+
+// A choice of a synopsis line: one word, a group [a | b c] of alternatives that may be left
+// out, or a | b outside brackets, one of which must be given.
+struct SEleccion {
+    std::vector<std::string> aAlternativas;  // each one or more words
+    bool bOpcional = false;
+};
+
+std::vector<SEleccion> Elecciones(const std::string& sLinea) {
+    std::vector<SEleccion> aElecciones;
+    bool bOtra = false;  // the last word was a '|' outside brackets
+    for (size_t i = sLinea.find_first_not_of(' '); i < sLinea.size();
+         i = sLinea.find_first_not_of(' ', i)) {
+        SEleccion oEleccion;
+        if (sLinea[i] == '[') {
+            const size_t iFin = sLinea.find(']', i);
+            const std::string sDentro = sLinea.substr(i + 1, iFin - i - 1);
+            for (size_t k = 0, j = 0; j != std::string::npos; k = j + 3) {
+                j = sDentro.find(" | ", k);
+                oEleccion.aAlternativas.push_back(sDentro.substr(k, j - k));
+            }
+            oEleccion.bOpcional = true;
+            i = iFin + 1;
+        } else {
+            const size_t iFin = std::min(sLinea.find(' ', i), sLinea.size());
+            oEleccion.aAlternativas.push_back(sLinea.substr(i, iFin - i));
+            i = iFin;
+        }
+        if (oEleccion.aAlternativas[0] == "|") {
+            bOtra = true;
+        } else if (bOtra) {
+            aElecciones.back().aAlternativas.push_back(oEleccion.aAlternativas[0]);
+            bOtra = false;
+        } else {
+            aElecciones.push_back(oEleccion);
+        }
+    }
+    return aElecciones;
+}
+
+// Every command line the choices allow, each placeholder given a value of its kind.
+std::vector<TArgumentos> Desplegar(const std::vector<SEleccion>& aElecciones) {
+    const std::map<std::string, std::string> aValores = {
+        {"SEMILLA", "5"}, {"FICHERO", "f"}, {"FICHERO...", "f"},      {"DESDE", "1"},
+        {"HASTA", "9"},   {"N", "2"},       {"CONDICION", "ganan=1"},
+    };
+    std::vector<TArgumentos> aLineas{{}};
+    for (const SEleccion& oEleccion : aElecciones) {
+        std::vector<TArgumentos> aNuevas;
+        for (const TArgumentos& aLinea : aLineas) {
+            if (oEleccion.bOpcional) {
+                aNuevas.push_back(aLinea);
+            }
+            for (const std::string& sAlternativa : oEleccion.aAlternativas) {
+                TArgumentos aCon = aLinea;
+                std::istringstream oPalabras(sAlternativa);
+                for (std::string sPalabra; oPalabras >> sPalabra;) {
+                    const auto pValor = aValores.find(sPalabra);
+                    aCon.push_back(pValor != aValores.end() ? pValor->second : sPalabra);
+                }
+                aNuevas.push_back(aCon);
+            }
+        }
+        aLineas = aNuevas;
+    }
+    return aLineas;
+}
+
+// The synopsis of --help allows nothing the program refuses: every command line its lines
+// give is read, and together they give every mode.
+TEST(Opciones, LaSinopsisDeLaAyudaEsLoQueSeAcepta) {
+    std::istringstream oAyuda(TextoAyuda());
+    std::set<EModo> aModos;
+    for (std::string sLinea; std::getline(oAyuda, sLinea);) {
+        const std::string sPrograma = "  mundo-semilla ";
+        if (sLinea.rfind(sPrograma, 0) != 0) {
+            continue;
+        }
+        for (const TArgumentos& aArgumentos :
+             Desplegar(Elecciones(sLinea.substr(sPrograma.size())))) {
+            SCOPED_TRACE(sLinea + ": " + Nombre(aArgumentos));
+            SOrden oOrden;
+            std::string sError;
+            EXPECT_TRUE(LeerOrden(aArgumentos, oOrden, sError)) << sError;
+            aModos.insert(oOrden.eModo);
+        }
+    }
+    EXPECT_EQ(aModos.size(), 6u);
 }
 
 // getopt_long keeps its place in globals: a call that stopped half-way through an

@@ -2,7 +2,9 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "semilla/Corrida.h"
 #include "tests/ApoyoProgramas.h"
@@ -203,9 +205,20 @@ TEST(MundoSemilla, AyudaYVersion) {
           "from 0 to 4294967295", "from 1 to 1024", "at most 2147483647", "--buscar=FICHERO"}) {
         EXPECT_NE(oAyuda.sSalida.find(sQue), std::string::npos) << sQue;
     }
+    // The usual end of --help: where to report bugs, an address.
+    const std::vector<std::string> aLineas = Lineas(oAyuda.sSalida);
+    ASSERT_FALSE(aLineas.empty());
+    EXPECT_TRUE(std::regex_match(aLineas.back(), std::regex("Report bugs to: [^ @]+@[^ @]+")) ||
+                std::regex_match(aLineas.back(), std::regex("mundo home page: <[^ ]+>")))
+        << aLineas.back();
+    EXPECT_NE(oAyuda.sSalida.find("\nReport bugs to: "), std::string::npos);
+    // --version as usual: PROGRAM (PACKAGE) VERSION, then copyright, licence, warranty.
     const SCorrida oVersion = CorrerMundoSemilla("--version");
     EXPECT_EQ(oVersion.iEstado, 0);
-    EXPECT_EQ(oVersion.sSalida.rfind("mundo-semilla ", 0), 0u);
+    const std::string sPrimera = oVersion.sSalida.substr(0, oVersion.sSalida.find('\n'));
+    EXPECT_TRUE(
+        std::regex_match(sPrimera, std::regex(R"(mundo-semilla \(mundo\) [0-9]+\.[0-9]+\.[0-9]+)")))
+        << sPrimera;
     const std::string sResto = oVersion.sSalida.substr(oVersion.sSalida.find('\n') + 1);
     EXPECT_EQ(sResto,
               "Copyright (C) 2026 the mundo developers\n"
