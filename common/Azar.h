@@ -139,14 +139,13 @@ inline int32_t SacarAzar() {
     return ValorDeEstadoAzar(iEstado);
 }
 
-// For the lifetime of the object, draws come from a copy of the thread's state held in
-// the object, and the state is given back when it ends: the same draws in the same order
-// as SacarAzar, without reaching the thread's state for each of them. Nothing else may
-// draw from the thread's source meanwhile.
+// Draws from a state the caller holds as a value, iEstado: the same draws in the same
+// order as SacarAzar from that state. The state is held in the object for its lifetime,
+// where it can stay in a register, and left in iEstado when the object ends.
 class CAzarLocal {
   public:
-    CAzarLocal() : m_iEstado(LeerEstadoAzar()) {}
-    ~CAzarLocal() { SembrarAzar(m_iEstado); }
+    explicit CAzarLocal(uint32_t& iEstado) : m_rEstado(iEstado), m_iEstado(iEstado) {}
+    ~CAzarLocal() { m_rEstado = m_iEstado; }
     CAzarLocal(const CAzarLocal&) = delete;
     CAzarLocal& operator=(const CAzarLocal&) = delete;
 
@@ -158,5 +157,35 @@ class CAzarLocal {
     uint32_t SacarSinSigno() { return static_cast<uint32_t>(Sacar()); }
 
   private:
+    uint32_t& m_rEstado;
     uint32_t m_iEstado;
 };
+
+// The two bridges between the functions that take the random state as a value and the
+// thread's source, which SembrarAzar, LeerEstadoAzar and SacarAzar reach: nothing else
+// moves a state between them.
+
+// fSorteos(iEstado) with the thread's state: it draws from iEstado, which it takes by
+// reference and advances, and the thread's state is then what it leaves there. Returns
+// what fSorteos returns.
+template <class FSorteos>
+inline auto SortearDelHilo(FSorteos fSorteos) {
+    uint32_t iEstado = LeerEstadoAzar();
+    if constexpr (std::is_void_v<decltype(fSorteos(iEstado))>) {
+        fSorteos(iEstado);
+        SembrarAzar(iEstado);
+    } else {
+        const auto oResultado = fSorteos(iEstado);
+        SembrarAzar(iEstado);
+        return oResultado;
+    }
+}
+
+// fSorteos(), which draws from the thread's source by SacarAzar, from the state iEstado
+// on: returns the state its draws leave.
+template <class FSorteos>
+inline uint32_t SortearDesde(uint32_t iEstado, FSorteos fSorteos) {
+    SembrarAzar(iEstado);
+    fSorteos();
+    return LeerEstadoAzar();
+}

@@ -9,7 +9,7 @@ float CEvaluador::Evaluar(char* sTexto, float fX, float fY) {
     // cleaned text as it is), and any other goes through the three operations.
     float fValor;
     bool bCero;
-    if (!evaluador::Recorrer(sTexto, fX, fY, fValor, bCero)) {
+    if (!evaluador::RecorrerEnPunto(sTexto, fX, fY, fValor, bCero)) {
         fValor = EvaluarLimpio(sTexto, fX, fY);
         bCero = m_bError == 1;
     }
@@ -44,7 +44,7 @@ float CEvaluador::EvaluarLimpio(char* sTexto, float fX, float fY) {
     Normalizar(sTexto);
     float fValor;
     bool bCero = false;
-    if (evaluador::Recorrer(sTexto, fX, fY, fValor, bCero)) {
+    if (evaluador::RecorrerEnPunto(sTexto, fX, fY, fValor, bCero)) {
         m_bError = bCero ? 1 : 0;
         return fValor;
     }

@@ -32,11 +32,11 @@ struct SPoolVariable {
     char Operando(uint32_t iSorteo) const { return sSimbolos[iSorteo % iNumOperandos]; }
 };
 
-// Writes one expression from oPool at sSalida and terminates it; returns its length.
-// sSalida holds iLimite + kiExcesoMaximo + 1 characters.
+// Writes one expression from oPool at sSalida and terminates it, drawing from iEstado;
+// returns its length. sSalida holds iLimite + kiExcesoMaximo + 1 characters.
 template <class TPool>
-uint32_t Escribir(const TPool& oPool, uint32_t iLimite, char* sSalida) {
-    CAzarLocal oAzar;
+uint32_t Escribir(const TPool& oPool, uint32_t iLimite, char* sSalida, uint32_t& iEstado) {
+    CAzarLocal oAzar(iEstado);
     uint32_t p = 0;          // write position
     uint32_t iAbiertos = 0;  // parentheses opened and not yet closed
     while (p <= iLimite) {
@@ -83,8 +83,10 @@ void CGenerador::Generar(uint32_t iNumDigitos, uint32_t iNumX, uint32_t iNumY,
     }
     // Texts of 51 or 53 characters run past the cleared part: Escribir terminates every
     // text.
-    Escribir(SPoolVariable{m_sSimbolos, iNumOperandos}, std::min(iLimite, kiLimiteMaximo),
-             m_sSalida);
+    SortearDelHilo([&](uint32_t& iEstado) {
+        return Escribir(SPoolVariable{m_sSimbolos, iNumOperandos},
+                        std::min(iLimite, kiLimiteMaximo), m_sSalida, iEstado);
+    });
 }
 
 namespace {
@@ -95,14 +97,14 @@ using generador::SPoolFijo;
 constexpr char kCierres[] = "))))))))))))))))))))";
 static_assert(sizeof kCierres == kiMaxAbiertos + 1, "one for every parenthesis open");
 
-// A text with kiMaxAbiertos open when a parenthesis comes up, written from the start by
-// Escribir (the thread's state is still the text's first); out of the way of the common
-// path, whose frame it would otherwise widen.
+// A text with kiMaxAbiertos open when a parenthesis comes up, written from its first
+// state, iEstado, by Escribir; out of the way of the common path, whose frame it would
+// otherwise widen.
 template <const SMezcla& kMezcla>
-[[gnu::noinline, gnu::cold]] uint32_t EscribirDesdeElPrincipio(char* sSalida) {
+[[gnu::noinline, gnu::cold]] uint32_t EscribirDesdeElPrincipio(char* sSalida, uint32_t& iEstado) {
     return Escribir(
         SPoolVariable{koPoolFijo<kMezcla>.sSimbolos, SPoolFijo<kMezcla>::kiNumOperandos},
-        kiLimiteDelMundo, sSalida);
+        kiLimiteDelMundo, sSalida, iEstado);
 }
 
 // Writes the symbols of LeerTextoDelMundo. A ")" is written after the operand in any case,
@@ -138,22 +140,32 @@ struct SEscritura {
 // What Escribir writes from the pool with the world's bound, from the same draws: the
 // text of LeerTextoDelMundo, or Escribir's from the start where that leaves it.
 template <const SMezcla& kMezcla>
-uint32_t EscribirDelMundo(char (&sSalida)[kiLongitudMaximaTexto + 1]) {
-    uint32_t iEstado = LeerEstadoAzar();  // the thread's is set once, at the end
+uint32_t EscribirDelMundo(char (&sSalida)[kiLongitudMaximaTexto + 1], uint32_t& iEstado) {
     SEscritura<kMezcla> oEscritura{sSalida, 0};
-    if (!generador::LeerTextoDelMundo<kMezcla>(iEstado, oEscritura)) {
-        return EscribirDesdeElPrincipio<kMezcla>(sSalida);
+    if (!generador::LeerTextoDelMundo<kMezcla>(iEstado, oEscritura)) {  // iEstado as it was
+        return EscribirDesdeElPrincipio<kMezcla>(sSalida, iEstado);
     }
-    SembrarAzar(iEstado);
     return static_cast<uint32_t>(oEscritura.iLargo);
 }
 
 }  // namespace
 
+uint32_t EscribirTextoDeZona(char (&sDestino)[kiLongitudMaximaTexto + 1], uint32_t& iEstado) {
+    return EscribirDelMundo<kMezclaZona>(sDestino, iEstado);
+}
+
+uint32_t EscribirTextoDeMaterial(char (&sDestino)[kiLongitudMaximaTexto + 1], uint32_t& iEstado) {
+    return EscribirDelMundo<kMezclaMaterial>(sDestino, iEstado);
+}
+
 uint32_t GenerarTextoDeZona(char (&sDestino)[kiLongitudMaximaTexto + 1]) {
-    return EscribirDelMundo<kMezclaZona>(sDestino);
+    return SortearDelHilo([&sDestino](uint32_t& iEstado) {
+        return EscribirDelMundo<kMezclaZona>(sDestino, iEstado);
+    });
 }
 
 uint32_t GenerarTextoDeMaterial(char (&sDestino)[kiLongitudMaximaTexto + 1]) {
-    return EscribirDelMundo<kMezclaMaterial>(sDestino);
+    return SortearDelHilo([&sDestino](uint32_t& iEstado) {
+        return EscribirDelMundo<kMezclaMaterial>(sDestino, iEstado);
+    });
 }

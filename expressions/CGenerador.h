@@ -61,3 +61,7 @@ class CGenerador {
 // The characters after the terminator are not kept. Returns the text's length.
 uint32_t GenerarTextoDeZona(char (&sDestino)[kiLongitudMaximaTexto + 1]);
 uint32_t GenerarTextoDeMaterial(char (&sDestino)[kiLongitudMaximaTexto + 1]);
+// The same texts from the state iEstado, which each leaves after its draws; the thread's
+// state is not touched.
+uint32_t EscribirTextoDeZona(char (&sDestino)[kiLongitudMaximaTexto + 1], uint32_t& iEstado);
+uint32_t EscribirTextoDeMaterial(char (&sDestino)[kiLongitudMaximaTexto + 1], uint32_t& iEstado);

@@ -161,29 +161,28 @@ constexpr uint32_t Campo(uint32_t iPaso, uint32_t iDesde, uint32_t iBits) {
 
 // The reaction of the text itself, written from the state and evaluated.
 [[gnu::noinline, gnu::cold]] int32_t ReaccionDelTexto(uint32_t iEstado, float fX) {
-    const uint32_t iAntes = LeerEstadoAzar();
-    SembrarAzar(iEstado);
     char sTexto[kiLongitudMaximaTexto + 1];
-    GenerarTextoDeMaterial(sTexto);
-    SembrarAzar(iAntes);
+    EscribirTextoDeMaterial(sTexto, iEstado);
     CEvaluador oEvaluador;
     return oEvaluador.Evaluar(sTexto, fX, 0.0f) > 0.0f ? +1 : -1;
 }
 
 }  // namespace
 
-void SortearComportamiento(SComportamientoSorteado& oComportamiento) {
-    oComportamiento.iEstado = LeerEstadoAzar();
+void SortearComportamiento(SComportamientoSorteado& oComportamiento, uint32_t& iEstado) {
+    oComportamiento.iEstado = iEstado;
     SRegistro oRegistro(oComportamiento);
-    uint32_t iEstado = oComportamiento.iEstado;
     if (!generador::LeerTextoDelMundo<kMezclaMaterial>(iEstado, oRegistro)) {
         // An operand drawn for a parenthesis: only the writer takes those draws.
-        oComportamiento.bComoTexto = true;
+        oComportamiento.bComoTexto = true;  // iEstado still the text's first
         char sTexto[kiLongitudMaximaTexto + 1];
-        GenerarTextoDeMaterial(sTexto);  // sets the thread's state
-        return;
+        EscribirTextoDeMaterial(sTexto, iEstado);
     }
-    SembrarAzar(iEstado);
+}
+
+void SortearComportamiento(SComportamientoSorteado& oComportamiento) {
+    SortearDelHilo(
+        [&oComportamiento](uint32_t& iEstado) { SortearComportamiento(oComportamiento, iEstado); });
 }
 
 int32_t ReaccionSorteada(const SComportamientoSorteado& oComportamiento, float fX) {

@@ -49,10 +49,12 @@ struct SComportamientoSorteado {
 // Takes the draws of GenerarTextoDeMaterial from the thread's state, as that does, without
 // writing the text: oComportamiento keeps what they pick.
 void SortearComportamiento(SComportamientoSorteado& oComportamiento);
+// The same from the state iEstado, which it leaves after the draws.
+void SortearComportamiento(SComportamientoSorteado& oComportamiento, uint32_t& iEstado);
 
 // +1 when CEvaluador::Evaluar, at x = fX and y = 0, of the text that GenerarTextoDeMaterial
 // writes from oComportamiento.iEstado is above zero, and -1 otherwise, as
 // CMaterial::Reaccion gives it. A text that the evaluator's walk does not read (longer
 // than it reads), or whose draws pick a parenthesis with kiMaxAbiertos open, is written and
-// evaluated; the thread's state is left as it was.
+// evaluated; the thread's state is not touched.
 int32_t ReaccionSorteada(const SComportamientoSorteado& oComportamiento, float fX);

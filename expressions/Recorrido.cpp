@@ -118,7 +118,7 @@ bool RecorrerCarriles(const char* sTexto, const float* afX, const float* afY, ui
 
 }  // namespace
 
-bool Recorrer(const char* sTexto, float fX, float fY, float& fValor, bool& bCero) {
+bool RecorrerEnPunto(const char* sTexto, float fX, float fY, float& fValor, bool& bCero) {
     SLectorTexto<float, bool> oLector{sTexto, sTexto, {0.0f, fX, fY}, false, false};
     fValor = oLector.Slot();
     bCero = oLector.bCero;

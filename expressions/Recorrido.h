@@ -11,7 +11,7 @@
 // every '(' with the ')' that balances it and the tokeniser gives operand g and operator g
 // of a slot in the order of the text. The walk reads them in the same order and runs the
 // same rules on them: it is Suma (expressions/Reglas.h) with the text as its reader, each
-// group one call, in a float for Recorrer and in lanes of kiCarriles points for
+// group one call, in a float for RecorrerEnPunto and in lanes of kiCarriles points for
 // RecorrerEnPuntos (expressions/Recorrido.cpp). So its value is the reference form's.
 //
 // The walk checks the text as it reads it, and gives up at the first character that
@@ -23,7 +23,7 @@ namespace evaluador {
 // The value of sTexto at (fX, fY) into fValor, and true when the walk takes the text;
 // false for any other text, and fValor and bCero then mean nothing. bCero is set when a
 // divisor is zero of either sign or not a number, and fValor then means nothing.
-bool Recorrer(const char* sTexto, float fX, float fY, float& fValor, bool& bCero);
+bool RecorrerEnPunto(const char* sTexto, float fX, float fY, float& fValor, bool& bCero);
 
 // The walk at iNumPuntos points (afX[i], afY[i]), kiCarriles of them per walk: true when
 // it takes the text, with afValores[i] what Evaluar gives at point i (0 where a divisor

@@ -30,10 +30,10 @@
 namespace carriles {
 
 // Eight lanes of 32 bits: a lane is a text. A mask lane is all ones or zero.
-constexpr uint32_t kiCarriles = 8;
+constexpr uint32_t kiTextosEnCarriles = 8;
 using VCarriles = uint32_t __attribute__((vector_size(32)));
-using VMascara = int32_t __attribute__((vector_size(32)));
-static_assert(sizeof(VCarriles) == kiCarriles * sizeof(uint32_t), "a lane a text");
+using VMascaraCarriles = int32_t __attribute__((vector_size(32)));
+static_assert(sizeof(VCarriles) == kiTextosEnCarriles * sizeof(uint32_t), "a lane a text");
 
 // The rules, for the lanes: SiguienteEstadoAzar, SaltarEstadoAzar, SorteoDeEstado and the
 // remainders without a division; AbreParentesis and EsCierre; EmpaquetarPaso.
@@ -44,15 +44,15 @@ static_assert(sizeof(VCarriles) == kiCarriles * sizeof(uint32_t), "a lane a text
 #undef MUNDO_REGLA
 
 // evaluador::Elegir (expressions/Vectores.h) for the lanes, which must carry their target.
-MUNDO_EN_CARRILES VCarriles Elegir(VMascara m, VCarriles a, VCarriles b) {
+MUNDO_EN_CARRILES VCarriles ElegirEnCarriles(VMascaraCarriles m, VCarriles a, VCarriles b) {
     const auto mBits = reinterpret_cast<VCarriles>(m);
     return (mBits & a) | (~mBits & b);
 }
 // 1 in every lane of the mask, else 0.
-MUNDO_EN_CARRILES VCarriles Uno(VMascara m) {
+MUNDO_EN_CARRILES VCarriles Uno(VMascaraCarriles m) {
     return reinterpret_cast<VCarriles>(m) & 1u;
 }
-MUNDO_EN_CARRILES bool Alguno(VMascara m) {
+MUNDO_EN_CARRILES bool Alguno(VMascaraCarriles m) {
     const auto i = reinterpret_cast<__m256i>(m);
     return _mm256_testz_si256(i, i) == 0;
 }
@@ -61,7 +61,7 @@ MUNDO_EN_CARRILES bool Alguno(VMascara m) {
 // on: a lane whose text has ended keeps its values until every text has.
 struct SLectura {
     VCarriles vEstado;
-    VMascara mSigue;
+    VMascaraCarriles mSigue;
     VCarriles vLongitud;  // the text's length so far
     VCarriles vAbiertos;
     VCarriles vPasos;  // the passes made
@@ -80,17 +80,17 @@ struct SPaso {
 // generador::RachaLarga takes one: on from the second, a draw at a time in every lane whose
 // run goes on. oPaso takes their lengths and their operands' states.
 template <typename TPool>
-MUNDO_EN_CARRILES void RachaLarga(VCarriles s2, VMascara mRacha, SPaso& oPaso) {
+MUNDO_EN_CARRILES void RachaLarga(VCarriles s2, VMascaraCarriles mRacha, SPaso& oPaso) {
     VCarriles vCuenta = oPaso.vRacha + 1u;
     VCarriles vSiguiente = SaltarEstadoAzar<1>(s2);
-    VMascara mMas = mRacha & AbreParentesis<TPool>(SorteoDeEstado(vSiguiente));
+    VMascaraCarriles mMas = mRacha & AbreParentesis<TPool>(SorteoDeEstado(vSiguiente));
     while (Alguno(mMas)) {
         vCuenta += Uno(mMas);
-        vSiguiente = Elegir(mMas, SaltarEstadoAzar<1>(vSiguiente), vSiguiente);
+        vSiguiente = ElegirEnCarriles(mMas, SaltarEstadoAzar<1>(vSiguiente), vSiguiente);
         mMas &= AbreParentesis<TPool>(SorteoDeEstado(vSiguiente));
     }
-    oPaso.vRacha = Elegir(mRacha, vCuenta, oPaso.vRacha);
-    oPaso.vOperando = Elegir(mRacha, vSiguiente, oPaso.vOperando);
+    oPaso.vRacha = ElegirEnCarriles(mRacha, vCuenta, oPaso.vRacha);
+    oPaso.vOperando = ElegirEnCarriles(mRacha, vSiguiente, oPaso.vOperando);
 }
 
 // The run of "(" and the operand's state of a pass in every lane, from its first two
@@ -98,15 +98,17 @@ MUNDO_EN_CARRILES void RachaLarga(VCarriles s2, VMascara mRacha, SPaso& oPaso) {
 // jump where a run of two comes up in some lane. A lane whose run reaches the parenthesis
 // limit is added to mRepetir and stops.
 template <typename TPool>
-MUNDO_EN_CARRILES SPaso Racha(SLectura& oLectura, VMascara& mRepetir) {
+MUNDO_EN_CARRILES SPaso Racha(SLectura& oLectura, VMascaraCarriles& mRepetir) {
     const VCarriles s1 = SaltarEstadoAzar<1>(oLectura.vEstado);
     const VCarriles s2 = SaltarEstadoAzar<2>(oLectura.vEstado);
-    const VMascara mAbre = AbreParentesis<TPool>(SorteoDeEstado(s1));
-    SPaso oPaso = {Uno(mAbre), Elegir(mAbre, s2, s1), VCarriles{}, VCarriles{}};
-    const VMascara mRacha = oLectura.mSigue & mAbre & AbreParentesis<TPool>(SorteoDeEstado(s2));
+    const VMascaraCarriles mAbre = AbreParentesis<TPool>(SorteoDeEstado(s1));
+    SPaso oPaso = {Uno(mAbre), ElegirEnCarriles(mAbre, s2, s1), VCarriles{}, VCarriles{}};
+    const VMascaraCarriles mRacha =
+        oLectura.mSigue & mAbre & AbreParentesis<TPool>(SorteoDeEstado(s2));
     if (Alguno(mRacha)) {
         RachaLarga<TPool>(s2, mRacha, oPaso);
-        const VMascara mLimite = mRacha & (oLectura.vAbiertos + oPaso.vRacha > kiMaxAbiertos);
+        const VMascaraCarriles mLimite =
+            mRacha & (oLectura.vAbiertos + oPaso.vRacha > kiMaxAbiertos);
         mRepetir |= mLimite;
         oLectura.mSigue &= ~mLimite;
     }
@@ -117,7 +119,7 @@ MUNDO_EN_CARRILES SPaso Racha(SLectura& oLectura, VMascara& mRepetir) {
 // and the operand, the close's and the operator's picks one and two steps after the
 // operand's, and the text moved on where it goes on.
 template <typename TPool>
-MUNDO_EN_CARRILES SPaso LeerPaso(SLectura& oLectura, VMascara& mRepetir) {
+MUNDO_EN_CARRILES SPaso LeerPaso(SLectura& oLectura, VMascaraCarriles& mRepetir) {
     SPaso oPaso = Racha<TPool>(oLectura, mRepetir);
     const VCarriles sCierre = SaltarEstadoAzar<1>(oPaso.vOperando);
     const VCarriles sOperador = SaltarEstadoAzar<2>(oPaso.vOperando);
@@ -125,11 +127,11 @@ MUNDO_EN_CARRILES SPaso LeerPaso(SLectura& oLectura, VMascara& mRepetir) {
     oPaso.vCierra = Uno((vAbiertos > 0u) & EsCierre<TPool>(SorteoDeEstado(sCierre)));
     static_assert(std::size(generador::kcOperadores) == 4, "an operator by the draw's low bits");
     oPaso.vOperador = SorteoDeEstado(sOperador) & 3u;  // % std::size(kcOperadores)
-    const VMascara mSigue = oLectura.mSigue;
-    oLectura.vEstado = Elegir(mSigue, sOperador, oLectura.vEstado);
-    oLectura.vAbiertos = Elegir(mSigue, vAbiertos - oPaso.vCierra, oLectura.vAbiertos);
-    oLectura.vLongitud =
-        Elegir(mSigue, oLectura.vLongitud + oPaso.vRacha + 2u + oPaso.vCierra, oLectura.vLongitud);
+    const VMascaraCarriles mSigue = oLectura.mSigue;
+    oLectura.vEstado = ElegirEnCarriles(mSigue, sOperador, oLectura.vEstado);
+    oLectura.vAbiertos = ElegirEnCarriles(mSigue, vAbiertos - oPaso.vCierra, oLectura.vAbiertos);
+    oLectura.vLongitud = ElegirEnCarriles(
+        mSigue, oLectura.vLongitud + oPaso.vRacha + 2u + oPaso.vCierra, oLectura.vLongitud);
     oLectura.vPasos += Uno(mSigue);
     oLectura.mSigue &= oLectura.vLongitud <= kiLimiteDelMundo;
     return oPaso;
@@ -145,7 +147,7 @@ MUNDO_EN_CARRILES SPaso LeerPaso(SLectura& oLectura, VMascara& mRepetir) {
 // left, where LeerTextoDelMundo returns false; the others' states become the states after
 // their texts.
 template <const SMezcla& kMezcla, class TTextos>
-MUNDO_EN_CARRILES void LeerTextosDelMundo(VCarriles& vEstado, VMascara& mRepetir,
+MUNDO_EN_CARRILES void LeerTextosDelMundo(VCarriles& vEstado, VMascaraCarriles& mRepetir,
                                           TTextos& oTextos) {
     using TPool = generador::SPoolFijo<kMezcla>;
     SLectura oLectura = {vEstado, ~mRepetir, VCarriles{}, VCarriles{}, VCarriles{}};

@@ -35,7 +35,8 @@ class CAmbiente {
         "Expresi\xF3n [%s]\n\n";  // 0xF3: ISO-8859-1 "o" with acute
 
     // 1 when (x, y) lies in the rectangle, edges and corners included; otherwise 0: the
-    // rule of DentroDelRectangulo, which the field's fast forms follow too (CMundo.cpp).
+    // rule of DentroDelRectangulo, which the field's fast forms follow too
+    // (simulation/ZonasConPunto.h).
     int32_t Contiene(uint32_t x, uint32_t y) const {
         return static_cast<int32_t>(DentroDelRectangulo(m_iXini, m_iYini, m_iXfin, m_iYfin, x, y));
     }

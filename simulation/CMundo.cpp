@@ -65,33 +65,33 @@ uint32_t CMundo::PoblarConSemilla(TSegundos tSemilla) {
     return PoblarOrganismos(PoblarMateriales(PoblarZonas(tSemilla)));
 }
 
-// Every record's set-up draws from the thread's random source; each step sows the state it
-// is given there and returns the state it leaves, so that the order of the steps is the
-// order of the calls.
+// Every record's set-up draws from the thread's random source; each step draws from the
+// state it is given and returns the state it leaves, so that the order of the steps is
+// the order of the calls.
 uint32_t CMundo::PoblarZonas(TSegundos tSemilla) {
     m_tSemilla = tSemilla;
-    SembrarAzar(tSemilla);
-    for (uint32_t i = 0; i < m_iNumAmbientes; ++i) {
-        m_aAmbientes[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
-    }
-    return LeerEstadoAzar();
+    return SortearDesde(tSemilla, [this] {
+        for (uint32_t i = 0; i < m_iNumAmbientes; ++i) {
+            m_aAmbientes[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
+        }
+    });
 }
 
 uint32_t CMundo::PoblarMateriales(uint32_t iEstado) {
-    SembrarAzar(iEstado);
-    for (uint32_t i = 0; i < m_iNumMateriales; ++i) {
-        m_aMateriales[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
-    }
-    return LeerEstadoAzar();
+    return SortearDesde(iEstado, [this] {
+        for (uint32_t i = 0; i < m_iNumMateriales; ++i) {
+            m_aMateriales[i].Inicializar(i, m_iXmin, m_iYmin, m_iXmax, m_iYmax);
+        }
+    });
 }
 
 uint32_t CMundo::PoblarOrganismos(uint32_t iEstado) {
-    SembrarAzar(iEstado);
-    for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
-        m_aOrganismos[i].Inicializar();
-        AsignarMateriales(m_aOrganismos[i]);
-    }
-    return LeerEstadoAzar();
+    return SortearDesde(iEstado, [this] {
+        for (uint32_t i = 0; i < m_iNumOrganismos; ++i) {
+            m_aOrganismos[i].Inicializar();
+            AsignarMateriales(m_aOrganismos[i]);
+        }
+    });
 }
 
 // Five picks among the free materials: a pick of a taken one is drawn again.

@@ -17,10 +17,10 @@ namespace {
 
 using carriles::Uno;
 using carriles::VCarriles;
-using carriles::VMascara;
+using carriles::VMascaraCarriles;
 using TPool = generador::SPoolFijo<kMezclaMaterial>;
 constexpr const TPool& koPool = generador::koPoolFijo<kMezclaMaterial>;
-static_assert(carriles::kiCarriles == kiMundosEnCarriles, "a lane a world");
+static_assert(carriles::kiTextosEnCarriles == kiMundosEnCarriles, "a lane a world");
 
 // The material pool holds the x first, then the digits from "1" round to "9": an operand's
 // number from its position is 0 in the x block, else its place in the digit block modulo
@@ -135,7 +135,7 @@ MUNDO_EN_CARRILES void SortearPuntos(VCarriles& vEstado,
                                                    SMundoEncuestado (&aMundos)[kiMundosEnCarriles],
                                                    uint32_t iNumMateriales) {
     VCarriles vEstado = Cargar(aiEstados);
-    VMascara mRepetir{};
+    VMascaraCarriles mRepetir{};
     for (uint32_t i = 0; i < iNumMateriales; ++i) {
         SortearPuntos(vEstado, aMundos, i);
         SRegistros oRegistros{aMundos, i};

@@ -22,12 +22,12 @@ namespace {
 // CMundo::PoblarMateriales by InicializarSinTexto.
 uint32_t PoblarMaterialesSinTextos(SMundoEncuestado& oEncuestado, uint32_t iEstado) {
     CMundo& oMundo = oEncuestado.oMundo;
-    SembrarAzar(iEstado);
-    for (uint32_t i = 0; i < oMundo.m_iNumMateriales; ++i) {
-        InicializarSinTexto(oMundo.m_aMateriales[i], oEncuestado.aSorteados[i], i, oMundo.m_iXmin,
-                            oMundo.m_iYmin, oMundo.m_iXmax, oMundo.m_iYmax);
-    }
-    return LeerEstadoAzar();
+    return SortearDesde(iEstado, [&oEncuestado, &oMundo] {
+        for (uint32_t i = 0; i < oMundo.m_iNumMateriales; ++i) {
+            InicializarSinTexto(oMundo.m_aMateriales[i], oEncuestado.aSorteados[i], i,
+                                oMundo.m_iXmin, oMundo.m_iYmin, oMundo.m_iXmax, oMundo.m_iYmax);
+        }
+    });
 }
 
 }  // namespace

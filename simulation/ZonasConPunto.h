@@ -128,9 +128,10 @@ struct SPuntosDeTanda {
     }
 };
 
-// Bit i set when the zone contains point i: DentroDelRectangulo over four points at a
-// time, as signed lanes of the flipped coordinates and bounds, which order as the
-// unsigned ones do. Its compares are made together without a jump.
+// Bit i set when the zone contains point i, of 1 to kiPuntosPorTanda points:
+// DentroDelRectangulo over four points at a time, as signed lanes of the flipped
+// coordinates and bounds, which order as the unsigned ones do. Its compares are made
+// together without a jump.
 [[gnu::always_inline]] inline uint64_t PuntosEnZona(const CAmbiente& oZona,
                                                     const SPuntosDeTanda& oPuntos,
                                                     uint32_t iNumPuntos) {

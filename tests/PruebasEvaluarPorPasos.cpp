@@ -208,7 +208,7 @@ TEST(EvaluarPorPasos, TextosAlAzar) {
 bool LoToma(const std::string& sTexto) {
     float fValor = 0.0f;
     bool bCero = false;
-    return evaluador::Recorrer(sTexto.c_str(), 1.0f, 2.0f, fValor, bCero);
+    return evaluador::RecorrerEnPunto(sTexto.c_str(), 1.0f, 2.0f, fValor, bCero);
 }
 
 TEST(Recorrido, TomaLosTextosGeneradosDentroDeSuLongitud) {
