@@ -92,11 +92,12 @@ class CEvaluador {
     // most texts writes none of them.
     float Evaluar(char* sTexto, float fX, float fY);
 
-    // Evaluar at iNumPuntos points in turn: afValores[i] is, bit for bit, what
-    // Evaluar(sTexto, afX[i], afY[i]) gives there, and sTexto is left as those calls leave
-    // it (untouched when there are no points); m_bError is 0 on return. From kiMinPuntosEnCarriles
-    // points on, a text that the walk takes is walked once for every kiCarriles points, with the
-    // points' values in lanes; any other goes through Evaluar at each point.
+    // Evaluar at iNumPuntos points in turn: afValores[i] is, bit for bit (a not-a-number's
+    // sign and payload too), what Evaluar(sTexto, afX[i], afY[i]) gives there, and sTexto
+    // is left as those calls leave it (untouched when there are no points); m_bError is 0 on
+    // return. From kiMinPuntosEnCarriles points on, a text that the walk takes is walked
+    // once for every kiCarriles points, with the points' values in lanes; any other goes
+    // through Evaluar at each point.
     void EvaluarEnPuntos(char* sTexto, const float* afX, const float* afY, uint32_t iNumPuntos,
                          float* afValores);
 

@@ -136,6 +136,10 @@ inline SCarrilesDobles Doble(const SCarriles& oTermino) {
 
 // A term added to the sum, or taken from it, by the operator in front of it: "+" adds,
 // "-" subtracts, and "^", or any other, leaves the sum as it is. In double precision.
+// Where both are not numbers, the result is the sum's, sign and payload, as the one-point
+// form's addition gives it (its sum first, as g++ and clang compile it). The lanes keep a
+// sum that is not a number as it is: the compiler may put the term first in their
+// addition, and the processor carries on the first of two.
 inline void Sumar(char cOperador, double& dSuma, float fTermino) {
     if (cOperador == '+') {
         dSuma += fTermino;
@@ -146,7 +150,8 @@ inline void Sumar(char cOperador, double& dSuma, float fTermino) {
 inline void Sumar(char cOperador, SCarrilesDobles& oSuma, const SCarriles& oTermino) {
     if (cOperador == '+') {
         for (uint32_t c = 0; c < kiCarriles; ++c) {
-            oSuma.ad[c] += oTermino.af[c];
+            const double dSuma = oSuma.ad[c];
+            oSuma.ad[c] = dSuma != dSuma ? dSuma : dSuma + oTermino.af[c];
         }
     } else if (cOperador == '-') {
         for (uint32_t c = 0; c < kiCarriles; ++c) {

@@ -25,9 +25,10 @@ struct SPunto {
     float fX, fY;
 };
 constexpr SPunto kaPuntos[] = {
-    {0.0f, 0.0f},    {5.0f, 4.0f},    {-0.0f, -7.5f},
-    {199.0f, 1e-3f}, {1e30f, -1e30f}, {kfMaximo, kfSubnormal},
-    {kfInf, -kfInf}, {kfNaN, 3.0f},   {-kfSubnormal, kfNaNSenal},
+    {0.0f, 0.0f},        {5.0f, 4.0f},    {-0.0f, -7.5f},
+    {199.0f, 1e-3f},     {1e30f, -1e30f}, {kfMaximo, kfSubnormal},
+    {kfInf, -kfInf},     {kfNaN, 3.0f},   {-kfSubnormal, kfNaNSenal},
+    {kfNaN, -kfNaNOtro},
 };
 
 void Exigir(bool bCumple, const char* sQue) {
@@ -136,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pDatos, size_t iTamano) {
         CEvaluador oPorPasos;
         std::memset(&oPorPasos, p % 2 == 0 ? iRelleno ^ 0xFF : iRelleno, sizeof oPorPasos);
         std::vector<char> aPorPasos;
-        Exigir(MismoValor(EvaluarPorPasos(oPorPasos, aOriginal, oPunto, aPorPasos), fValor),
+        Exigir(MismoNumero(EvaluarPorPasos(oPorPasos, aOriginal, oPunto, aPorPasos), fValor),
                "Evaluar gives the bits of Preparar, Tokenizar and Calcular");
         Exigir(aPorPasos == aTexto, "Evaluar rewrites the buffer as Preparar does");
         ExigirEstado(oPorPasos);

@@ -21,12 +21,13 @@
 
 namespace {
 
-// The coordinates the points are drawn from: zeros of both signs, infinities, NaN,
-// subnormals, the largest floats, 1e30 and ordinary values.
+// The coordinates the points are drawn from: zeros of both signs, infinities, not-a-numbers
+// (two payloads, both signs, a signalling one, so that where two meet the one carried on
+// shows), subnormals, the largest floats, 1e30 and ordinary values.
 constexpr float kaCoordenadas[] = {
-    0.0f,    -0.0f,    kfInf, -kfInf, kfNaN,  kfSubnormal, -kfSubnormal, 1e-40f,
-    FLT_MAX, -FLT_MAX, 1e30f, -1e30f, 1.0f,   5.0f,        199.0f,       -7.5f,
-    0.5f,    3.0f,     2.0f,  37.0f,  161.0f, 1e-3f,
+    0.0f,     -0.0f, kfInf,  -kfInf, kfNaN,     kfSubnormal, -kfSubnormal, 1e-40f, FLT_MAX,
+    -FLT_MAX, 1e30f, -1e30f, 1.0f,   5.0f,      199.0f,      -7.5f,        0.5f,   3.0f,
+    2.0f,     37.0f, 161.0f, 1e-3f,  kfNaNOtro, -kfNaNOtro,  kfNaNSenal,
 };
 constexpr uint32_t kiNumCoordenadas = std::size(kaCoordenadas);
 
