@@ -181,8 +181,8 @@ template <const SMezcla& kMezcla, class TTexto>
         size_t iRacha = bAbre;
         oTexto.Abrir(p, bAbre);
         // One jump, on a run of two, which seldom comes: not one on each.
-        if (__builtin_expect(SinSalto(bAbre) & SinSalto(AbreParentesis<TPool>(SorteoDeEstado(s2))),
-                             0)) {
+        if (__builtin_expect(
+                (SinSalto(bAbre) & SinSalto(AbreParentesis<TPool>(SorteoDeEstado(s2)))) != 0, 0)) {
             iRacha = RachaLarga<TPool>(s2, sOperando);
             // Only a run this long can reach the limit: a pass starts with at most
             // kiLimiteDelMundo characters written, so that many open at most.

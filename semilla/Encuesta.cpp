@@ -134,7 +134,8 @@ constexpr uint64_t kiLineaTablaHolgada = 80;
 
 SBloqueConTabla ResumirBloqueConTabla(SBloque oBloque) {
     SBloqueConTabla oResultado;
-    oResultado.sTabla.reserve((oBloque.iHasta - oBloque.iDesde + 1) * kiLineaTablaHolgada);
+    oResultado.sTabla.reserve(
+        static_cast<size_t>((oBloque.iHasta - oBloque.iDesde + 1) * kiLineaTablaHolgada));
     ResumirEnTandas(oBloque.iDesde, oBloque.iHasta,
                     [&oResultado](uint32_t iSemilla, const SMundoResumido& oMundo) {
                         oResultado.oCuentas.Agregar(iSemilla, 1, oMundo);

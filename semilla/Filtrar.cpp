@@ -143,7 +143,8 @@ void CFiltro::Apartar(SBloqueBajo& oBloque, uint64_t iPrimeraClave) {
         return;
     }
     if (m_aApartados.empty()) {  // room for the bound at once: never more than it
-        m_aApartados.reserve(std::min<uint64_t>(m_iMaxApartados, m_iParesHasta - m_iDesde));
+        m_aApartados.reserve(
+            static_cast<size_t>(std::min<uint64_t>(m_iMaxApartados, m_iParesHasta - m_iDesde)));
     }
     m_aApartados.insert(m_aApartados.end(), oBloque.aPares.begin(), oBloque.aPares.end());
 }

@@ -85,7 +85,7 @@ class CReparto {
           m_pfBloque(pfBloque),
           m_pfTrabajar(pfTrabajar),
           m_pfEntregar(pfEntregar),
-          m_aVentana(m_iVentana) {}
+          m_aVentana(static_cast<size_t>(m_iVentana)) {}
 
     // Starts the threads, works with them, joins them; true when every result was delivered.
     bool Repartir() {
@@ -163,17 +163,23 @@ class CReparto {
             oLlave.unlock();
             TResultado oResultado = m_pfTrabajar(m_pfBloque(i));
             oLlave.lock();
-            m_aVentana[i % m_iVentana].emplace(std::move(oResultado));
+            Casilla(i).emplace(std::move(oResultado));
             EntregarListos(oLlave);
         }
+    }
+
+    // The window's place for block i; the window is small, so the index fits a size_t of
+    // any width.
+    std::optional<TResultado>& Casilla(uint64_t i) {
+        return m_aVentana[static_cast<size_t>(i % m_iVentana)];
     }
 
     // Delivers, in order, every result ready at the head of the window; called with the
     // lock held, by a thread that has just filed a result.
     void EntregarListos(std::unique_lock<std::mutex>& oLlave) {
         while (!m_bEntregando && !m_bParar && m_iEntregados < m_iNumBloques &&
-               m_aVentana[m_iEntregados % m_iVentana].has_value()) {
-            std::optional<TResultado>& oCasilla = m_aVentana[m_iEntregados % m_iVentana];
+               Casilla(m_iEntregados).has_value()) {
+            std::optional<TResultado>& oCasilla = Casilla(m_iEntregados);
             TResultado oResultado = std::move(*oCasilla);
             oCasilla.reset();
             m_bEntregando = true;

@@ -1,6 +1,5 @@
 #include "semilla/Vista.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -8,6 +7,7 @@
 #include <utility>
 
 #include "expressions/CEvaluador.h"
+#include "semilla/Cifras.h"
 #include "semilla/Corrida.h"
 #include "semilla/VistaPlantilla.h"  // ksPlantillaVista, made at build time from Vista.html
 #include "simulation/NumerosDelMundo.h"
@@ -74,8 +74,8 @@ void VerCampo(SVista& oVista) {
 
 // A single-precision value as the shortest decimal that reads back as the same float32.
 // The library's writer does not always find the shortest one (it writes a float32 or a
-// double by an algorithm that may give more digits than needed), so the standard
-// library's shortest conversion writes the number, and the library carries its text as a
+// double by an algorithm that may give more digits than needed), so CifrasMasCortas
+// writes the number, and the library carries its text as a
 // string between two kcMarca bytes, which SoltarNumeros turns back into the bare number.
 // JSON has no infinities or NaN: those are the strings "inf", "-inf" and "nan". Negative
 // zero is written "-0.0": a reader that takes "-0" for the integer 0 would lose its sign.
@@ -88,9 +88,7 @@ std::string TextoDeValor(float f) {
     if (std::isnan(f)) {
         return "nan";
     }
-    char sCifras[32];
-    const std::to_chars_result oFin = std::to_chars(sCifras, sCifras + sizeof sCifras, f);
-    return std::string(sCifras, oFin.ptr);
+    return CifrasMasCortas(f);
 }
 
 JsonVista Numero(float f) {

@@ -2,7 +2,6 @@
 #include <utime.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -223,6 +222,39 @@ TEST(MundoSemilla, UnaEscrituraQueNoCabeDiceSuError) {
     }
 }
 
+// Whether sTexto is three groups of digits joined by dots, as 1.0.0.
+bool EsNumeroDeVersion(const std::string& sTexto) {
+    int iGrupos = 1;
+    bool bCifraAntes = false;
+    for (const char c : sTexto) {
+        if (c == '.' && bCifraAntes) {
+            ++iGrupos;
+            bCifraAntes = false;
+        } else if (c >= '0' && c <= '9') {
+            bCifraAntes = true;
+        } else {
+            return false;
+        }
+    }
+    return iGrupos == 3 && bCifraAntes;
+}
+
+// Whether sLinea is the usual last line of --help: "Report bugs to: " and an address (one
+// word with one '@', not at either end), or "mundo home page: <" a URL without spaces ">".
+bool EsLineaDeContacto(const std::string& sLinea) {
+    const std::string sBugs = "Report bugs to: ";
+    const std::string sPagina = "mundo home page: <";
+    if (sLinea.rfind(sBugs, 0) == 0) {
+        const std::string sDireccion = sLinea.substr(sBugs.size());
+        const size_t iArroba = sDireccion.find('@');
+        return sDireccion.find(' ') == std::string::npos && iArroba != std::string::npos &&
+               iArroba > 0 && iArroba + 1 < sDireccion.size() &&
+               sDireccion.find('@', iArroba + 1) == std::string::npos;
+    }
+    return sLinea.rfind(sPagina, 0) == 0 && sLinea.size() > sPagina.size() + 1 &&
+           sLinea.back() == '>' && sLinea.find(' ', sPagina.size()) == std::string::npos;
+}
+
 TEST(MundoSemilla, AyudaYVersion) {
     const SCorrida oAyuda = CorrerMundoSemilla("--help");
     EXPECT_EQ(oAyuda.iEstado, 0);
@@ -235,16 +267,15 @@ TEST(MundoSemilla, AyudaYVersion) {
     // The usual end of --help: where to report bugs, an address.
     const std::vector<std::string> aLineas = Lineas(oAyuda.sSalida);
     ASSERT_FALSE(aLineas.empty());
-    EXPECT_TRUE(std::regex_match(aLineas.back(), std::regex("Report bugs to: [^ @]+@[^ @]+")) ||
-                std::regex_match(aLineas.back(), std::regex("mundo home page: <[^ ]+>")))
-        << aLineas.back();
+    EXPECT_TRUE(EsLineaDeContacto(aLineas.back())) << aLineas.back();
     EXPECT_NE(oAyuda.sSalida.find("\nReport bugs to: "), std::string::npos);
     // --version as usual: PROGRAM (PACKAGE) VERSION, then copyright, licence, warranty.
     const SCorrida oVersion = CorrerMundoSemilla("--version");
     EXPECT_EQ(oVersion.iEstado, 0);
     const std::string sPrimera = oVersion.sSalida.substr(0, oVersion.sSalida.find('\n'));
-    EXPECT_TRUE(
-        std::regex_match(sPrimera, std::regex(R"(mundo-semilla \(mundo\) [0-9]+\.[0-9]+\.[0-9]+)")))
+    const std::string sPrograma = "mundo-semilla (mundo) ";
+    EXPECT_TRUE(sPrimera.rfind(sPrograma, 0) == 0 &&
+                EsNumeroDeVersion(sPrimera.substr(sPrograma.size())))
         << sPrimera;
     const std::string sResto = oVersion.sSalida.substr(oVersion.sSalida.find('\n') + 1);
     EXPECT_EQ(sResto,

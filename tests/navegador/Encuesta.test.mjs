@@ -59,9 +59,15 @@ describe("the keyboard", () => {
       "41 generations: 3,680 worlds, 3.68 %; lowest seed 73 [tooltip]",
       "51 generations: 96,312 worlds, 96.3 %; lowest seed 0 [tooltip]",
     ]);
-    assert.deepEqual(aVistos.slice(4, 7), ["Copy the command for seed 5584",
-      "Copy the command for seed 73", "Copy the command for seed 0"]);
-    assert.match(aVistos[7], /^\u22125 energy per generation: 42,266 organisms, 4.23 %; lowest seed 2/);
+    // Each row: the copy button, then its world and its value's worlds in the explorer.
+    assert.deepEqual(aVistos.slice(4, 13), [
+      "Copy the command for seed 5584", "Open the world of seed 5584 in the explorer",
+      "More seeds with 17 generations, in the explorer",
+      "Copy the command for seed 73", "Open the world of seed 73 in the explorer",
+      "More seeds with 41 generations, in the explorer",
+      "Copy the command for seed 0", "Open the world of seed 0 in the explorer",
+      "More seeds with 51 generations, in the explorer"]);
+    assert.match(aVistos[13], /^\u22125 energy per generation: 42,266 organisms, 4.23 %; lowest seed 2/);
     // Space on the box redraws the chart on a logarithmic scale, and again on a linear one.
     const Grafico = () => oPestana.$eval("#grafico-generaciones", (o) => ({
       sEje: o.lastElementChild.textContent,
