@@ -182,7 +182,7 @@ correr unir trozos
 cmp -s trozos/atlas-anterior.tsv directo.tsv &&
   [[ $errores == *"the earlier trozos/atlas.tsv is now trozos/atlas-anterior.tsv: this merge is not whole"* ]] ||
   fallo "the earlier whole merge was not renamed, or not said: $errores"
-rm trozos/atlas-anterior.tsv
+rm -f trozos/atlas-anterior.tsv
 [[ $errores == *"mundo-atlas: shard 1 of 3 is missing: seeds 1000 to 1999 and 2147484648 to 2147485647"* ]] ||
   fallo "a shard missing is not named: $errores"
 [ ! -e trozos/atlas.tsv ] && [ -f trozos/atlas-parcial.tsv ] || fallo "a part was taken for the whole"
