@@ -111,26 +111,13 @@ inline void Rellenar(SCarriles& oValor, float f) {
     return oCociente;
 }
 
-// Of two values, the first when it is not a number, else the second: the other operand of
-// an addition or a product whose first operand is v. Where v is not a number, the
-// operation then has v for both operands and gives v, quieted, whichever the compiler puts
-// first; else it is the operation itself. Both forms, at every optimisation, so carry on
-// the first of two not-a-numbers (the processor carries on whichever comes first in the
-// instruction, and addition and product let the compiler choose).
-[[gnu::always_inline]] inline float OtroOperando(float v, float fOtro) {
-    return v != v ? v : fOtro;
-}
-[[gnu::always_inline]] inline double OtroOperando(double v, double dOtro) {
-    return v != v ? v : dOtro;
-}
-
 // A term's product by its next chain, rounded to single precision.
 [[gnu::always_inline]] inline float Producto(float fProducto, float fFactor) {
-    return fProducto * OtroOperando(fProducto, fFactor);
+    return fProducto * fFactor;
 }
 [[gnu::always_inline]] inline SCarriles Producto(SCarriles oProducto, const SCarriles& oFactor) {
     for (uint32_t c = 0; c < kiCarriles; ++c) {
-        oProducto.af[c] = oProducto.af[c] * OtroOperando(oProducto.af[c], oFactor.af[c]);
+        oProducto.af[c] = oProducto.af[c] * oFactor.af[c];
     }
     return oProducto;
 }
@@ -149,10 +136,9 @@ inline SCarrilesDobles Doble(const SCarriles& oTermino) {
 
 // A term added to the sum, or taken from it, by the operator in front of it: "+" adds,
 // "-" subtracts, and "^", or any other, leaves the sum as it is. In double precision.
-// A sum that is not a number stays as it is (OtroOperando).
 inline void Sumar(char cOperador, double& dSuma, float fTermino) {
     if (cOperador == '+') {
-        dSuma += OtroOperando(dSuma, double{fTermino});
+        dSuma += fTermino;
     } else if (cOperador == '-') {
         dSuma -= fTermino;
     }
@@ -160,7 +146,7 @@ inline void Sumar(char cOperador, double& dSuma, float fTermino) {
 inline void Sumar(char cOperador, SCarrilesDobles& oSuma, const SCarriles& oTermino) {
     if (cOperador == '+') {
         for (uint32_t c = 0; c < kiCarriles; ++c) {
-            oSuma.ad[c] += OtroOperando(oSuma.ad[c], double{oTermino.af[c]});
+            oSuma.ad[c] += oTermino.af[c];
         }
     } else if (cOperador == '-') {
         for (uint32_t c = 0; c < kiCarriles; ++c) {

@@ -31,9 +31,26 @@ inline bool MismoValor(float fUno, float fOtro) {
 }
 
 // The same bits, or both not a number: for the forms whose not-a-number bits are not
-// promised (Evaluar against Preparar, Tokenizar and Calcular, where both operands of an
-// operation are not numbers; the slot's frame without jumps, whose not-a-number may differ
-// in its sign).
+// promised (where both operands of an operation are not numbers with different bits; the
+// slot's frame without jumps, whose not-a-number may differ in its sign).
 inline bool MismoNumero(float fUno, float fOtro) {
     return Bits(fUno) == Bits(fOtro) || (std::isnan(fUno) && std::isnan(fOtro));
+}
+
+// The not-a-number that this processor makes of an invalid operation (inf - inf), made
+// here at run time: the compiler's own may differ.
+inline float NaNDelProcesador() {
+    volatile float fInf = kfInf;
+    return fInf - fInf;
+}
+
+// EvaluarEnPuntos against Evaluar at (fX, fY): the same bits where every not-a-number
+// that can arise there has the same bits (neither coordinate is one, or each that is one
+// is the processor's own: an operation on them gives them back, or the processor's), the
+// same number elsewhere.
+inline bool MismoValorEnElPunto(float fUno, float fOtro, float fX, float fY) {
+    const uint32_t iPropio = Bits(NaNDelProcesador());
+    const bool bPrometido =
+        (!std::isnan(fX) || Bits(fX) == iPropio) && (!std::isnan(fY) || Bits(fY) == iPropio);
+    return bPrometido ? MismoValor(fUno, fOtro) : MismoNumero(fUno, fOtro);
 }
