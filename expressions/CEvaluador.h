@@ -93,10 +93,16 @@ class CEvaluador {
     float Evaluar(char* sTexto, float fX, float fY);
 
     // Evaluar at iNumPuntos points in turn: afValores[i] is, bit for bit, what
-    // Evaluar(sTexto, afX[i], afY[i]) gives there, and sTexto is left as those calls leave
-    // it (untouched when there are no points); m_bError is 0 on return. From kiMinPuntosEnCarriles
-    // points on, a text that the walk takes is walked once for every kiCarriles points, with the
-    // points' values in lanes; any other goes through Evaluar at each point.
+    // Evaluar(sTexto, afX[i], afY[i]) gives there, save where both operands of an addition
+    // or a product are not numbers with different bits: the result is one of the two, and
+    // which follows the operand order that each form's compiled code gives them (the
+    // processor carries on the first), which may differ between the forms and between
+    // builds. Where every not-a-number that can arise has the same bits (no coordinate is
+    // one, or each that is one is the one an invalid operation makes), the bits are the
+    // same. sTexto is left as those calls leave it (untouched when there are no points);
+    // m_bError is 0 on return. From kiMinPuntosEnCarriles points on, a text that the walk
+    // takes is walked once for every kiCarriles points, with the points' values in lanes;
+    // any other goes through Evaluar at each point.
     void EvaluarEnPuntos(char* sTexto, const float* afX, const float* afY, uint32_t iNumPuntos,
                          float* afValores);
 

@@ -107,8 +107,9 @@ void ExigirEnPuntos(const std::vector<char>& aOriginal) {
     std::vector<char> aUnoAUno = aOriginal;
     for (size_t p = 0; p < kiNumPuntos; ++p) {
         CEvaluador oNuevo;
-        Exigir(MismoValor(oNuevo.Evaluar(aUnoAUno.data(), afX[p], afY[p]), afValores[p]),
-               "EvaluarEnPuntos gives the bits of Evaluar at each point");
+        Exigir(MismoValorEnElPunto(oNuevo.Evaluar(aUnoAUno.data(), afX[p], afY[p]), afValores[p],
+                                   afX[p], afY[p]),
+               "EvaluarEnPuntos gives the bits of Evaluar at each point, where promised");
     }
     Exigir(aEnPuntos == aUnoAUno, "EvaluarEnPuntos rewrites the buffer as Evaluar does");
 }
@@ -136,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pDatos, size_t iTamano) {
         CEvaluador oPorPasos;
         std::memset(&oPorPasos, p % 2 == 0 ? iRelleno ^ 0xFF : iRelleno, sizeof oPorPasos);
         std::vector<char> aPorPasos;
-        Exigir(MismoValor(EvaluarPorPasos(oPorPasos, aOriginal, oPunto, aPorPasos), fValor),
+        Exigir(MismoNumero(EvaluarPorPasos(oPorPasos, aOriginal, oPunto, aPorPasos), fValor),
                "Evaluar gives the bits of Preparar, Tokenizar and Calcular");
         Exigir(aPorPasos == aTexto, "Evaluar rewrites the buffer as Preparar does");
         ExigirEstado(oPorPasos);

@@ -4,8 +4,10 @@
 // row lacks only that row); unless the text written is read back to the same summary; and
 // unless merging it with itself is refused when it says what it covers, and otherwise
 // doubles every count or is refused for counting more seeds than there are. An accepted
-// summary fails none of the content checks, names only seeds of its ranges, and a merge
-// that counts no seed twice refuses it the second time, whether it has ranges or not.
+// summary fails none of the content checks and names only seeds of its ranges; a merge
+// that counts no seed twice takes it alone unless the worlds it names refuse it (never
+// when it is the survey of its range), and then refuses it the second time, whether it has
+// ranges or not.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "semilla/Encuesta.h"
 #include "semilla/Resumen.h"
 #include "semilla/UnionResumenes.h"
 
@@ -44,6 +47,19 @@ bool Duplicado(const std::map<int64_t, SCuenta>& aDoble, const std::map<int64_t,
     return true;
 }
 
+// Whether oResumen is what the survey of its one range, of a few seeds, gives.
+bool EsLaEncuesta(const SResumen& oResumen) {
+    constexpr uint64_t kiMaxSemillas = 128;  // a corpus file's range, computed in a moment
+    if (oResumen.aRangos.size() != 1 || oResumen.aRangos[0].Semillas() > kiMaxSemillas) {
+        return false;
+    }
+    const SRango& oRango = oResumen.aRangos[0];
+    SResumen oEncuesta =
+        ResumirRango(oRango.iDesde, oRango.iHasta, 1, false, nullptr, [](uint64_t) {});
+    oEncuesta.aRangos = oResumen.aRangos;
+    return oEncuesta == oResumen;
+}
+
 void ComprobarUnion(const CLectorResumen& oLector) {
     Exigir(oLector.ComprobacionesFallidas().empty(), "an accepted summary fails no check");
     const SResumen& oResumen = oLector.Resumen();
@@ -57,8 +73,16 @@ void ComprobarUnion(const CLectorResumen& oLector) {
                "a seed named lies in the ranges");
     }
     CUnionResumenes oUnion;
-    std::string sError;
-    Exigir(oUnion.Agregar("a", oLector, sError), "a summary alone is merged");
+    std::string sError, sMundos;
+    const bool bMundos = ComprobarMundos(oLector, sMundos);
+    if (!oUnion.Agregar("a", oLector, sError)) {
+        Exigir(!bMundos && sError == "a " + sMundos && sError.find('\n') == std::string::npos,
+               "a summary alone is refused only for its worlds, in one line");
+        Exigir(oUnion.Total() == SResumen{}, "a refused summary leaves the merge as it was");
+        Exigir(!EsLaEncuesta(oResumen), "the survey of a range is merged");
+        return;
+    }
+    Exigir(bMundos, "a summary whose worlds refuse it is not merged");
     Exigir(oUnion.Total() == oResumen, "a merge of one summary is that summary");
     Exigir(!oUnion.Agregar("a", oLector, sError), "a summary is not merged twice");
     Exigir(sError.find("a seed may be counted once only") != std::string::npos &&

@@ -319,7 +319,11 @@ std::vector<SSemillaNombrada> CLectorResumen::SemillasNombradas() const {
 }
 
 uint64_t CLectorResumen::LineaDe(int iFila, int64_t iValor) const {
-    const std::map<int64_t, uint64_t>& aLineas = m_aLineasValor[iFila - kGeneraciones];
+    return LineaDeValor(static_cast<size_t>(iFila - kGeneraciones), iValor);
+}
+
+uint64_t CLectorResumen::LineaDeValor(size_t iMedida, int64_t iValor) const {
+    const std::map<int64_t, uint64_t>& aLineas = m_aLineasValor[iMedida];
     const auto it = aLineas.find(iValor);
     return it != aLineas.end() ? it->second : m_iLineaSemillas;
 }

@@ -66,6 +66,8 @@ class CLectorResumen {
     uint64_t LineaDeRango(size_t i) const { return m_aLineasRango[i]; }
     // The line of the seed-count row.
     uint64_t LineaDeSemillas() const { return m_iLineaSemillas; }
+    // The line of the row of iValor in the histogram of resumen::kaMedidas[iMedida].
+    uint64_t LineaDeValor(size_t iMedida, int64_t iValor) const;
     // The seeds named by the seed-count row and the histogram rows, each once, with the
     // first line that names it.
     std::vector<SSemillaNombrada> SemillasNombradas() const;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "semilla/Corrida.h"
 #include "semilla/FormatoResumen.h"
+
+using resumen::kaMedidas;
+using resumen::SMedida;
 
 namespace {
 
@@ -23,6 +27,15 @@ std::vector<SRango> UnirRangos(const std::vector<SRango>& aUnos,
         }
     }
     return aUnidos;
+}
+
+// The values a measure takes in the world of one seed, as a summary's rows name them.
+std::string Valores(const std::map<int64_t, SCuenta>& aHistograma) {
+    std::string sValores;
+    for (const auto& [iValor, oCuenta] : aHistograma) {
+        sValores += (sValores.empty() ? "" : ", ") + std::to_string(iValor);
+    }
+    return sValores;
 }
 
 }  // namespace
@@ -79,8 +92,37 @@ std::vector<SRango> Huecos(const SResumen& oResumen) {
     return aHuecos;
 }
 
+bool ComprobarMundos(const CLectorResumen& oLector, std::string& sError) {
+    std::map<uint32_t, SResumen> aMundos;  // the world of each seed named, as one seed's summary
+    for (const SMedida& oMedida : kaMedidas) {
+        const auto iMedida = static_cast<size_t>(&oMedida - kaMedidas);
+        for (const auto& [iValor, oCuenta] : oLector.Resumen().*oMedida.pHistograma) {
+            const uint32_t iSemilla = oCuenta.iPrimeraSemilla;
+            auto [it, bNuevo] = aMundos.try_emplace(iSemilla);
+            if (bNuevo) {
+                it->second.Agregar(iSemilla, ResumirSemilla(iSemilla));
+            }
+            const std::map<int64_t, SCuenta>& aDelMundo = it->second.*oMedida.pHistograma;
+            if (aDelMundo.count(iValor) == 0) {
+                sError = "line " + std::to_string(oLector.LineaDeValor(iMedida, iValor)) +
+                         " names seed " + std::to_string(iSemilla) + " as the lowest of " +
+                         oMedida.sNombre + " " + std::to_string(iValor) +
+                         ", but the world of that seed gives " + oMedida.sNombre + " " +
+                         Valores(aDelMundo) + ": the summary is not that of its worlds";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool CUnionResumenes::Agregar(const std::string& sNombre, const CLectorResumen& oLector,
                               std::string& sError) {
+    std::string sMotivo;
+    if (!ComprobarMundos(oLector, sMotivo)) {
+        sError = sNombre + " " + sMotivo;
+        return false;
+    }
     const std::vector<std::pair<uint32_t, STomadas>> aToma = Toma(oLector);
     for (const auto& [iDesde, oNuevas] : aToma) {
         if (const auto* pTomadas = Tomada(iDesde, oNuevas.iHasta)) {
@@ -92,7 +134,6 @@ bool CUnionResumenes::Agregar(const std::string& sNombre, const CLectorResumen& 
             return false;
         }
     }
-    std::string sMotivo;
     if (!AgregarResumen(m_oTotal, oLector.Resumen(), sMotivo)) {
         sError = sNombre + ": " + sMotivo;
         return false;

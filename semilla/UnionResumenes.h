@@ -21,6 +21,12 @@ bool LeerResumen(const std::string& sTexto, SResumen& oResumen, std::string& sEr
 // every seed there is, or one that would leave more ranges than a summary may have.
 bool AgregarResumen(SResumen& oTotal, const SResumen& oNuevo, std::string& sError);
 
+// Every seed a summary names as the lowest of a row is a world it counted: that world,
+// computed again, must give the row's value. False, with a one-line reason that names the
+// first row whose seed's world does not, otherwise. One world for each seed named (a few
+// dozen at most, each computed in microseconds).
+bool ComprobarMundos(const CLectorResumen& oLector, std::string& sError);
+
 // The seeds between the ranges of oResumen: those a merge of summaries left out.
 std::vector<SRango> Huecos(const SResumen& oResumen);
 
@@ -28,13 +34,15 @@ std::vector<SRango> Huecos(const SResumen& oResumen);
 // twice. An input is refused when a range it covers overlaps a range an earlier input
 // covers or a seed an earlier input names, and, for a summary without ranges, when a seed
 // it names lies in what an earlier input covers or names: every seed a summary names as the
-// lowest of a row is one it counted. (Two summaries without ranges that overlap but name no
+// lowest of a row is one it counted. An input is refused first of all when ComprobarMundos
+// refuses it. (Two summaries without ranges that overlap but name no
 // seed in common cannot be told from two that do not.)
 class CUnionResumenes {
   public:
     // Adds the summary that oLector read whole from sNombre; false, the merge left as it
-    // was, with a one-line reason in sError that names both inputs and their lines, or that
-    // AgregarResumen gave.
+    // was, with a one-line reason in sError that names the input and the line that
+    // ComprobarMundos refuses, both inputs and their lines, or the reason AgregarResumen
+    // gave.
     bool Agregar(const std::string& sNombre, const CLectorResumen& oLector, std::string& sError);
     const SResumen& Total() const { return m_oTotal; }
 

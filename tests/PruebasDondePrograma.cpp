@@ -121,10 +121,16 @@ TEST(DondePrograma, RechazosDeUnaLinea) {
 }
 
 TEST(DondePrograma, ParaEnLaPrimeraEscrituraFallida) {
-    const SCorrida oLlena =
-        CorrerMundoSemilla("--resumen 0 199999 --donde 'generaciones>=9' >/dev/full");
-    EXPECT_EQ(oLlena.iEstado, 2);
-    EXPECT_EQ(oLlena.sErrores, "mundo-semilla: cannot write the output: No space left on device\n");
+    // Every seed matches the first condition, none of the range the second: the header's
+    // failed write stops the walk before any seed, and no count of them is said.
+    for (const char* sCondicion : {"generaciones>=9", "generaciones=9"}) {
+        SCOPED_TRACE(sCondicion);
+        const SCorrida oLlena = CorrerMundoSemilla("--resumen 0 199999 --donde '" +
+                                                   std::string(sCondicion) + "' >/dev/full");
+        EXPECT_EQ(oLlena.iEstado, 2);
+        EXPECT_EQ(oLlena.sErrores,
+                  "mundo-semilla: cannot write the output: No space left on device\n");
+    }
     // A closed pipe stops it too: every seed matches, and the whole space would take minutes.
     const SCorrida oTubo = CorrerPrograma(
         "/bin/sh", std::string("-c '\"") + MUNDO_SEMILLA +

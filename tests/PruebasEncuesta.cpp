@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <future>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apoyo/RelojDeSemilla.h"
@@ -393,6 +395,45 @@ TEST(Reparto, UnFalloEnUnHiloLlegaAlQueLlama) {
                 ASSERT_EQ(aEntregados[i], i);
             }
         }
+    }
+}
+
+// Keeps its promise when its thread ends: a thread's last act, after its work.
+struct SAlTerminar {
+    std::promise<void>* pPromesa = nullptr;
+    ~SAlTerminar() {
+        if (pPromesa != nullptr) {
+            pPromesa->set_value();
+        }
+    }
+};
+thread_local SAlTerminar tAlTerminar;
+
+// Of two failures, the first reaches the caller. Both blocks are taken before either fails;
+// the one on the started thread fails first, and the one on the calling thread once that
+// thread has ended, so after the first failure was kept.
+TEST(Reparto, DeDosFallosLlegaElPrimero) {
+    std::promise<void> oTerminado;
+    std::atomic<int> iTomados{0};
+    const std::thread::id oLlamador = std::this_thread::get_id();
+    const auto Trabajar = [&](uint64_t) -> uint64_t {
+        ++iTomados;
+        while (iTomados.load() < 2) {
+            std::this_thread::yield();
+        }
+        if (std::this_thread::get_id() != oLlamador) {
+            tAlTerminar.pPromesa = &oTerminado;
+            throw std::runtime_error("the first");
+        }
+        oTerminado.get_future().wait();
+        throw std::runtime_error("the second");
+    };
+    try {
+        RepartirBloques<uint64_t>(
+            2, [](uint64_t i) { return i; }, 2, Trabajar, [](uint64_t&&) {});
+        ADD_FAILURE() << "no failure reached the caller";
+    } catch (const std::runtime_error& oFallo) {
+        EXPECT_STREQ(oFallo.what(), "the first");
     }
 }
 

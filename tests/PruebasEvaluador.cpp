@@ -520,8 +520,13 @@ TEST(Evaluar, LosTextosGeneradosDanLoQueDanLasTresPasadas) {
         SCOPED_TRACE(sTexto);
         for (const SPunto& oPunto : kaPuntos) {
             CReferencia oReferencia(oPunto.fX, oPunto.fY);
-            EXPECT_EQ(Bits(Valor(sTexto, oPunto.fX, oPunto.fY)), Bits(oReferencia.Evaluar(sTexto)))
-                << "at (" << oPunto.fX << ", " << oPunto.fY << ")";
+            const float fValor = Valor(sTexto, oPunto.fX, oPunto.fY);
+            const float fReferencia = oReferencia.Evaluar(sTexto);
+            // Which of two not-a-numbers an operation carries on follows the compiler's
+            // order of operands in each form: not promised.
+            EXPECT_TRUE(MismoNumero(fValor, fReferencia))
+                << std::hex << Bits(fValor) << " and " << Bits(fReferencia) << std::dec << " at ("
+                << oPunto.fX << ", " << oPunto.fY << ")";
         }
     }
 }

@@ -21,14 +21,25 @@
 
 namespace {
 
-// The coordinates the points are drawn from: zeros of both signs, infinities, NaN,
-// subnormals, the largest floats, 1e30 and ordinary values.
-constexpr float kaCoordenadas[] = {
-    0.0f,    -0.0f,    kfInf, -kfInf, kfNaN,  kfSubnormal, -kfSubnormal, 1e-40f,
-    FLT_MAX, -FLT_MAX, 1e30f, -1e30f, 1.0f,   5.0f,        199.0f,       -7.5f,
-    0.5f,    3.0f,     2.0f,  37.0f,  161.0f, 1e-3f,
+// The coordinates the points are drawn from: zeros of both signs, infinities, not-a-numbers
+// (the processor's own, where the bits are promised, and others: two payloads, both signs,
+// a signalling one), subnormals, the largest floats, 1e30 and ordinary values.
+const float kaCoordenadas[] = {
+    0.0f,         -0.0f,
+    kfInf,        -kfInf,
+    kfNaN,        kfSubnormal,
+    -kfSubnormal, 1e-40f,
+    FLT_MAX,      -FLT_MAX,
+    1e30f,        -1e30f,
+    1.0f,         5.0f,
+    199.0f,       -7.5f,
+    0.5f,         3.0f,
+    2.0f,         37.0f,
+    161.0f,       1e-3f,
+    kfNaNOtro,    -kfNaNOtro,
+    kfNaNSenal,   NaNDelProcesador(),
 };
-constexpr uint32_t kiNumCoordenadas = std::size(kaCoordenadas);
+const uint32_t kiNumCoordenadas = std::size(kaCoordenadas);
 
 // Below, at and above one walk's lanes, and the most points a world has.
 constexpr uint32_t kaNumPuntos[] = {0, 1, 2, 7, 8, 9, 50};
@@ -70,7 +81,7 @@ void Comparar(const std::string& sTexto, const SPuntos& oPuntos) {
     for (uint32_t i = 0; i < iNumPuntos; ++i) {
         CEvaluador oNuevo;
         const float fValor = oNuevo.Evaluar(aUnoAUno.data(), oPuntos.afX[i], oPuntos.afY[i]);
-        ASSERT_TRUE(MismoValor(afEnPuntos[i], fValor))
+        ASSERT_TRUE(MismoValorEnElPunto(afEnPuntos[i], fValor, oPuntos.afX[i], oPuntos.afY[i]))
             << "point " << i << " of " << iNumPuntos << " at (" << oPuntos.afX[i] << ", "
             << oPuntos.afY[i] << "): " << afEnPuntos[i] << " (bits " << Bits(afEnPuntos[i])
             << ") against " << fValor << " (bits " << Bits(fValor) << ")";

@@ -49,8 +49,8 @@ void Comparar(const std::string& sTexto, float fX, float fY, int iRelleno) {
         oOtro.m_bError = 0;
         fOtro = 0.0f;
     }
-    ASSERT_TRUE(MismoValor(fUno, fOtro)) << std::hex << Bits(fUno) << " and " << Bits(fOtro)
-                                         << std::dec << " at (" << fX << ", " << fY << ")";
+    ASSERT_TRUE(MismoNumero(fUno, fOtro)) << std::hex << Bits(fUno) << " and " << Bits(fOtro)
+                                          << std::dec << " at (" << fX << ", " << fY << ")";
     ASSERT_EQ(aUno, aOtro) << "the caller's text, at (" << fX << ", " << fY << ")";
     ASSERT_EQ(oUno.m_bError, 0) << "at (" << fX << ", " << fY << "), filled with " << iRelleno;
 }
@@ -342,7 +342,7 @@ TEST(MarcoSinSalto, DaElValorDeEvaluar) {
             CEvaluador oEvaluador;
             const float fEvaluar = oEvaluador.Evaluar(aTexto.data(), oPunto.fX, oPunto.fY);
             const float fMarco = ValorDelMarco(sTexto, oPunto.fX, oPunto.fY);
-            ASSERT_TRUE(MismoValor(fMarco, fEvaluar))
+            ASSERT_TRUE(MismoNumero(fMarco, fEvaluar))
                 << std::hex << Bits(fMarco) << " and " << Bits(fEvaluar) << std::dec << " at ("
                 << oPunto.fX << ", " << oPunto.fY << ")";
         }

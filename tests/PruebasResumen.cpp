@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "semilla/Encuesta.h"
+#include "semilla/FormatoResumen.h"
 #include "semilla/Resumen.h"
 #include "semilla/UnionResumenes.h"
 #include "simulation/CMundo.h"
@@ -29,6 +30,14 @@ std::string SinCobertura(const std::string& sTexto) {
         }
     }
     return sViejo;
+}
+
+// sTexto with its closing row made again for the rows it holds now, as anyone can.
+std::string ConCierreNuevo(const std::string& sTexto) {
+    const std::string sFilas = sTexto.substr(0, sTexto.rfind("\nfin\t") + 1);
+    const auto iFilas = std::count(sFilas.begin(), sFilas.end(), '\n') - 1;
+    return sFilas + "fin\tfilas\t" + std::to_string(iFilas) + '\t' +
+           resumen::Hexadecimal(resumen::Sumar(resumen::kiSumaInicial, sFilas)) + '\n';
 }
 
 std::string Reemplazar(std::string sTexto, const std::string& sQue, const std::string& sPor) {
@@ -276,6 +285,9 @@ TEST(Resumen, RechazaLoQueNoEsUnResumenEntero) {
          "line 3 is not a line"},
         {"a range with the wrong count",
          Reemplazar(sBueno, "rango\t0-99\t100\t0", "rango\t0-99\t101\t0"), "line 3 is not a line"},
+        {"a range whose lowest seed is not its first, the checksum made again",
+         ConCierreNuevo(Reemplazar(sBueno, "rango\t0-99\t100\t0", "rango\t0-99\t100\t5")),
+         "line 3 is not a line"},
         {"ranges that touch", Alterado([](SResumen& o) {
              o.aRangos = {{0, 49}, {50, 99}};
          }),
@@ -388,6 +400,10 @@ TEST(Resumen, CadaComprobacionRechazaSola) {
          }),
          {E::CambioYMuerte},
          "does not match the cambio -1 row"},
+        {"a change's lowest seed, not its death's",
+         Con([](SResumen& o) { o.aCambios[3].iPrimeraSemilla = 3; }),
+         {E::CambioYMuerte},
+         "does not match the cambio 3 row"},
         {"the longest run's seed",
          Reemplazar(Viejo(Base()), "mas_larga\t51\t6\t0", "mas_larga\t51\t6\t1"),
          {E::MasLarga},
@@ -416,6 +432,12 @@ TEST(Resumen, CadaComprobacionRechazaSola) {
          {E::SemillasDeCorridas},
          "has an organism of seed 1 die in generation 17, but the generaciones rows give that "
          "seed no run so long"},
+        {"a death of 51 from seed 5, whose run is 41, the next seed's 51",
+         EscribirResumen(Hecho({3, 0}, {{0, 0}, {5, 6}}, {{41, {2, 0}}, {51, {1, 6}}},
+                               {{-1, {20, 0}}, {1, {10, 5}}})),
+         {E::SemillasDeCorridas},
+         "has an organism of seed 5 die in generation 51, but the generaciones rows give that "
+         "seed no run so long"},
         {"99 worlds from seed 99 of 0 to 99",
          EscribirResumen(Hecho({100, 0}, {{0, 99}}, {{41, {1, 0}}, {51, {99, 99}}},
                                {{-1, {10, 0}}, {1, {990, 99}}})),
@@ -426,6 +448,11 @@ TEST(Resumen, CadaComprobacionRechazaSola) {
                                {{-1, {995, 0}}, {1, {5, 97}}})),
          {E::CuentasCaben},
          "line 5 counts 5 worlds from seed 97 on, but the summary can hold only 3 seeds"},
+        {"two runs of 41 from seed 9 of 0 to 9",
+         EscribirResumen(
+             Hecho({10, 0}, {{0, 9}}, {{41, {2, 9}}, {51, {8, 0}}}, {{-1, {20, 0}}, {1, {80, 0}}})),
+         {E::CuentasCaben},
+         "line 4 counts 2 worlds from seed 9 on, but the summary can hold only 1 seeds from it on"},
         {"ten worlds from six seeds before the last",
          Viejo(Hecho({10, 4294967290u}, {}, {{51, {10, 4294967290u}}}, {{1, {100, 4294967290u}}})),
          {E::CuentasCaben},
@@ -585,6 +612,76 @@ TEST(Resumen, LaUnionNoCuentaDosVecesUnaSemilla) {
             EXPECT_EQ(sError, std::string(oCaso.sMensaje) + ": a seed may be counted once only");
             EXPECT_TRUE(oUnion.Total() == oAntes);
         }
+    }
+}
+
+// The merge computes again the world of every seed a summary names as the lowest of a row:
+// a summary that every check of the reader passes, but that says what those worlds do not,
+// is refused, naming its row, and the merge is left as it was.
+// NOLINTNEXTLINE(readability-function-size): a table of summaries and their refusals.
+TEST(Resumen, LaUnionRehaceLosMundosQueNombra) {
+    const SResumen oReal = Resumir(0, 99);
+    const auto Con = [](SResumen o, auto pfCambiar) {
+        pfCambiar(o);
+        return o;
+    };
+    SResumen oCeroFalso;  // seed 0 alone, its ten organisms at -5 a generation: a run of 9
+    oCeroFalso.oSemillas = {1, 0};
+    oCeroFalso.aRangos = {{0, 0}};
+    oCeroFalso.aGeneraciones = {{9, {1, 0}}};
+    oCeroFalso.aCambios = {{-5, {10, 0}}};
+    oCeroFalso.aMuertes = {{9, {10, 0}}};
+    struct SCaso {
+        const char* sNombre;
+        SResumen oResumen;
+        const char* sMensaje;  // empty when it is merged
+    };
+    const SCaso aCasos[] = {
+        {"a survey", oReal, ""},
+        {"a survey of the last seeds", Resumir(4294967196u, UINT32_MAX), ""},
+        {"seed 0 running 9 generations", oCeroFalso,
+         "line 4 names seed 0 as the lowest of generaciones 9, but the world of that seed gives "
+         "generaciones 51"},
+        {"seed 0 with a change of -5 for one of -3",
+         Con(Resumir(0, 0),
+             [](SResumen& o) {
+                 o.aCambios[-3] = o.aMuertes[14] = {1, 0};
+                 o.aCambios[-5] = o.aMuertes[9] = {1, 0};
+             }),
+         "line 5 names seed 0 as the lowest of cambio -5, but the world of that seed gives cambio "
+         "-3, -1, 1, 3, 5"},
+        {"the runs of 41 from seed 1, which runs 51",
+         Con(oReal, [](SResumen& o) { o.aGeneraciones[41].iPrimeraSemilla = 1; }),
+         "line 4 names seed 1 as the lowest of generaciones 41, but the world of that seed gives "
+         "generaciones 51"},
+        {"the changes of 5 from seed 1",
+         Con(oReal,
+             [](SResumen& o) {
+                 o.aCambios[5].iPrimeraSemilla = o.aMuertes[11].iPrimeraSemilla = 1;
+             }),
+         "line 11 names seed 1 as the lowest of cambio 5, but the world of that seed gives cambio "
+         "-3, -1, 1"},
+    };
+    const std::string sOtro = EscribirResumen(Resumir(200, 299));
+    for (const SCaso& oCaso : aCasos) {
+        SCOPED_TRACE(oCaso.sNombre);
+        const std::string sTexto = EscribirResumen(oCaso.oResumen);
+        CLectorResumen oLector, oOtro;
+        ASSERT_TRUE(oLector.Leer(sTexto.data(), sTexto.size()) && oLector.Terminar())
+            << oLector.Error();
+        ASSERT_TRUE(oOtro.Leer(sOtro.data(), sOtro.size()) && oOtro.Terminar());
+        CUnionResumenes oUnion;
+        std::string sError;
+        ASSERT_TRUE(oUnion.Agregar("otro", oOtro, sError)) << sError;
+        const bool bUnido = oUnion.Agregar("falso", oLector, sError);
+        EXPECT_EQ(bUnido, *oCaso.sMensaje == '\0') << sError;
+        if (!bUnido) {
+            EXPECT_EQ(sError, "falso " + std::string(oCaso.sMensaje) +
+                                  ": the summary is not that of its worlds");
+        }
+        SResumen oEsperado = oOtro.Resumen();
+        ASSERT_TRUE(!bUnido || AgregarResumen(oEsperado, oCaso.oResumen, sError)) << sError;
+        EXPECT_TRUE(oUnion.Total() == oEsperado);
     }
 }
 

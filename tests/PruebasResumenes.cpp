@@ -117,4 +117,27 @@ TEST(Resumenes, UnirRechazaCadaColumnaMala) {
     }
 }
 
+// Seed 0 said to run 9 generations, its ten organisms at -5 a generation: a summary that
+// every check of its text passes, though the world of seed 0 runs 51. --unir computes that
+// world again and refuses the summary, naming its row.
+TEST(Resumenes, UnirRechazaUnResumenQueSuMundoDesmiente) {
+    SResumen oFalso;
+    oFalso.oSemillas = {1, 0};
+    oFalso.aRangos = {{0, 0}};
+    oFalso.aGeneraciones = {{9, {1, 0}}};
+    oFalso.aCambios = {{-5, {10, 0}}};
+    oFalso.aMuertes = {{9, {10, 0}}};
+    const std::string sFalso = RutaTemporal(ksPrueba, "falso.tsv");
+    const std::string sOtro = RutaTemporal(ksPrueba, "otro.tsv");
+    EscribirFichero(sFalso, EscribirResumen(oFalso));
+    EscribirFichero(sOtro, CorrerMundoSemilla("--resumen 1 9").sSalida);
+    EXPECT_TRUE(EsRechazo(CorrerMundoSemilla("--unir '" + sOtro + "' '" + sFalso + "'"),
+                          sFalso + " line 4 names seed 0 as the lowest of generaciones 9, but the "
+                                   "world of that seed gives generaciones 51"));
+    // The true summary of seed 0 is merged with the other.
+    EscribirFichero(sFalso, CorrerMundoSemilla("--resumen 0 0").sSalida);
+    EXPECT_EQ(CorrerMundoSemilla("--unir '" + sOtro + "' '" + sFalso + "'").sSalida,
+              CorrerMundoSemilla("--resumen 0 9").sSalida);
+}
+
 }  // namespace

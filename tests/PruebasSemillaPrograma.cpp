@@ -195,6 +195,33 @@ TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
     }
 }
 
+// A walk that writes as it goes into a file that cannot grow past 64 KiB or so (as on a
+// small full disk: the first writes are taken, a later one fails) ends with the error of
+// that write. Any of the threads may make it, and errno is each thread's own: a message
+// made from the calling thread's would most often name another error, so each walk runs a
+// few times.
+TEST(MundoSemilla, UnaEscrituraQueNoCabeDiceSuError) {
+    const std::string sInicio = RutaTemporal(ksPrueba, "inicio_llena.txt");
+    EscribirFichero(sInicio, "Este es el ambiente [0]\n");  // begins every seed's output
+    const std::string sSalida = RutaTemporal(ksPrueba, "salida_llena");
+    const std::string sErrores = RutaTemporal(ksPrueba, "errores_llena");
+    for (const std::string& sOrden : std::vector<std::string>{
+             "--resumen 0 999999 --tabla", "--resumen 0 999999 --donde generaciones\\>=9",
+             "--buscar '" + sInicio + "' --desde 0 --hasta 999999"}) {
+        for (int i = 0; i < 12; ++i) {
+            SCOPED_TRACE(sOrden + ", run " + std::to_string(i));
+            const SCorrida oCorrida =
+                CorrerPrograma("sh",
+                               "-c \"trap '' XFSZ; ulimit -f 128; '" MUNDO_SEMILLA "' " + sOrden +
+                                   " --hilos 16 > '" + sSalida + "'\"",
+                               sErrores);
+            EXPECT_EQ(oCorrida.iEstado, 2);
+            EXPECT_EQ(oCorrida.sErrores,
+                      "mundo-semilla: cannot write the output: File too large\n");
+        }
+    }
+}
+
 // Whether sTexto is three groups of digits joined by dots, as 1.0.0.
 bool EsNumeroDeVersion(const std::string& sTexto) {
     int iGrupos = 1;

@@ -98,6 +98,14 @@ rechazado tarea --trozos 3 --programa "$semilla" - -1
 rechazado tarea --trozos 3 --programa "$semilla" - uno
 rechazado tarea --hilos 0 --programa "$semilla" - 0
 JOB_COMPLETION_INDEX=x rechazado tarea --programa "$semilla" -
+# Numbers of 19 digits, past what the shell's arithmetic holds, as an index and a bound.
+rechazado tarea --trozos 3 --programa "$semilla" - 9999999999999999999
+[[ $errores == *"INDEX 9999999999999999999 is too large"* ]] || fallo "a 19-digit index: $errores"
+SLURM_ARRAY_TASK_ID=9999999999999999999 rechazado tarea --trozos 3 --programa "$semilla" -
+[[ $errores == *"SLURM_ARRAY_TASK_ID 9999999999999999999 is too large"* ]] ||
+  fallo "a 19-digit Slurm index: $errores"
+rechazado plan --hasta 9999999999999999999 carpeta
+[[ $errores == *"--hasta 9999999999999999999 is too large"* ]] || fallo "a 19-digit bound: $errores"
 rechazado tarea ''
 rechazado unir
 rechazado unir no-hay
@@ -166,11 +174,15 @@ correr estado trozos
   fallo "the status of a whole plan: $estado: $fuera"
 [[ $fuera == *"seeds a second a task"*"--time=0:0"[5-6]":00"* ]] || fallo "no --time suggested: $fuera"
 
-# A shard missing: named, merged without it into atlas-parcial.tsv, status 1.
+# A shard missing: named, merged without it into atlas-parcial.tsv, status 1; the earlier
+# whole merge no longer named atlas.tsv.
 mv "trozos/${id}0000001000-0000001999.tsv" aparte.tsv
-rm trozos/atlas.tsv
 correr unir trozos
 [ "$estado" -eq 1 ] || fallo "a shard missing: status $estado"
+cmp -s trozos/atlas-anterior.tsv directo.tsv &&
+  [[ $errores == *"the earlier trozos/atlas.tsv is now trozos/atlas-anterior.tsv: this merge is not whole"* ]] ||
+  fallo "the earlier whole merge was not renamed, or not said: $errores"
+rm -f trozos/atlas-anterior.tsv
 [[ $errores == *"mundo-atlas: shard 1 of 3 is missing: seeds 1000 to 1999 and 2147484648 to 2147485647"* ]] ||
   fallo "a shard missing is not named: $errores"
 [ ! -e trozos/atlas.tsv ] && [ -f trozos/atlas-parcial.tsv ] || fallo "a part was taken for the whole"
@@ -180,6 +192,16 @@ cmp trozos/atlas-parcial.tsv resto.tsv || fallo "the part is not the merge of th
 correr estado trozos
 [ "$estado" -eq 1 ] && [[ $fuera == *"done: 2, running: 0, missing: 1 (1), stale: 0"* ]] ||
   fallo "the status with a shard missing: $estado: $fuera"
+
+# Still without shard 1, and shard 0's file holding its seeds too: the plan's seeds are
+# covered, but a shard of the plan is missing, so the merge is not whole.
+cp "trozos/${id}0000000000-0000000999.tsv" cero.tsv
+"$semilla" --resumen 0 1999 --parejas >"trozos/${id}0000000000-0000000999.tsv"
+correr unir trozos
+[ "$estado" -eq 1 ] && [ ! -e trozos/atlas.tsv ] &&
+  [[ $errores == *"mundo-atlas: shard 1 of 3 is missing"* ]] ||
+  fallo "a missing shard whose seeds another file holds was taken for whole: $estado: $errores"
+mv cero.tsv "trozos/${id}0000000000-0000000999.tsv"
 
 # A shard of another plan or version beside them: named and left out, the rest whole.
 cp aparte.tsv trozos/trozo-0badcafe-0000001000-0000001999.tsv
@@ -253,6 +275,42 @@ correr tarea trozos 0
 correr unir trozos
 [ "$estado" -eq 0 ] && cmp -s trozos/atlas.tsv directo.tsv || fallo "the merge after the stale file: $errores"
 echo "a killed task's temporary file is said stale, and replaced by the next task"
+
+# SIGTERM or SIGINT to a task alone ends its survey at once: its program is stopped, no
+# temporary file is left, and the status says the signal. (Started under job control, so
+# that the task does not start with SIGINT ignored, as a background command otherwise
+# does.)
+for senal in TERM:143 INT:130; do
+  rm -f lento.pid "trozos/${id}0000000000-0000000999.tsv"
+  set -m
+  "$scripts/mundo-atlas" tarea --programa "$trabajo/lento.sh" trozos 0 >/dev/null 2>&1 &
+  tarea=$!
+  set +m
+  hijos+=("$tarea")
+  for ((i = 0; i < 100; i++)); do
+    [ -s lento.pid ] && compgen -G "trozos/.${id}0000000000-0000000999.tsv.*" >/dev/null && break
+    sleep 0.1
+  done
+  lento=$(cat lento.pid)
+  hijos+=("$lento")
+  kill -"${senal%:*}" "$tarea"
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$tarea" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$tarea" 2>/dev/null; then
+    fallo "SIG${senal%:*} did not end the task within 5 s"
+    kill -KILL "$tarea" "$lento"
+  fi
+  estado=0
+  wait "$tarea" || estado=$?
+  [ "$estado" -eq "${senal#*:}" ] || fallo "a task ended by SIG${senal%:*}: status $estado"
+  ! kill -0 "$lento" 2>/dev/null || fallo "SIG${senal%:*} to the task left its program running"
+  [ -z "$(find trozos -name '.*' -type f)" ] || fallo "SIG${senal%:*} left a temporary file"
+done
+correr tarea trozos 0
+[ "$estado" -eq 0 ] || fallo "the task after the signals: $errores"
+echo "a signal to a task ends its survey at once and leaves no temporary file"
 
 # The default plan: 128 shards of the whole lower half.
 correr plan --programa "$semilla" defecto
