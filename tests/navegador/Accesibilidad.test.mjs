@@ -96,7 +96,9 @@ describe("screen readers", () => {
     assert.equal(o.sEleccion, "polite");
     assert.equal(o.sPunto, "polite");
     assert.equal(o.aEncabezados[0], "H1");
-    assert.ok(o.aEncabezados.slice(1).every((s) => s === "H2"), o.aEncabezados.join(" "));
+    // No level skipped: each heading at most one below the one before it.
+    assert.ok(o.aEncabezados.slice(1).every((s, i) => s !== "H1" && s[1] <= Number(o.aEncabezados[i][1]) + 1),
+              o.aEncabezados.join(" "));
     assert.ok(o.bCabecera && o.bPrincipal);
     assert.deepEqual(o.aSinNombre, []);
     await oPestana.close();

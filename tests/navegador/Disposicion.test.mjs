@@ -62,7 +62,9 @@ describe("layout", () => {
       });
       if (bColumna) {
         assert.ok(o.grafico.top >= o.mapa.bottom, "the chart below the map");
-        assert.ok(o.control.top >= o.grafico.bottom && o.tabla.top >= o.control.bottom);
+        // The run's slider in the map's card, under the map.
+        assert.ok(o.control.top >= o.campo.bottom && o.control.bottom <= o.mapa.bottom);
+        assert.ok(o.tabla.top >= o.grafico.bottom);
         // The map takes the width it has.
         assert.ok(o.campo.width > 300 && o.campo.right <= iAncho, JSON.stringify(o.campo));
       } else {

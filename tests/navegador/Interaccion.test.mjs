@@ -109,6 +109,7 @@ describe("keyboard", () => {
     await oPestana.click("#filas tr:nth-child(2) td.causa");
     ComprobarNada(await Elegidos(oPestana));
     const oLinea = await oPestana.$eval('polyline.energia[data-id="9"]', (o) => {
+      o.ownerSVGElement.scrollIntoView({ block: "center" });
       const p = o.points[Math.floor(o.points.length / 2)], r = o.ownerSVGElement.getBoundingClientRect();
       const f = r.width / o.ownerSVGElement.viewBox.baseVal.width;
       return { x: r.left + p.x * f, y: r.top + p.y * f };
