@@ -28,6 +28,17 @@ class NavegadorResumen : public CPruebaNavegador {
     int m_iPaginas = 0;
 };
 
+// The page as its script left it, without its noscript elements, which hold the tables of
+// the page without its script.
+std::string SinNoscript(std::string sDom) {
+    const std::string sFin = "</noscript>";
+    for (size_t i = sDom.find("<noscript>"); i != std::string::npos;
+         i = sDom.find("<noscript>", i)) {
+        sDom.erase(i, sDom.find(sFin, i) + sFin.size() - i);
+    }
+    return sDom;
+}
+
 // A script of the test's own that keeps a text for the test in a <pre class="copia">.
 const char* const ksGuardar = R"(
     function Guardar(s) {
@@ -75,7 +86,7 @@ TEST_F(NavegadorResumen, LaPaginaMuestraElResumen) {
                            "class=\"numero\">4.23 %</td>"),
               std::string::npos)
         << sCambio;
-    EXPECT_EQ(Cuantas(sDom, "<th scope=\"row\">"), 15u);
+    EXPECT_EQ(Cuantas(SinNoscript(sDom), "<th scope=\"row\">"), 15u);
     EXPECT_EQ(Cuantas(sDom, "<caption>"), 3u);
     // The page carries the summary as the text form prints it, and shows it as text too.
     EXPECT_EQ(ResumenIncrustado(sDom), sResumen);

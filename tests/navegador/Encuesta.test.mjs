@@ -139,3 +139,29 @@ describe("a bar's keys and the summary as a file", () => {
     });
   }
 });
+
+describe("without scripts", () => {
+  for (const [sQue, fPagina, fResumen] of [
+    ["seeds 0 to 99999", aPaginas[0][1], () => ProgramaEnBytes(["--resumen", "0", "99999"]).toString("latin1")],
+    ["the atlas", aPaginas[1][1], () => fs.readFileSync(sAtlas, "latin1")]]) {
+    test(`${sQue}: each measure's table is the summary's rows, and nothing scrolls sideways at 360 px`, async () => {
+      const oPestana = await Pestana(oNavegador, 360, 740);
+      await oPestana.setJavaScriptEnabled(false);
+      await oPestana.goto(fPagina());
+      const oTablas = await oPestana.evaluate(() => Object.fromEntries(["generaciones", "cambio", "muerte"].map((s) => {
+        const o = document.getElementById("sin-guion-" + s);
+        return [s, o && o.getClientRects().length ? [...o.tBodies[0].rows].map((f) => [...f.cells].map((c) => c.textContent)) : null];
+      })));
+      const aFilas = fResumen().split("\n").map((s) => s.split("\t"));
+      for (const sMedida of ["generaciones", "cambio", "muerte"]) {
+        const aEsperadas = aFilas.filter((a) => a[0] === sMedida)
+            .map((a) => [a[1], Number(a[2]).toLocaleString("en-US"), a[3]]);
+        assert.ok(aEsperadas.length > 0);
+        assert.deepEqual(oTablas[sMedida], aEsperadas, sMedida);
+      }
+      const iAncho = await oPestana.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(iAncho <= 360, `${iAncho} px wide`);
+      await oPestana.close();
+    });
+  }
+});
