@@ -19,6 +19,46 @@ function DeRgb(s) {
   return a.slice(0, 3);
 }
 
+// The smallest CIE76 difference between two of the colours, over the four visions.
+function MenorDiferencia(aColores) {
+  let fMenor = Infinity;
+  for (const sVision of [null, "protan", "deutan", "tritan"]) {
+    const aLabs = aColores.map((s) => C.Lab(C.Simular(C.DeHex(s), sVision)));
+    for (let i = 0; i < aLabs.length; ++i) {
+      for (let j = i + 1; j < aLabs.length; ++j) fMenor = Math.min(fMenor, C.DeltaE76(aLabs[i], aLabs[j]));
+    }
+  }
+  return fMenor;
+}
+
+describe("dark mode", () => {
+  test("the palette keeps its distances, and its lines and marks 3:1 on the ground they are drawn on", async () => {
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    await oPestana.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
+    await Cargar(oPestana, 0);
+    const o = await oPestana.evaluate(() => ({
+      aPaleta: COLORES,
+      aLineas: [...document.querySelectorAll("polyline.energia")].map((e) => e.getAttribute("stroke")),
+      sFondoPagina: getComputedStyle(document.body).backgroundColor,
+      sFondoGrafico: getComputedStyle(document.getElementById("grafico")).backgroundColor,
+      sFondoMarco: getComputedStyle(document.getElementById("marco")).backgroundColor,
+      sTextoGrafico: getComputedStyle(document.querySelector("#grafico text")).fill,
+    }));
+    assert.deepEqual(o.aLineas, o.aPaleta);
+    assert.ok(C.Contraste(DeRgb(o.sFondoPagina), BLANCO) > 10, `the page is dark: ${o.sFondoPagina}`);
+    const fMenor = MenorDiferencia(o.aPaleta);
+    assert.ok(fMenor >= 20, `smallest difference ${fMenor.toFixed(2)}`);
+    for (const sFondo of [o.sFondoGrafico, o.sFondoMarco]) {
+      for (const s of o.aPaleta) {
+        const f = C.Contraste(C.DeHex(s), DeRgb(sFondo));
+        assert.ok(f >= 3, `${s} on ${sFondo}: ${f.toFixed(2)}`);
+      }
+    }
+    assert.ok(C.Contraste(DeRgb(o.sTextoGrafico), DeRgb(o.sFondoGrafico)) >= 4.5, o.sTextoGrafico);
+    await oPestana.close();
+  });
+});
+
 describe("the organisms' palette", () => {
   let aPaleta;
   before(async () => {
