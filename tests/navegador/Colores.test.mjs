@@ -225,3 +225,32 @@ describe("values that are not finite", () => {
     });
   }
 });
+
+describe("the map's keyboard cursor and the non-finite rings", () => {
+  for (const [iAncho, iAlto] of [[360, 740], [1400, 1000]]) {
+    test(`at ${iAncho} px the cursor is a white and a dark ring, one of which shows on any field`, async () => {
+      const oPestana = await Pestana(oNavegador, iAncho, iAlto);
+      await Cargar(oPestana, 653);  // material 72's value is inf
+      for (let i = 0; i < 60 && await oPestana.evaluate(() => document.activeElement.id) !== "mapa"; ++i) {
+        await oPestana.keyboard.press("Tab");
+      }
+      await oPestana.keyboard.press("ArrowLeft");
+      const o = await oPestana.evaluate(() => {
+        const Trazo = (s) => {
+          const e = document.querySelector("#cursor ." + s);
+          return { sColor: getComputedStyle(e).stroke, fLado: e.getBoundingClientRect().width };
+        };
+        return { oHalo: Trazo("cursor-halo"), oTrazo: Trazo("cursor-trazo"),
+                 aHalos: [...document.querySelectorAll("#capa circle.no-finito-halo")].map((e) => getComputedStyle(e).stroke),
+                 iAnillos: document.querySelectorAll("#capa circle.no-finito-marca").length };
+      });
+      // Against white and a dark ink 9:1 or more apart, any colour stands 3:1 from one of them.
+      assert.ok(C.Contraste(DeRgb(o.oHalo.sColor), DeRgb(o.oTrazo.sColor)) >= 9, JSON.stringify(o));
+      assert.ok(o.oTrazo.fLado >= 8, `the cursor is ${o.oTrazo.fLado} px wide`);
+      assert.ok(o.iAnillos > 0);
+      assert.equal(o.aHalos.length, o.iAnillos, "each ring over a white one");
+      assert.ok(o.aHalos.every((s) => s === "rgb(255, 255, 255)"));
+      await oPestana.close();
+    });
+  }
+});
