@@ -8,15 +8,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <new>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "common/Plataforma.h"
 #include "semilla/Avance.h"
 #include "semilla/Buscar.h"
 #include "semilla/Corrida.h"
@@ -141,12 +142,23 @@ struct SEscritura {
 };
 
 uint32_t Hilos(uint32_t iPedidos) {
-    return iPedidos != 0 ? iPedidos : std::max(1u, std::thread::hardware_concurrency());
+    return iPedidos != 0 ? iPedidos : CpusUsables();
 }
 
-// Progress on standard error when somebody is watching it.
-bool AvanceVisible() {
-    return isatty(STDERR_FILENO) == 1;
+// Progress on standard error: in place when somebody is watching it, or else a line
+// every MUNDO_SEMILLA_AVANCE seconds when that is set, for the logs of batch jobs.
+SVistaAvance AvanceVisible() {
+    SVistaAvance oVista;
+    oVista.bTerminal = isatty(STDERR_FILENO) == 1;
+    const char* sSegundos = std::getenv("MUNDO_SEMILLA_AVANCE");
+    if (!oVista.bTerminal && sSegundos != nullptr) {
+        char* pFin = nullptr;
+        const unsigned long iSegundos = std::strtoul(sSegundos, &pFin, 10);
+        if (pFin != sSegundos && *pFin == '\0' && iSegundos <= 86400) {
+            oVista.iSegundos = static_cast<unsigned>(iSegundos);
+        }
+    }
+    return oVista;
 }
 
 // Standard output must have taken everything: a full disk is not a success.

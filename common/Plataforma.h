@@ -25,6 +25,23 @@ struct SReloj {
 // A destination for printed text: receives iLongitud bytes at sTexto (not NUL-terminated).
 using FuncionSalida = void (*)(void* pContexto, const char* sTexto, size_t iLongitud);
 
+// The CPUs the calling thread may run on: those of its affinity mask, fewer when the
+// control group's CPU quota (cgroup v2's cpu.max, or v1's cfs quota) allows less time than
+// that, and at least 1. A batch scheduler or a container gives a process part of its host;
+// a thread per CPU of the host would only share that part.
+uint32_t CpusUsables();
+
+// The whole CPUs that a quota of iCuota microseconds per iPeriodo allows, rounded up (1.5
+// CPUs' time keeps two busy part of the time); 0 when there is no quota (iCuota or
+// iPeriodo not positive).
+uint32_t CpusDeCuota(int64_t iCuota, int64_t iPeriodo);
+
+// The smallest CPU quota, in whole CPUs, of the control group that membership file
+// sPertenencia (as /proc/self/cgroup) names and of every group above it, in the
+// hierarchies mounted at sRaiz (as /sys/fs/cgroup): cgroup v2's cpu.max, or v1's cfs quota
+// at the group or at the root of the CPU controller's mount. 0 when none sets one.
+uint32_t CpusDeLosGrupos(const std::string& sPertenencia, const std::string& sRaiz);
+
 // Reads the current thread's clock (the system clock unless replaced).
 TSegundos LeerReloj();
 

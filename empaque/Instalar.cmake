@@ -123,8 +123,9 @@ function(mundo_enlazados sFichero aFuentes aRelativas)
 endfunction()
 mundo_enlazados(${PROJECT_SOURCE_DIR}/README.md aDocumentos aRelativasDocumentos)
 
-# The folders, under the prefix, that the rules below install into.
-set(MUNDO_SCRIPTSDIR ${CMAKE_INSTALL_DATADIR}/mundo/scripts)
+# The folders, under the prefix, that the rules below install into. The atlas command is a
+# command like the programs, with its manual page in section 1: it goes beside them.
+set(MUNDO_SCRIPTSDIR ${CMAKE_INSTALL_BINDIR})
 set(MUNDO_COMPLETADOSDIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 set(aDestinosDocumentos)
 set(aCarpetasInstaladas
@@ -161,7 +162,7 @@ install(SCRIPT empaque/AntesDeInstalar.cmake)
 
 install(TARGETS mundo mundo-semilla RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${aPaginasComprimidas} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-file(GLOB aScripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/*.sh)
+file(GLOB aScripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/*)
 install(PROGRAMS ${aScripts} DESTINATION ${MUNDO_SCRIPTSDIR})
 file(GLOB aCompletados CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/completado/*)
 install(FILES ${aCompletados} DESTINATION ${MUNDO_COMPLETADOSDIR})

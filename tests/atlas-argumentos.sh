@@ -1,29 +1,38 @@
 #!/usr/bin/env bash
-# The atlas scripts without a scheduler or hosts: every bad argument gets one line on
-# standard error, nothing on standard output and exit status 2; a task run by hand (as
-# the scheduler runs it, with its task number in SLURM_ARRAY_TASK_ID) writes its shard,
-# and atlas-unir.sh's verdicts hold: whole only when every shard of the plan is there
-# and covers the plan's seeds, the missing shards named, a file cut short refused.
+# mundo-atlas without a scheduler or hosts: every bad argument gets one line on standard
+# error, nothing on standard output and exit status 2, and every command answers --help;
+# tasks run by hand (their index as an argument, or as each scheduler gives it) write
+# their shards, to the folder or to standard output; the merge's verdicts hold (whole only
+# when every shard of the plan and version is there and covers the plan's seeds, the
+# missing shards named, a shard of another plan or version named and left out, a file cut
+# short a failure); a task killed outright leaves a temporary file that the status and
+# the merge call stale and the next task replaces; the program's default threads are the
+# CPUs the process may use.
 # Usage: atlas-argumentos.sh FOLDER_OF_MUNDO_SEMILLA FOLDER_OF_THE_SCRIPTS
 set -euo pipefail
-unset SLURM_ARRAY_TASK_ID SLURM_CPUS_PER_TASK SLURM_CPUS_ON_NODE  # as outside any job
+# as outside any job
+unset SLURM_ARRAY_TASK_ID SLURM_CPUS_PER_TASK JOB_COMPLETION_INDEX AWS_BATCH_JOB_ARRAY_INDEX
 semilla=$(cd "$1" && pwd)/mundo-semilla
 scripts=$(cd "$2" && pwd)
 trabajo=$(mktemp -d)
-trap 'rm -rf "$trabajo"' EXIT
+hijos=()  # processes started in the background, ended by their id
+terminar() {
+  local pid
+  for pid in "${hijos[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  rm -rf "$trabajo"
+}
+trap terminar EXIT
 cd "$trabajo"
 mkdir carpeta
 touch maquinas.txt
 fallos=0
 pasadas=0
 
-# Runs script $1 with the arguments that follow; sets estado, and fuera and errores to
-# what it printed.
+# Runs mundo-atlas with the arguments given; sets estado, and fuera and errores to what
+# it printed.
 correr() {
-  local script=$1
-  shift
   estado=0
-  "$scripts/$script" "$@" >fuera.txt 2>errores.txt </dev/null || estado=$?
+  "$scripts/mundo-atlas" "$@" >fuera.txt 2>errores.txt </dev/null || estado=$?
   fuera=$(cat fuera.txt)
   errores=$(cat errores.txt)
 }
@@ -33,146 +42,269 @@ fallo() {
   fallos=$((fallos + 1))
 }
 
-# Case: a script, and its arguments, one of them bad: status 2, one line of error that
-# names the script, nothing on standard output.
+# Case: arguments, one of them bad: status 2, one line of error that names the script,
+# nothing on standard output.
 rechazado() {
   correr "$@"
   local lineas
   lineas=$(wc -l <errores.txt)
   if [ "$estado" -ne 2 ] || [ "$lineas" -ne 1 ] || [ -n "$fuera" ] ||
-    [[ $errores != "${1%.sh}: "* ]]; then
+    [[ $errores != "mundo-atlas: "* ]]; then
     fallo "$(printf '%q ' "$@"): status $estado, $lineas lines: $errores"
   else
     pasadas=$((pasadas + 1))
   fi
 }
 
-# The same cases for every script, with its positional arguments in $2 and up.
-rechazos_comunes() {
-  local script=$1
+# The plan's cases for every command that takes a plan, with its positionals in $2 and up.
+rechazos_del_plan() {
+  local orden=$1
   shift
-  rechazado "$script" --trozos "$@"
-  rechazado "$script" --trozos 0 "$@"
-  rechazado "$script" --trozos 32769 "$@"
-  rechazado "$script" --trozos -3 "$@"
-  rechazado "$script" --trozos x "$@"
-  rechazado "$script" --trozos=1e3 "$@"
-  rechazado "$script" --trozos $'4\n5' "$@"
-  rechazado "$script" --trozos 4 --trozos=4 "$@"
-  rechazado "$script" --desde 0x10 "$@"
-  rechazado "$script" --desde ' 5' "$@"
-  rechazado "$script" --desde 10 --hasta 9 "$@"
-  rechazado "$script" --hasta 2147483648 "$@"
-  rechazado "$script" --hasta 99999999999999999999 "$@"
-  rechazado "$script" --trozos 6 --desde 0 --hasta 4 "$@"
-  rechazado "$script" --programa= "$@"
-  rechazado "$script" --tabla "$@"
-  rechazado "$script" -x "$@"
-  rechazado "$script" "$@" sobra
+  local caso
+  for caso in '--trozos' '--trozos 0' '--trozos 32769' '--trozos -3' '--trozos x' \
+    '--trozos=1e3' '--trozos 4 --trozos=4' '--desde 0x10' '--desde 10 --hasta 9' \
+    '--hasta 2147483648' '--hasta 99999999999999999999' '--trozos 6 --desde 0 --hasta 4' \
+    '--programa=' '--tabla' '-x' "--programa $trabajo/no-hay"; do
+    # shellcheck disable=SC2086  # each case is words
+    rechazado "$orden" $caso "$@"
+  done
+  rechazado "$orden" --trozos $'4\n5' "$@"
+  rechazado "$orden" --desde ' 5' "$@"
+  rechazado "$orden" "$@" sobra otra
 }
 
-rechazos_comunes atlas-slurm.sh carpeta
-rechazado atlas-slurm.sh
-rechazado atlas-slurm.sh carpeta  # not a task of an array
-SLURM_ARRAY_TASK_ID=4 rechazado atlas-slurm.sh --trozos 4 carpeta
-SLURM_ARRAY_TASK_ID=-1 rechazado atlas-slurm.sh --trozos 4 carpeta
-SLURM_ARRAY_TASK_ID=uno rechazado atlas-slurm.sh carpeta
-SLURM_ARRAY_TASK_ID=0 rechazado atlas-slurm.sh ''
-rechazos_comunes atlas-unir.sh carpeta
-rechazado atlas-unir.sh
-rechazado atlas-unir.sh no-hay
-rechazos_comunes atlas-parallel.sh maquinas.txt carpeta
-rechazado atlas-parallel.sh carpeta
-rechazado atlas-parallel.sh no-hay.txt carpeta
-rechazado atlas-parallel.sh --programa 'mundo semilla' maquinas.txt carpeta
-rechazado atlas-parallel.sh --programa '$(touch tocado)' maquinas.txt carpeta
-rechazado atlas-parallel.sh --programa "mundo-semilla;touch tocado" maquinas.txt carpeta
+rechazado
+rechazado nada carpeta
+rechazos_del_plan plan carpeta
+rechazado plan
+rechazado plan --hilos 2 carpeta  # not a plan option
+rechazos_del_plan enviar carpeta
+rechazado enviar --programa "$semilla" -s 0 carpeta
+rechazado enviar --programa "$semilla" --avance 0 carpeta
+rechazado enviar --programa "$semilla" carpeta -- --array=0-3
+rechazado enviar --programa "$semilla" carpeta -- --dependency=afterok:1
+rechazos_del_plan parallel maquinas.txt carpeta
+rechazado parallel carpeta
+rechazado parallel no-hay.txt carpeta
+rechazado parallel --programa 'mundo semilla' maquinas.txt carpeta
+rechazado parallel --programa '$(touch tocado)' maquinas.txt carpeta
+rechazado parallel --programa "mundo-semilla;touch tocado" maquinas.txt carpeta
+rechazado parallel --remoto 'a b' --programa "$semilla" maquinas.txt carpeta
 [ ! -e tocado ] || fallo "a program name ran as a command"
+rechazado tarea carpeta 0  # no plan there
+rechazado tarea --trozos 3 --programa "$semilla" - # no index
+rechazado tarea --trozos 3 --programa "$semilla" - 3
+rechazado tarea --trozos 3 --programa "$semilla" - -1
+rechazado tarea --trozos 3 --programa "$semilla" - uno
+rechazado tarea --hilos 0 --programa "$semilla" - 0
+JOB_COMPLETION_INDEX=x rechazado tarea --programa "$semilla" -
+rechazado tarea ''
+rechazado unir
+rechazado unir no-hay
+rechazado unir carpeta  # no plan
+rechazado unir --trozos 3 carpeta
+rechazado estado carpeta
+rechazado estado --programa "$semilla" carpeta
 echo "bad arguments: $pasadas cases refused with one line"
 
-# Tasks 0 to 2 of a plan of three shards of 0 to 2999, run by hand. --trozos 03 is
-# three, read as decimal; 010 would be eight if read as octal, so task 9 of it would
-# be refused.
-plan=(--trozos 03 --desde 0 --hasta 2999 --programa "$semilla")
-for tarea in 0 1 2; do
-  SLURM_ARRAY_TASK_ID=$tarea correr atlas-slurm.sh "${plan[@]}" trozos
-  [ "$estado" -eq 0 ] || fallo "task $tarea: status $estado: $errores"
+for orden in '' plan enviar tarea unir estado parallel; do
+  for opcion in --help -h; do
+    # shellcheck disable=SC2086  # no command is no word
+    correr $orden "$opcion"
+    [ "$estado" -eq 0 ] && [ -z "$errores" ] && [[ $fuera == 'Usage: mundo-atlas COMMAND'* ]] &&
+      [[ $fuera == *'Exit status: 0 done; 1 shards are missing'* ]] ||
+      fallo "mundo-atlas $orden $opcion: status $estado: $errores"
+  done
 done
-SLURM_ARRAY_TASK_ID=9 correr atlas-slurm.sh --trozos 010 --desde 0 --hasta 9 --programa "$semilla" diez
-[ -f diez/trozo-0000000009-0000000009.tsv ] || fallo "--trozos 010 is not ten shards: $errores"
+echo "every command answers --help and -h with the usage and the exit statuses"
+
+# A plan of three shards of 0 to 2999, its tasks run by hand: the index as an argument,
+# from Slurm with an offset, from an indexed job, from a batch array. --trozos 03 is
+# three, read as decimal.
+correr plan --trozos 03 --desde 0 --hasta 2999 --programa "$semilla" trozos
+[ "$estado" -eq 0 ] || fallo "the plan: status $estado: $errores"
+id=$(grep -o 'trozo-[0-9a-f]*-' fuera.txt)
+correr plan trozos
+[ "$estado" -eq 0 ] && [[ $fuera == *"3 shards of seeds 0 to 2999"* ]] || fallo "the plan read again: $errores"
+rechazado plan --trozos 4 trozos  # another plan in the same folder
+correr tarea trozos 0
+[ "$estado" -eq 0 ] || fallo "task 0: status $estado: $errores"
+SLURM_ARRAY_TASK_ID=0 correr tarea --desplazamiento 1 trozos
+[ "$estado" -eq 0 ] && [[ $fuera == *"shard 1 of 3"*written* ]] || fallo "a Slurm task with an offset: $fuera $errores"
+JOB_COMPLETION_INDEX=2 correr tarea --hilos 2 trozos
+[ "$estado" -eq 0 ] && [[ $fuera == *"shard 2 of 3"*"with 2 threads"* ]] || fallo "an indexed job: $fuera $errores"
+AWS_BATCH_JOB_ARRAY_INDEX=1 correr tarea trozos
+[[ $fuera == *"shard 1 of 3 (seeds 1000 to 1999 and 2147484648 to 2147485647) is already in"* ]] ||
+  fallo "a task computed its shard again: $fuera"
 ls -a trozos >listado.txt
 if ! diff - listado.txt <<EOF; then
 .
 ..
-trozo-0000000000-0000000999.tsv
-trozo-0000001000-0000001999.tsv
-trozo-0000002000-0000002999.tsv
+plan.tsv
+registro
+${id}0000000000-0000000999.tsv
+${id}0000001000-0000001999.tsv
+${id}0000002000-0000002999.tsv
 EOF
   fallo "the tasks did not leave their shards alone"
 fi
-SLURM_ARRAY_TASK_ID=1 correr atlas-slurm.sh "${plan[@]}" trozos
-[[ $fuera == *"shard 1 of 3 (seeds 1000 to 1999 and 2147484648 to 2147485647) is already in"* ]] ||
-  fallo "a task computed its shard again: $fuera"
+grep -q "^done: 2000 seeds in [0-9.]* s on " "trozos/registro/${id}0000001000-0000001999.txt" ||
+  fallo "the shard's record does not say how long it took"
+"$scripts/mundo-atlas" tarea --trozos 3 --desde 0 --hasta 2999 --programa "$semilla" - 1 \
+  >salida.tsv 2>errores.txt || fallo "a shard to standard output failed"
+cmp salida.tsv "trozos/${id}0000001000-0000001999.tsv" || fallo "the shard to standard output differs"
+grep -q -F "to standard output, as ${id}0000001000-0000001999.tsv" errores.txt ||
+  fallo "the shard to standard output is not named: $(cat errores.txt)"
 
 # Whole: the merge is the direct survey of the seeds and their partners.
 "$semilla" --resumen 0 2999 --parejas >directo.tsv
-correr atlas-unir.sh "${plan[@]}" trozos
+correr unir trozos
 [ "$estado" -eq 0 ] && [ -z "$errores" ] || fallo "the whole plan: status $estado: $errores"
 cmp trozos/atlas.tsv directo.tsv || fallo "the merge differs from the direct survey"
+correr estado trozos
+[ "$estado" -eq 0 ] && [[ $fuera == *"done: 3, running: 0, missing: 0, stale: 0"* ]] ||
+  fallo "the status of a whole plan: $estado: $fuera"
+[[ $fuera == *"seeds a second a task"*"--time=0:0"[5-6]":00"* ]] || fallo "no --time suggested: $fuera"
 
 # A shard missing: named, merged without it into atlas-parcial.tsv, status 1.
-mv trozos/trozo-0000001000-0000001999.tsv aparte.tsv
+mv "trozos/${id}0000001000-0000001999.tsv" aparte.tsv
 rm trozos/atlas.tsv
-correr atlas-unir.sh "${plan[@]}" trozos
+correr unir trozos
 [ "$estado" -eq 1 ] || fallo "a shard missing: status $estado"
-[[ $errores == *"atlas-unir: shard 1 of 3 is missing: seeds 1000 to 1999 and 2147484648 to 2147485647"* ]] ||
+[[ $errores == *"mundo-atlas: shard 1 of 3 is missing: seeds 1000 to 1999 and 2147484648 to 2147485647"* ]] ||
   fallo "a shard missing is not named: $errores"
 [ ! -e trozos/atlas.tsv ] && [ -f trozos/atlas-parcial.tsv ] || fallo "a part was taken for the whole"
-"$semilla" --unir trozos/trozo-0000000000-0000000999.tsv trozos/trozo-0000002000-0000002999.tsv \
+"$semilla" --unir "trozos/${id}0000000000-0000000999.tsv" "trozos/${id}0000002000-0000002999.tsv" \
   >resto.tsv 2>/dev/null
 cmp trozos/atlas-parcial.tsv resto.tsv || fallo "the part is not the merge of the shards there"
+correr estado trozos
+[ "$estado" -eq 1 ] && [[ $fuera == *"done: 2, running: 0, missing: 1 (1), stale: 0"* ]] ||
+  fallo "the status with a shard missing: $estado: $fuera"
 
-# Shards of another plan beside them are said and left out.
-cp aparte.tsv trozos/trozo-0000001000-0000001499.tsv
-correr atlas-unir.sh "${plan[@]}" trozos
-[[ $errores == *"1 shard files in trozos are not of this plan"* ]] || fallo "a foreign shard is not said: $errores"
-rm trozos/trozo-0000001000-0000001499.tsv
+# A shard of another plan or version beside them: named and left out, the rest whole.
+cp aparte.tsv trozos/trozo-0badcafe-0000001000-0000001999.tsv
+mv aparte.tsv "trozos/${id}0000001000-0000001999.tsv"
+correr unir trozos
+[ "$estado" -eq 0 ] || fallo "a foreign shard beside a whole plan: status $estado: $errores"
+[[ $errores == *"trozos/trozo-0badcafe-0000001000-0000001999.tsv is not a shard of this plan and version"* ]] ||
+  fallo "a foreign shard is not named: $errores"
+cmp trozos/atlas.tsv directo.tsv || fallo "a foreign shard changed the merge"
+rm trozos/trozo-0badcafe-0000001000-0000001999.tsv trozos/atlas.tsv
+
+# Another version of the program: a task refuses to compute for the plan, and the plan
+# refuses it; the same version by another path is taken.
+printf '#!/bin/sh\n[ "$1" = --version ] && { echo "mundo-semilla 0.9"; exit 0; }\nexec %q "$@"\n' \
+  "$semilla" >otra.sh
+printf '#!/bin/sh\nexec %q "$@"\n' "$semilla" >misma.sh
+chmod +x otra.sh misma.sh
+rm "trozos/${id}0000002000-0000002999.tsv"
+correr tarea --programa "$trabajo/otra.sh" trozos 2
+[ "$estado" -eq 3 ] && [[ $errores == *"is mundo-semilla 0.9, and the plan is of mundo-semilla"* ]] ||
+  fallo "a task of another version: status $estado: $errores"
+rechazado plan --programa "$trabajo/otra.sh" trozos
+correr tarea --programa "$trabajo/misma.sh" trozos 2
+[ "$estado" -eq 0 ] || fallo "the same version by another path: status $estado: $errores"
 
 # A file under a shard's name that covers other seeds: every name there, still not whole.
-"$semilla" --resumen 1000 1999 >trozos/trozo-0000001000-0000001999.tsv
-correr atlas-unir.sh "${plan[@]}" trozos
+mv "trozos/${id}0000001000-0000001999.tsv" aparte.tsv
+"$semilla" --resumen 1000 1999 >"trozos/${id}0000001000-0000001999.tsv"
+correr unir trozos
 [ "$estado" -eq 1 ] && [ ! -e trozos/atlas.tsv ] || fallo "a shard without partners was taken for whole: $estado"
 [[ $errores == *"the shards do not cover the plan's seeds"* ]] || fallo "the wrong cover is not said: $errores"
 
-# A shard cut short: refused by mundo-semilla, status 2, no merge written.
-head -c 200 aparte.tsv >trozos/trozo-0000001000-0000001999.tsv
+# A shard cut short: refused by mundo-semilla, a failure, no merge written.
+head -c 200 aparte.tsv >"trozos/${id}0000001000-0000001999.tsv"
 rm -f trozos/atlas-parcial.tsv
-correr atlas-unir.sh "${plan[@]}" trozos
-[ "$estado" -eq 2 ] || fallo "a shard cut short: status $estado"
-[[ $errores == *"mundo-semilla: "*"trozo-0000001000-0000001999.tsv"* ]] || fallo "the cut shard is not named: $errores"
+correr unir trozos
+[ "$estado" -eq 3 ] || fallo "a shard cut short: status $estado"
+[[ $errores == *"mundo-semilla: "*"${id}0000001000-0000001999.tsv"*"could not merge"* ]] ||
+  fallo "the cut shard is not named: $errores"
 [ ! -e trozos/atlas.tsv ] && [ ! -e trozos/atlas-parcial.tsv ] || fallo "a merge was written from a cut shard"
 [ -z "$(find trozos -name '.*' -type f)" ] || fallo "temporary files are left"
-echo "a task by hand writes its shard; the merge is whole only with every shard of the plan"
+mv aparte.tsv "trozos/${id}0000001000-0000001999.tsv"
+echo "tasks by hand write their shards; the merge is whole only with every shard of the plan and version"
+
+# A task killed outright (kill -9, its program too): running while it lives, then its
+# temporary file is stale for the status and the merge, and the next task replaces it.
+printf '#!/bin/sh\n[ "$1" = --version ] && exec %q --version\necho $$ >%q\nexec sleep 60\n' \
+  "$semilla" "$trabajo/lento.pid" >lento.sh
+chmod +x lento.sh
+rm "trozos/${id}0000000000-0000000999.tsv"
+"$scripts/mundo-atlas" tarea --programa "$trabajo/lento.sh" trozos 0 >/dev/null 2>&1 &
+tarea=$!
+hijos+=("$tarea")
+for ((i = 0; i < 100; i++)); do
+  [ -s lento.pid ] && compgen -G "trozos/.${id}0000000000-0000000999.tsv.*" >/dev/null && break
+  sleep 0.1
+done
+hijos+=("$(cat lento.pid)")
+correr estado trozos
+[[ $fuera == *"running: shard 0 of 3"* ]] || fallo "a task that runs is not said running: $fuera"
+kill -KILL "$tarea" "$(cat lento.pid)"
+wait "$tarea" 2>/dev/null || true
+correr estado trozos
+[ "$estado" -eq 1 ] && [[ $fuera == *"stale: shard 0: trozos/.${id}0000000000-0000000999.tsv."* ]] &&
+  [[ $fuera == *"missing: 1, stale: 1 (0)"* ]] || fallo "a killed task's file is not said stale: $fuera"
+correr unir trozos
+[ "$estado" -eq 1 ] && [[ $errores == *"shard 0 has a stale temporary file, of a task that is gone: trozos/.${id}0000000000"* ]] ||
+  fallo "the merge passed over a stale file: $estado: $errores"
+correr tarea trozos 0
+[ "$estado" -eq 0 ] && [ -z "$(find trozos -name '.*' -type f)" ] || fallo "the next task left the stale file: $errores"
+correr unir trozos
+[ "$estado" -eq 0 ] && cmp -s trozos/atlas.tsv directo.tsv || fallo "the merge after the stale file: $errores"
+echo "a killed task's temporary file is said stale, and replaced by the next task"
 
 # The default plan: 128 shards of the whole lower half.
-correr atlas-unir.sh --programa "$semilla" carpeta
+correr plan --programa "$semilla" defecto
+correr unir defecto
 [ "$estado" -eq 1 ] || fallo "an empty folder: status $estado"
-[[ $errores == "atlas-unir: shards 0 to 127 of 128 are missing: seeds 0 to 2147483647 and 2147483648 to 4294967295"* ]] ||
+[[ $errores == *"mundo-atlas: none of the 128 shards is in defecto yet: nothing merged"* ]] ||
   fallo "the default plan: $errores"
+correr estado defecto
+[[ $fuera == *"done: 0, running: 0, missing: 128 (0-127), stale: 0"* ]] || fallo "the default plan's status: $fuera"
 echo "the default plan is 128 shards of every seed"
 
 # The whole space: the lower half and its partners meet, and the merge writes them as
 # one range. Surveying it takes minutes, so a stand-in program merges two empty shards of
 # it into the atlas of every seed that the project ships.
 atlas=$scripts/../docs/atlas.tsv
-printf '#!/bin/sh\n[ "$1" = --unir ] && exec cat %q\nexit 2\n' "$atlas" >todas.sh
+printf '#!/bin/sh\n[ "$1" = --version ] && exec %q --version\n[ "$1" = --unir ] && exec cat %q\nexit 2\n' \
+  "$semilla" "$atlas" >todas.sh
 chmod +x todas.sh
-mkdir todas
-touch todas/trozo-0000000000-1073741823.tsv todas/trozo-1073741824-2147483647.tsv
-correr atlas-unir.sh --trozos 2 --programa "$trabajo/todas.sh" todas
+correr plan --trozos 2 --programa "$trabajo/todas.sh" todas
+id=$(grep -o 'trozo-[0-9a-f]*-' fuera.txt)
+touch "todas/${id}0000000000-1073741823.tsv" "todas/${id}1073741824-2147483647.tsv"
+correr unir todas
 [ "$estado" -eq 0 ] && [ -z "$errores" ] || fallo "the whole space: status $estado: $errores"
 cmp todas/atlas.tsv "$atlas" || fallo "the whole space's merge is not what the program gave"
 echo "a plan of every seed is whole when its shards are"
+
+# The program's threads by default: one for each CPU that the process may use, here
+# those of its affinity mask ($1), $2 to $3 of them (a control group's quota may allow
+# fewer).
+hilos_con() {
+  local pid cuantos=0 i
+  taskset -c "$1" "$semilla" --resumen 0 999999999 >/dev/null &
+  pid=$!
+  hijos+=("$pid")
+  for ((i = 0; i < 50; i++)); do
+    cuantos=$(find "/proc/$pid/task" -mindepth 1 -maxdepth 1 | wc -l)
+    [ "$cuantos" -lt "$3" ] || break
+    sleep 0.1
+  done
+  sleep 0.3
+  cuantos=$(find "/proc/$pid/task" -mindepth 1 -maxdepth 1 | wc -l)
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null || true
+  if [ "$cuantos" -lt "$2" ] || [ "$cuantos" -gt "$3" ]; then
+    fallo "under taskset -c $1 the program ran $cuantos threads, not $2 to $3"
+  fi
+}
+if command -v taskset >/dev/null 2>&1; then
+  hilos_con 0 1 1
+  [ "$(nproc)" -lt 3 ] || hilos_con 0-2 1 3
+  echo "the program's threads by default are the CPUs the process may use"
+fi
 
 if [ "$fallos" -gt 0 ]; then
   echo "$fallos checks failed"

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# The atlas scripts run for real across "machines" that are this one: a one-node batch
-# scheduler (munged, slurmctld and slurmd, started here without an init system) for
-# atlas-slurm.sh, and an sshd reached under two host names for atlas-parallel.sh, all of
-# it on 127.0.0.1 on ports of its own, with keys and state made for the test in a
-# temporary folder. Each merge must equal, byte for byte, the direct survey of the same
-# seeds and their partners (--resumen A B --parejas). A task cancelled before it
-# finishes, and a shard that fails on a host, must leave a merge that names the missing
-# shard and is not taken for the whole; run again, the scripts compute that shard alone.
+# mundo-atlas run for real across "machines" that are this one: a one-node batch
+# scheduler (munged, slurmctld and slurmd, started here without an init system) and an
+# sshd reached under two host names for GNU parallel, a third name on a port where
+# nothing listens, all of it on 127.0.0.1 on ports of its own, with keys and state made
+# for the test in a temporary folder. Each merge must equal, byte for byte, the direct
+# survey of the same seeds and their partners (--resumen A B --parejas). Under the
+# scheduler: one command submits a plan larger than the largest array and its merge; the
+# merge submitted alone works; a cancelled task leaves a merge job that fails naming it,
+# the status names it, and the same command again computes it alone; a command that
+# cannot run is refused before a job is submitted. Over ssh: a host down and a shard that
+# fails once still give the whole plan; a full local folder makes each copy back a
+# counted failure that keeps the host's result, and the merge there says why it fails.
 # Every daemon the test started is stopped by its process id, whatever the outcome.
 # Exit status 77 (skipped) when not root or without the scheduler, munge, sshd, GNU
 # parallel or rsync.
@@ -23,8 +27,8 @@ saltar() {
 }
 [ "$(id -u)" -eq 0 ] || saltar "the daemons are started as root, and this is not root"
 faltan=()
-for orden in munged slurmctld slurmd sbatch squeue scancel sinfo sshd ssh ssh-keygen parallel \
-  rsync ss; do
+for orden in munged slurmctld slurmd sbatch squeue scancel sinfo scontrol sshd ssh ssh-keygen \
+  parallel rsync ss mount umount; do
   command -v "$orden" >/dev/null 2>&1 || faltan+=("$orden")
 done
 [ "${#faltan[@]}" -eq 0 ] || saltar "not installed: ${faltan[*]}"
@@ -33,7 +37,7 @@ trabajo=$(mktemp -d)
 chmod 711 "$trabajo"  # munged wants every folder above its socket open to all
 demonios=()           # process ids of the daemons started, in order
 trabajos=()           # the scheduler's job ids
-sshd_hecho=0          # whether the test made sshd's fixed folder /run/sshd
+montado=''            # the small file system mounted for a full folder
 
 fallar() {
   echo "FAILED: $*"
@@ -60,7 +64,7 @@ limpiar() {
       [ -f "$registro" ] && { echo "== $registro"; tail -n 20 "$registro"; }
     done
   fi
-  [ "$sshd_hecho" -eq 0 ] || rmdir /run/sshd
+  [ -z "$montado" ] || umount "$montado"
   rm -rf "$trabajo"
   exit "$estado"
 }
@@ -80,9 +84,9 @@ parar() {
 
 # Waits up to $1 seconds for the command that follows to succeed; fails with $2 if not.
 esperar() {
-  local segundos=$1 motivo=$2 i
+  local hasta=$((SECONDS + $1)) motivo=$2
   shift 2
-  for ((i = 0; i < segundos * 10; i++)); do
+  while [ "$SECONDS" -lt "$hasta" ]; do
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
@@ -90,11 +94,12 @@ esperar() {
 }
 
 # Sets puerto to a TCP port that nothing on this machine listens on, nor one of those
-# taken before.
+# taken before, below the range the kernel gives to outgoing connections (where a port
+# free now may be taken by one before its daemon binds it).
 puertos=()
 puerto_libre() {
   while :; do
-    puerto=$((20000 + RANDOM % 40000))
+    puerto=$((20000 + RANDOM % 12000))
     [[ " ${puertos[*]} " == *" $puerto "* ]] && continue
     [ -z "$(ss -Hltn "sport = :$puerto")" ] && break
   done
@@ -132,7 +137,8 @@ escribir_slurm_conf() {
   puerto_libre
   mkdir -m 700 "$trabajo/ctld" "$trabajo/slurmd"
   # Ten cores whatever the machine has (config_overrides lets the node claim them), so
-  # that every task of an array runs at once: the test waits on no queue.
+  # that every task of an array runs at once: the test waits on no queue. Arrays of four
+  # indices at most (0 to 3), so that a plan of six needs two.
   cat >"$trabajo/slurm.conf" <<EOF
 ClusterName=atlas
 SlurmctldHost=$(hostname -s)(127.0.0.1)
@@ -159,13 +165,15 @@ MpiDefault=none
 SelectType=select/cons_tres
 SelectTypeParameters=CR_Core
 ReturnToService=2
+MaxArraySize=4
 NodeName=atlas1 NodeAddr=127.0.0.1 NodeHostname=$(hostname -s) CPUs=10 State=UNKNOWN
 PartitionName=prueba Nodes=atlas1 Default=YES MaxTime=INFINITE State=UP
 EOF
   export SLURM_CONF=$trabajo/slurm.conf
 }
 
-nodo_libre() { [ "$(sinfo -h -n atlas1 -o %t)" = idle ]; }
+# The node is idle; a question to the controller that hangs ends.
+nodo_libre() { [ "$(timeout 5 sinfo -h -n atlas1 -o %t 2>/dev/null)" = idle ]; }
 
 arrancar_slurm() {
   escribir_slurm_conf
@@ -173,7 +181,14 @@ arrancar_slurm() {
   demonios+=($!)
   slurmd -D -f "$SLURM_CONF" -N atlas1 >"$trabajo/slurmd.log" 2>&1 &
   demonios+=($!)
-  esperar 30 "the scheduler's node did not become idle" nodo_libre
+  # A daemon that could not start ends the wait at once (its log is shown).
+  local hasta=$((SECONDS + 30))
+  until nodo_libre; do
+    kill -0 "${demonios[1]}" 2>/dev/null || fallar "slurmctld ended"
+    kill -0 "${demonios[2]}" 2>/dev/null || fallar "slurmd ended"
+    [ "$SECONDS" -lt "$hasta" ] || fallar "the scheduler's node did not become idle"
+    sleep 0.1
+  done
 }
 
 # sshd for root with the test's key alone; the client trusts the test's host key alone.
@@ -183,6 +198,8 @@ arrancar_sshd() {
   ssh-keygen -q -t ed25519 -N '' -f "$dir/llave_maquina"
   ssh-keygen -q -t ed25519 -N '' -f "$dir/llave_usuario"
   cp "$dir/llave_usuario.pub" "$dir/autorizadas"
+  puerto_libre
+  local cerrado=$puerto  # a host that is down
   puerto_libre
   echo "[127.0.0.1]:$puerto $(cat "$dir/llave_maquina.pub")" >"$dir/conocidas"
   # StrictModes would refuse the keys for /tmp above them, open to all (with its sticky
@@ -216,11 +233,15 @@ Host atlas-a atlas-b
   UserKnownHostsFile $dir/conocidas
   StrictHostKeyChecking yes
   BatchMode yes
+Host atlas-c
+  HostName 127.0.0.1
+  Port $cerrado
+  BatchMode yes
+  ConnectTimeout 2
 EOF
-  if [ ! -d /run/sshd ]; then
-    mkdir -m 755 /run/sshd  # sshd's own, fixed when it was built
-    sshd_hecho=1
-  fi
+  # sshd's own folder, fixed when it was built, which an init system makes at boot. It is
+  # left in place: another sshd started meanwhile, another run of this test say, needs it.
+  [ -d /run/sshd ] || mkdir -m 755 /run/sshd
   "$(command -v sshd)" -D -e -f "$dir/sshd_config" >"$trabajo/sshd.log" 2>&1 &
   demonios+=($!)
   esperar 10 "sshd did not answer" ssh -F "$dir/config" atlas-a true
@@ -252,63 +273,68 @@ solo_local() {
 
 # --- the batch scheduler ------------------------------------------------------------
 
-# Submits atlas-slurm.sh with the arguments that follow the scheduler's, up to --; sets
-# trabajo_id.
-enviar() {
-  local del_planificador=()
-  while [ "$1" != -- ]; do
-    del_planificador+=("$1")
-    shift
-  done
-  shift
-  trabajo_id=$(sbatch --parsable "${del_planificador[@]}" --chdir="$trabajo" \
-    --output="$trabajo/tarea-%A_%a.log" "$scripts/atlas-slurm.sh" --programa "$semilla" "$@")
-  trabajos+=("$trabajo_id")
-}
+atlas() { "$scripts/mundo-atlas" "$@"; }
 
 terminado() {
   local cola
   cola=$(squeue -h -j "$1") && [ -z "$cola" ]
 }
 
-# The merge of folder $1 under plan ($2 shards, seeds $3 to $4) must be whole and equal
-# the direct survey.
+# The state and exit code of job $1 as the scheduler keeps them after it ends.
+estado_de() { scontrol show job "$1" | grep -o 'JobState=[A-Z]* .*\|ExitCode=[0-9:]*' | tr '\n' ' '; }
+
+# mundo-atlas enviar with the arguments given; sets ids to the jobs it submitted (the
+# merge last) from its registro/envios.txt, and trabajo_id to the merge's.
+enviar() {
+  local salida=${!#} antes=0
+  [ ! -f "${salida%% *}/registro/envios.txt" ] || antes=$(wc -l <"${salida%% *}/registro/envios.txt")
+  atlas enviar "$@" >"$trabajo/enviar.out" 2>"$trabajo/enviar.err" ||
+    { cat "$trabajo/enviar.out" "$trabajo/enviar.err"; fallar "mundo-atlas enviar $* failed"; }
+}
+
+# The jobs that the last submission into folder $1 made: sets ids, and trabajo_id to the
+# merge's (the last one).
+ultimos_envios() {
+  mapfile -t ids < <(tail -n "$2" "$1/registro/envios.txt")
+  trabajos+=("${ids[@]}")
+  trabajo_id=${ids[-1]}
+}
+
+# The merge of folder $1 must be whole and equal the direct survey of seeds $2 to $3 and
+# their partners.
 comprobar_entero() {
-  local estado=0
-  "$scripts/atlas-unir.sh" --trozos "$2" --desde "$3" --hasta "$4" --programa "$semilla" "$1" \
-    >"$trabajo/unir.out" 2>"$trabajo/unir.err" || estado=$?
-  [ "$estado" -eq 0 ] || { cat "$trabajo/unir.err"; fallar "the merge of $1 is not whole ($estado)"; }
-  [ ! -s "$trabajo/unir.err" ] || { cat "$trabajo/unir.err"; fallar "a whole merge of $1 said the above"; }
-  "$semilla" --resumen "$3" "$4" --parejas >"$trabajo/directo.tsv"
+  "$semilla" --resumen "$2" "$3" --parejas >"$trabajo/directo.tsv"
   iguales "$1/atlas.tsv" "$trabajo/directo.tsv" "the merge of $1 differs from the direct survey"
   [ ! -e "$1/atlas-parcial.tsv" ] || fallar "a part is left beside the whole in $1"
   [ -z "$(find "$1" -name '.*' -type f)" ] || fallar "temporary files are left in $1"
 }
 
-# The merge of folder $1 must name shard $2 of $3 as missing, seeds $4 to $5, and not
-# be taken for the whole; sets parcial to the merge of the rest.
-comprobar_falta() {
-  local estado=0 plan=("${@:6}")
-  "$scripts/atlas-unir.sh" "${plan[@]}" --programa "$semilla" "$1" >/dev/null \
-    2>"$trabajo/unir.err" || estado=$?
-  [ "$estado" -eq 1 ] || { cat "$trabajo/unir.err"; fallar "a merge without shard $2 exited $estado"; }
-  grep -q -x -F "atlas-unir: shard $2 of $3 is missing: seeds $4 to $5 and $(($4 + mitad)) to $(($5 + mitad))" \
-    "$trabajo/unir.err" || { cat "$trabajo/unir.err"; fallar "the merge did not name the missing shard $2"; }
-  [ ! -e "$1/atlas.tsv" ] || fallar "a merge without shard $2 was taken for the whole"
-  parcial=$1/atlas-parcial.tsv
-  [ -f "$parcial" ] || fallar "no merge of the shards that are there"
-}
-
-# A whole array of five shards of 4003 seeds, on two cores a task.
+# One command over a plan of six shards, where the scheduler takes arrays of four
+# indices at most: two arrays and the merge, which runs when they end.
 slurm_entero() {
-  enviar --array=0-4 --cpus-per-task=2 -- --trozos 5 --desde 1000 --hasta 5002 "$trabajo/slurm"
-  esperar 60 "the array job did not end" terminado "$trabajo_id"
-  comprobar_entero "$trabajo/slurm" 5 1000 5002
-  grep -q -F 'atlas-slurm: shard 3 of 5 (seeds 3401 to 4201 and 2147487049 to 2147487849): on' \
-    "$trabajo/tarea-${trabajo_id}_3.log" || fallar "task 3 did not say which shard it computes"
-  grep -q 'with 2 threads$' "$trabajo/tarea-${trabajo_id}_3.log" ||
+  local salida=$trabajo/slurm
+  enviar --trozos 6 --desde 1000 --hasta 5002 --programa "$semilla" "$salida" -- --cpus-per-task=2
+  grep -q -F "6 of 6 shards submitted (0-5) as array jobs" "$trabajo/enviar.out" ||
+    { cat "$trabajo/enviar.out"; fallar "the plan did not go as two arrays"; }
+  ultimos_envios "$salida" 3
+  esperar 60 "the merge job did not end" terminado "$trabajo_id"
+  [[ $(estado_de "$trabajo_id") == *"JobState=COMPLETED"*"ExitCode=0:0"* ]] ||
+    { cat "$salida"/registro/unir-*.txt; fallar "the merge job: $(estado_de "$trabajo_id")"; }
+  comprobar_entero "$salida" 1000 5002
+  grep -q -F 'mundo-atlas: shard 5 of 6 (seeds 4335 to 5002 and 2147487983 to 2147488650): on' \
+    "$salida/registro/tarea-${ids[1]}_1.txt" || fallar "task 1 of the second array is not shard 5"
+  grep -q 'with 2 threads$' "$salida/registro/tarea-${ids[0]}_3.txt" ||
     fallar "task 3 did not take the two cores it was given"
-  decir "the scheduler's five tasks merge into the direct survey of seeds 1000 to 5002 and their partners"
+  decir "one command: two arrays of a plan past the largest array, merged into the direct survey"
+
+  rm "$salida/atlas.tsv"
+  trabajo_id=$(sbatch --parsable --output="$trabajo/unir-solo.log" "$scripts/mundo-atlas" unir "$salida")
+  trabajos+=("$trabajo_id")
+  esperar 30 "the merge submitted alone did not end" terminado "$trabajo_id"
+  [[ $(estado_de "$trabajo_id") == *"JobState=COMPLETED"*"ExitCode=0:0"* ]] ||
+    { cat "$trabajo/unir-solo.log"; fallar "sbatch mundo-atlas unir alone: $(estado_de "$trabajo_id")"; }
+  comprobar_entero "$salida" 1000 5002
+  decir "sbatch of the merge alone merges the folder"
 }
 
 # Seeds that one thread surveys in about six seconds here, in any build.
@@ -317,7 +343,7 @@ semillas_en_seis_segundos() {
   inicio=$(date +%s%N)
   "$semilla" --resumen 0 19999 --hilos 1 >/dev/null
   fin=$(date +%s%N)
-  tramo=$((20000 * 6000000000 / (fin - inicio + 1)))
+  tramo=$((20000 * 6000000000 / (fin - inicio + 1) / 2))  # and as many partners
   [ "$tramo" -ge 20000 ] || tramo=20000
 }
 
@@ -325,48 +351,93 @@ tarea_corriendo() {
   [ "$(squeue -h -j "$1" -o %T)" = RUNNING ] && compgen -G "$2/.$3.*" >/dev/null
 }
 
-# Four tasks of several seconds each; task 2 cancelled while it runs.
-slurm_cancelado() {
-  local salida=$trabajo/cancelado fichero
-  semillas_en_seis_segundos
-  local plan=(--trozos 4 --desde 0 --hasta $((4 * tramo - 1)))
-  enviar --array=0-3 -- "${plan[@]}" "$salida"
-  printf -v fichero 'trozo-%010d-%010d.tsv' $((2 * tramo)) $((3 * tramo - 1))
-  esperar 60 "task 2 did not start" tarea_corriendo "${trabajo_id}_2" "$salida" "$fichero"
-  scancel "${trabajo_id}_2"
-  solo_local  # while the other tasks run
-  esperar 90 "the array job did not end" terminado "$trabajo_id"
-  ! grep -q written "$trabajo/tarea-${trabajo_id}_2.log" || fallar "task 2 finished before it was cancelled"
-  [ -z "$(find "$salida" -name ".$fichero.*")" ] || fallar "the cancelled task left its temporary file"
-  comprobar_falta "$salida" 2 4 $((2 * tramo)) $((3 * tramo - 1)) "${plan[@]}"
-  "$semilla" --resumen 0 $((2 * tramo - 1)) --parejas >"$trabajo/antes.tsv"
-  "$semilla" --resumen $((3 * tramo)) $((4 * tramo - 1)) --parejas >"$trabajo/despues.tsv"
-  "$semilla" --unir "$trabajo/antes.tsv" "$trabajo/despues.tsv" >"$trabajo/resto.tsv" 2>/dev/null
-  iguales "$parcial" "$trabajo/resto.tsv" "the merge of the other shards differs from their survey"
-  decir "a task cancelled while it ran left a merge that names shard 2 and is not whole"
+# The log of shard $2 in folder $1 has a line of progress.
+con_avance() { grep -q 'seeds/s, .* left$' "$1/registro/${2%.tsv}.txt"; }
 
-  # Two threads a task, so that the one shard left to compute takes half the time.
-  enviar --array=0-3 --cpus-per-task=2 -- "${plan[@]}" "$salida"
-  esperar 60 "the array job submitted again did not end" terminado "$trabajo_id"
-  grep -q 'is already in' "$trabajo/tarea-${trabajo_id}_0.log" || fallar "task 0 computed its shard again"
-  comprobar_entero "$salida" 4 0 $((4 * tramo - 1))
-  decir "submitted again, the array computed shard 2 alone, and the merge is whole"
+# Four tasks of several seconds each; task 2 cancelled while it runs. The merge runs all
+# the same, and fails naming it; the status command names it; the same command again
+# computes it alone and merges.
+slurm_cancelado() {
+  local salida=$trabajo/cancelado fichero estado=0
+  semillas_en_seis_segundos
+  enviar --trozos 4 --desde 0 --hasta $((4 * tramo - 1)) --programa "$semilla" --hilos 1 \
+    --avance 1 "$salida"
+  ultimos_envios "$salida" 2
+  estado=0
+  atlas enviar "$salida" >/dev/null 2>"$trabajo/enviar.err" || estado=$?
+  [ "$estado" -eq 2 ] && grep -q "jobs of $salida are still in the queue" "$trabajo/enviar.err" &&
+    [ "$(wc -l <"$salida/registro/envios.txt")" -eq 2 ] ||
+    { cat "$trabajo/enviar.err"; fallar "a second submission while the first is queued: status $estado"; }
+  fichero=$(atlas plan "$salida" | grep -o 'trozo-[0-9a-f]*-')
+  printf -v fichero '%s%010d-%010d.tsv' "$fichero" $((2 * tramo)) $((3 * tramo - 1))
+  esperar 60 "task 2 did not start" tarea_corriendo "${ids[0]}_2" "$salida" "$fichero"
+  esperar 20 "task 2 wrote no progress" con_avance "$salida" "$fichero"
+  atlas estado "$salida" >"$trabajo/estado.out" || true
+  grep -q "^mundo-atlas: running: shard 2 of 4 .*: [0-9]* / $((2 * tramo)) seeds (.*), [0-9]* seeds/s, .* left$" \
+    "$trabajo/estado.out" || { cat "$trabajo/estado.out"; fallar "the status does not show task 2's progress"; }
+  scancel "${ids[0]}_2"
+  solo_local  # while the other tasks run
+  esperar 90 "the merge job did not end" terminado "$trabajo_id"
+  ! grep -q written "$salida/registro/tarea-${ids[0]}_2.txt" || fallar "task 2 finished before it was cancelled"
+  [ -z "$(find "$salida" -name ".$fichero.*")" ] || fallar "the cancelled task left its temporary file"
+  [[ $(estado_de "$trabajo_id") == *"JobState=FAILED"*"ExitCode=1:0"* ]] ||
+    fallar "the merge without shard 2: $(estado_de "$trabajo_id")"
+  grep -q -x -F "mundo-atlas: shard 2 of 4 is missing: seeds $((2 * tramo)) to $((3 * tramo - 1)) and $((2 * tramo + mitad)) to $((3 * tramo - 1 + mitad))" \
+    "$salida"/registro/unir-"$trabajo_id".txt || { cat "$salida"/registro/unir-*.txt; fallar "the merge job did not name shard 2"; }
+  [ ! -e "$salida/atlas.tsv" ] || fallar "a merge without shard 2 was taken for the whole"
+  atlas estado "$salida" >"$trabajo/estado.out" || estado=$?
+  [ "$estado" -eq 1 ] && grep -q -x -F 'mundo-atlas: done: 3, running: 0, missing: 1 (2), stale: 0' \
+    "$trabajo/estado.out" || { cat "$trabajo/estado.out"; fallar "the status ($estado) does not name shard 2 as missing"; }
+  grep -q -- '--time=' "$trabajo/estado.out" || fallar "the status suggests no --time"
+  decir "a task cancelled while it ran: the merge job ran and failed naming shard 2, the status names it"
+
+  # The same command, no plan options: shard 2 alone, on two threads.
+  enviar "$salida" -- --cpus-per-task=2
+  grep -q -F "1 of 4 shards submitted (2)" "$trabajo/enviar.out" ||
+    { cat "$trabajo/enviar.out"; fallar "submitted again, not shard 2 alone"; }
+  ultimos_envios "$salida" 2
+  esperar 60 "the merge submitted again did not end" terminado "$trabajo_id"
+  [[ $(estado_de "$trabajo_id") == *"JobState=COMPLETED"*"ExitCode=0:0"* ]] ||
+    fallar "the merge submitted again: $(estado_de "$trabajo_id")"
+  comprobar_entero "$salida" 0 $((4 * tramo - 1))
+  decir "submitted again, shard 2 alone was computed, and the merge is whole"
+}
+
+# Nothing waits in the queue for a command that cannot run: each refused with status 2,
+# one line, and no job.
+slurm_rechazos() {
+  local caso estado antes argumentos
+  antes=$(squeue -h | wc -l)
+  for caso in "--trozos x --programa $semilla" "--programa $trabajo/no-hay" \
+    "--trozos 3 --desde 5 --hasta 4 --programa $semilla" "--tabla --programa $semilla" \
+    "--programa $semilla DIR -- --partition=ninguna" "--programa $semilla DIR -- --array=0-3" \
+    "--programa $semilla DIR -- --cpus-per-task=999"; do
+    [[ $caso == *DIR* ]] || caso+=" DIR"
+    read -r -a argumentos <<<"${caso/DIR/$trabajo/rechazo}"
+    estado=0
+    atlas enviar "${argumentos[@]}" >"$trabajo/enviar.out" 2>"$trabajo/enviar.err" || estado=$?
+    [ "$estado" -eq 2 ] && [ "$(wc -l <"$trabajo/enviar.err")" -eq 1 ] ||
+      { cat "$trabajo/enviar.err"; fallar "enviar $caso: status $estado"; }
+    [ "$(squeue -h | wc -l)" -eq "$antes" ] || fallar "enviar $caso left a job in the queue"
+    [ ! -e "$trabajo/rechazo/registro/envios.txt" ] || fallar "enviar $caso submitted a job"
+  done
+  decir "bad options, a missing program and options sbatch refuses are refused before a job is submitted"
 }
 
 # --- GNU parallel over ssh ----------------------------------------------------------
 
-# atlas-parallel.sh with the arguments given, this machine's home being the test's.
+# mundo-atlas parallel with the arguments given; sets estado.
 correr_parallel() {
-  HOME=$trabajo/casa "$scripts/atlas-parallel.sh" "$@" "$trabajo/maquinas.txt" "$trabajo/parallel" \
-    >"$trabajo/parallel.out" 2>"$trabajo/parallel.err"
+  estado=0
+  atlas parallel "$@" >"$trabajo/parallel.out" 2>"$trabajo/parallel.err" || estado=$?
 }
 
-# A host's program that fails for the shard starting at seed $1, having written part of
-# its survey, as a task that dies half-way does.
+# A host's program that fails the first time it surveys the shard starting at seed $1,
+# having written part of its survey, as a task on a host that falters does.
 escribir_fallido() {
   cat >"$trabajo/fallido.sh" <<EOF
 #!/usr/bin/env bash
-if [ "\$2" = $1 ]; then
+if [ "\$2" = $1 ] && mkdir "$trabajo/fallo-hecho" 2>/dev/null; then
   "$semilla" "\$@" | head -n 3
   exit 1
 fi
@@ -375,31 +446,82 @@ EOF
   chmod +x "$trabajo/fallido.sh"
 }
 
-parallel_por_ssh() {
-  local plan=(--trozos 6 --desde 7000 --hasta 11999) estado=0 conexiones
-  mkdir -m 700 "$trabajo/casa"
-  # Two hosts, in both forms of a line: as many shards at once as it has cores, and 3.
-  printf 'ssh -F %s atlas-a\n3/ssh -F %s atlas-b\n' "$trabajo/ssh/config" "$trabajo/ssh/config" \
-    >"$trabajo/maquinas.txt"
-  escribir_fallido 8666  # shard 2 of the plan: 8666 to 9499
-  correr_parallel "${plan[@]}" --programa "$trabajo/fallido.sh" || estado=$?
-  [ "$estado" -eq 1 ] || { cat "$trabajo/parallel.err"; fallar "atlas-parallel.sh exited $estado with a failed shard"; }
-  grep -q -x -F 'atlas-parallel: 1 of the 6 shards failed' "$trabajo/parallel.err" ||
-    { cat "$trabajo/parallel.err"; fallar "atlas-parallel.sh did not say a shard failed"; }
-  mv "$trabajo/parallel.err" "$trabajo/parallel-fallido.err"
-  comprobar_falta "$trabajo/parallel" 2 6 8666 9499 "${plan[@]}"
+# Three hosts, in both forms of a line, one of them on a port where nothing listens, and
+# no shard tried again: the host that is down is left out before any shard goes to it,
+# and every shard comes back through the others.
+parallel_con_caida() {
+  local salida=$trabajo/parallel conexiones
+  printf 'ssh -F %s atlas-a\n3/ssh -F %s atlas-b\nssh -F %s atlas-c\n' "$trabajo/ssh/config" \
+    "$trabajo/ssh/config" "$trabajo/ssh/config" >"$trabajo/maquinas.txt"
+  correr_parallel --trozos 6 --desde 7000 --hasta 11999 --programa "$semilla" --reintentos 0 \
+    --remoto "$trabajo/remoto" "$trabajo/maquinas.txt" "$salida"
+  [ "$estado" -eq 0 ] || { cat "$trabajo/parallel.err"; fallar "parallel with a host down exited $estado"; }
+  [ "$(grep -c 'brought back$' "$trabajo/parallel.out")" -eq 6 ] ||
+    { cat "$trabajo/parallel.out"; fallar "not every shard was brought back"; }
+  awk -F '\t' '$7 == 0 && $9 ~ / --parejas --hilos 1 > / { b++ } END { exit !(b == 6) }' \
+    "$salida"/registro/parallel-*.txt ||
+    { cat "$salida"/registro/parallel-*.txt; fallar "the job log does not hold six shards made a thread each"; }
   conexiones=$(grep -c 'Accepted publickey for root from 127.0.0.1' "$trabajo/sshd.log")
   [ "$conexiones" -ge 6 ] || fallar "the shards did not go through ssh ($conexiones logins)"
-  decir "a shard that failed on its host left a merge that names it and is not whole"
+  comprobar_entero "$salida" 7000 11999
+  [ ! -e "$trabajo/remoto" ] || fallar "the hosts' scratch folder is left: $(ls -a "$trabajo/remoto")"
+  decir "parallel with a host down: whole through the others, their scratch folder removed"
+}
 
-  correr_parallel "${plan[@]}" --programa "$semilla" ||
-    { cat "$trabajo/parallel.err"; fallar "atlas-parallel.sh run again did not end whole"; }
-  grep -q -x -F 'atlas-parallel: 1 of 6 shards to compute on the hosts of '"$trabajo/maquinas.txt"', 5 already in '"$trabajo/parallel" \
-    "$trabajo/parallel.out" || { cat "$trabajo/parallel.out"; fallar "run again, it did not compute the missing shard alone"; }
-  comprobar_entero "$trabajo/parallel" 6 7000 11999
-  [ -z "$(find ~root -maxdepth 1 -name 'trozo-*.tsv*' -newer "$trabajo/maquinas.txt")" ] ||
-    fallar "the hosts' copies of the shards were not removed"
-  decir "run again over ssh, the shards merge into the direct survey of seeds 7000 to 11999 and their partners"
+# A host's program that fills the local output folder $1 before its survey, as another
+# job's output would.
+escribir_llenar() {
+  cat >"$trabajo/llenar.sh" <<EOF
+#!/usr/bin/env bash
+if [ "\$1" = --resumen ] && mkdir "$trabajo/lleno-hecho" 2>/dev/null; then
+  dd if=/dev/zero of="$1/relleno" bs=4k 2>/dev/null
+fi
+exec "$semilla" "\$@"
+EOF
+  chmod +x "$trabajo/llenar.sh"
+}
+
+# The local folder full when the shards come back: each is a counted failure, and the
+# host's copy is kept; room made, the run again brings them, a shard that fails once
+# there tried again; full again, the merge says why it cannot write.
+parallel_lleno() {
+  local salida=$trabajo/lleno guardados
+  mkdir "$salida"
+  mount -t tmpfs -o size=512k tmpfs "$salida"
+  montado=$salida
+  escribir_llenar "$salida"
+  echo "ssh -F $trabajo/ssh/config atlas-a" >"$trabajo/una.txt"
+  correr_parallel --trozos 3 --desde 20000 --hasta 22999 --programa "$trabajo/llenar.sh" \
+    --remoto "$trabajo/remoto2" "$trabajo/una.txt" "$salida"
+  [ "$estado" -eq 1 ] || { cat "$trabajo/parallel.err"; fallar "a full folder: parallel exited $estado"; }
+  grep -q -x -F 'mundo-atlas: 3 of the 3 shards were made but not brought back' "$trabajo/parallel.err" ||
+    { cat "$trabajo/parallel.err"; fallar "the failed copies were not counted"; }
+  [ "$(grep -c "could not be brought back from atlas-a: kept there as $trabajo/remoto2/trozo-" \
+    "$trabajo/parallel.err")" -eq 3 ] || fallar "the failed copies were not named"
+  ! grep -q 'brought back$' "$trabajo/parallel.out" || fallar "a shard was said done"
+  guardados=$(find "$trabajo/remoto2" -name 'trozo-*.tsv' | wc -l)
+  [ "$guardados" -eq 3 ] || fallar "the hosts' results were not kept ($guardados)"
+  [ -z "$(find "$salida" -name 'trozo-*')" ] || fallar "a shard was left in the full folder"
+
+  rm "$salida/relleno"
+  escribir_fallido 21000  # shard 1 of the plan
+  correr_parallel --programa "$trabajo/fallido.sh" --remoto "$trabajo/remoto2" "$trabajo/una.txt" "$salida"
+  [ "$estado" -eq 0 ] || { cat "$trabajo/parallel.err"; fallar "with room made, parallel exited $estado"; }
+  [ -d "$trabajo/fallo-hecho" ] || fallar "shard 1 did not fail once"
+  comprobar_entero "$salida" 20000 22999
+  [ ! -e "$trabajo/remoto2" ] || fallar "the hosts' copies were not removed once back"
+
+  rm "$salida/atlas.tsv"
+  dd if=/dev/zero of="$salida/relleno" bs=4k 2>/dev/null || true
+  estado=0
+  atlas unir "$salida" >/dev/null 2>"$trabajo/unir.err" || estado=$?
+  [ "$estado" -eq 3 ] || fallar "the merge into a full folder exited $estado"
+  grep -q '^mundo-semilla: cannot write the output: No space left on device$' "$trabajo/unir.err" &&
+    grep -q "could not merge the shards .*said above" "$trabajo/unir.err" ||
+    { cat "$trabajo/unir.err"; fallar "the merge into a full folder did not say why"; }
+  [ -z "$(find "$salida" -mindepth 1 -maxdepth 1 -newer "$salida/relleno" ! -name relleno)" ] ||
+    fallar "the merge left files in the full folder: $(find "$salida" -mindepth 1 -maxdepth 1 -newer "$salida/relleno" ! -name relleno)"
+  decir "a full folder: the copies back counted as failures and kept on the host; the merge says why"
 }
 
 arrancar_munge
@@ -407,7 +529,9 @@ arrancar_slurm
 arrancar_sshd
 solo_local
 decir "munged, the scheduler and sshd listen on 127.0.0.1 alone"
+slurm_rechazos
 slurm_entero
 slurm_cancelado
-parallel_por_ssh
+parallel_con_caida
+parallel_lleno
 solo_local

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Shards of the lower half on this machine alone: scripts/atlas-parallel.sh with `:` as
-# its one host (GNU parallel's name for local jobs, no ssh) runs
-# `mundo-semilla --resumen ... --parejas` per shard, and the merge must equal the survey
-# of those seeds and of their partners 2^31 above. Shards without --parejas must merge
+# Shards of the lower half on this machine alone: `mundo-atlas parallel` with `:` as its
+# one host (GNU parallel's name for local jobs, no ssh) runs
+# `mundo-semilla --resumen ... --parejas` per shard in a scratch folder, brings each back,
+# and the merge must equal the survey of those seeds and of their partners 2^31 above. Shards without --parejas must merge
 # into `--resumen` of their whole range too. Exit status 77 (skipped) without parallel.
 # Usage: trozos.sh FOLDER_OF_MUNDO_SEMILLA FOLDER_OF_THE_SCRIPTS
 set -euo pipefail
@@ -26,7 +26,9 @@ iguales() {
 
 # Four shards of 300 seeds, 0 to 1199, run by four local jobs instead of over ssh.
 echo : >maquinas.txt
-bash "$scripts/atlas-parallel.sh" --trozos 4 --desde 0 --hasta 1199 maquinas.txt trozos
+bash "$scripts/mundo-atlas" parallel --trozos 4 --desde 0 --hasta 1199 --remoto "$trabajo/remoto" \
+  maquinas.txt trozos
+[ ! -e remoto ] || { echo "the scratch folder is left"; exit 1; }
 mundo-semilla --resumen 0 1199 >abajo.tsv
 mundo-semilla --resumen 2147483648 2147484847 >arriba.tsv
 mundo-semilla --unir abajo.tsv arriba.tsv >mitades.tsv 2>/dev/null  # a gap, said on stderr
