@@ -76,6 +76,23 @@ describe("layout", () => {
   });
 });
 
+test("at 1920 px the map, the chart and the run stand side by side, using the width", async () => {
+  const oPestana = await Pestana(oNavegador, 1920, 1080);
+  await Cargar(oPestana, 0);
+  const o = await oPestana.evaluate(() => {
+    const Caja = (s) => {
+      const r = document.querySelector(s).getBoundingClientRect();
+      return { t: r.top, l: r.left, r: r.right };
+    };
+    return { oMapa: Caja("#izquierda"), oGrafico: Caja("#grafico"), oCorrida: Caja("#panel-corrida"),
+             iAncho: document.documentElement.clientWidth };
+  });
+  assert.ok(o.oGrafico.l >= o.oMapa.r && o.oCorrida.l >= o.oGrafico.r, JSON.stringify(o));
+  assert.ok(o.oCorrida.t < o.oMapa.t + 50, "the run at the top, beside the chart");
+  assert.ok(o.oCorrida.r >= 0.9 * o.iAncho, JSON.stringify(o));
+  await oPestana.close();
+});
+
 describe("the tooltip", () => {
   // The four corners of the field, and the point of seed 653 whose tooltip left the window.
   const aPuntos = [[0, 0], [199, 0], [0, 199], [199, 199], [40, 5]];

@@ -161,6 +161,8 @@ describe("without scripts", () => {
       }
       const iAncho = await oPestana.evaluate(() => document.documentElement.scrollWidth);
       assert.ok(iAncho <= 360, `${iAncho} px wide`);
+      assert.deepEqual(await oPestana.evaluate(() => ["general", "guardar-resumen"].filter((s) =>
+        document.getElementById(s).getClientRects().length)), [], "nothing shown that needs the script");
       await oPestana.close();
     });
   }
