@@ -22,11 +22,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/Corpus.h"
 #include "expressions/CEvaluador.h"
 #include "semilla/Corrida.h"
+#include "semilla/EncuestaEnOrden.h"
 
 #ifdef MUNDO_MUPARSER
 #include "bench/Referencia.h"
@@ -113,6 +115,43 @@ int Mundo() {
     return 0;
 }
 
+// The rate of lookups that found their entry, in percent.
+double Tasa(const SAciertos& o) {
+    const uint64_t iTotal = o.iAciertos + o.iFallos;
+    return iTotal == 0 ? 0.0
+                       : 100.0 * static_cast<double>(o.iAciertos) / static_cast<double>(iTotal);
+}
+
+// iNum positions of the source's cycle from iSemilla, surveyed through the caches; out of
+// line, so that callgrind can count it alone.
+__attribute__((noinline)) uint64_t RecorrerPosiciones(CEncuestaEnOrden& oEncuesta,
+                                                      uint32_t iSemilla, uint64_t iNum) {
+    uint64_t iSuma = 0;
+    RecorrerCiclo(oEncuesta, iSemilla, iNum, [&iSuma](uint32_t /*s*/, const SMundoResumido& o) {
+        iSuma = iSuma * 31 + o.iGeneraciones;
+    });
+    return iSuma;
+}
+
+int Orden(uint32_t iSemilla, uint64_t iNum, const SCapacidades& oCapacidades) {
+    CEncuestaEnOrden oEncuesta(oCapacidades);
+    const uint64_t iSuma = RecorrerPosiciones(oEncuesta, iSemilla, iNum);
+    const SAciertosEncuesta o = oEncuesta.Aciertos();
+    std::printf("mundos %llu\nsuma %016llx\nbytes %llu\n", static_cast<unsigned long long>(iNum),
+                static_cast<unsigned long long>(iSuma),
+                static_cast<unsigned long long>(oEncuesta.Bytes()));
+    const std::pair<const char*, const SAciertos*> aCaches[] = {{"zonas", &o.oZonas},
+                                                                {"materiales", &o.oMateriales},
+                                                                {"elecciones", &o.oElecciones},
+                                                                {"valores", &o.oValores},
+                                                                {"reacciones", &o.oReacciones}};
+    for (const auto& [sNombre, pAciertos] : aCaches) {
+        std::printf("aciertos_%s %.2f %llu\n", sNombre, Tasa(*pAciertos),
+                    static_cast<unsigned long long>(pAciertos->iFallos));
+    }
+    return 0;
+}
+
 #ifdef MUNDO_MUPARSER
 // The corpus through the reference (bench/Referencia.h); a refused text adds 0.
 int Muparser(uint64_t iPasadas) {
@@ -151,13 +190,27 @@ int main(int argc, char** argv) {
     if (sModo == "mundo") {
         return Mundo();
     }
+    if (sModo == "orden" && argc > 3) {
+        // The caches' sizes in bits may follow, zones to reactions, to try others.
+        SCapacidades oCapacidades;
+        uint32_t* aBits[] = {&oCapacidades.iBitsZonas, &oCapacidades.iBitsMateriales,
+                             &oCapacidades.iBitsElecciones, &oCapacidades.iBitsValores,
+                             &oCapacidades.iBitsReacciones};
+        for (int i = 4; i < argc && i - 4 < 5; ++i) {
+            *aBits[i - 4] = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10));
+        }
+        return Orden(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)),
+                     std::strtoull(argv[3], nullptr, 10), oCapacidades);
+    }
 #ifdef MUNDO_MUPARSER
     if (sModo == "muparser") {
         return Muparser(Pasadas(argc, argv));
     }
 #endif
-    std::fprintf(
-        stderr, "usage: %s evaluar [PASADAS] | zonas PUNTOS [LOTES] | mundo | muparser [PASADAS]\n",
-        argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s evaluar [PASADAS] | zonas PUNTOS [LOTES] | mundo | orden SEMILLA "
+                 "POSICIONES [BITS...] | "
+                 "muparser [PASADAS]\n",
+                 argv[0]);
     return 2;
 }

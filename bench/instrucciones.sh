@@ -6,7 +6,8 @@
 #     with the passes over the corpus less a run without them;
 #   - per parse-and-evaluate of muparser on the same corpus, when the build found it;
 #   - for the whole world of seed 0, from set-up to the last survivors line, printing
-#     discarded, counting inside CorrerSemilla alone (process start-up is left out).
+#     discarded, counting inside CorrerSemilla alone (process start-up is left out);
+#   - per world of the survey in the random source's order, and its caches' hit rates.
 # Builds the bench preset first. With --comprobar, fails when the evaluator takes more
 # than 400 instructions per Evaluar or the world more than 1.5 million; --sin-muparser
 # skips muparser, the slowest part under callgrind. (The bounds guard against slipping
@@ -73,6 +74,24 @@ fi
 
 ir_mundo=$(contar mundo 'CorrerSemilla(*' mundo)
 echo "world of seed 0, set-up to end, printing discarded: $ir_mundo instructions"
+
+# The survey in the random source's order, a world at a time once its caches are filled:
+# the positions from 10000 to 30000 of the cycle from seed 0, a whole run of 30000 less one
+# of 10000 (the compiler splits the survey's code into pieces that a count inside one
+# function would leave out).
+contar_todo() {
+  local nombre=$1
+  shift
+  valgrind --tool=callgrind "--callgrind-out-file=$salida/$nombre.out" "$driver" "$@" \
+    >"$salida/$nombre.txt" 2>"$salida/$nombre.log"
+  grep -E '^(summary|totals):' "$salida/$nombre.out" | head -n 1 | awk '{print $2}'
+}
+ir_orden_30=$(contar_todo orden-30 orden 0 30000)
+ir_orden_10=$(contar_todo orden-10 orden 0 10000)
+awk -v a="$ir_orden_30" -v b="$ir_orden_10" 'BEGIN {
+  printf "survey in order: %.0f instructions per world (positions 10000 to 29999 from seed 0)\n",
+    (a - b) / 20000 }'
+grep '^aciertos_' "$salida/orden-30.txt" | awk '{printf "  %s: %s %% found, %s computed\n", substr($1, 10), $2, $3}'
 
 tope_evaluar=400
 tope_mundo=1500000

@@ -4,69 +4,11 @@
 #include <charconv>
 #include <iterator>
 
+#include "semilla/CuentasBloque.h"
+#include "semilla/EncuestaEnOrden.h"
 #include "semilla/Reparto.h"
 
 namespace {
-
-// A histogram over the values from kiMin to kiMax in a fixed array, for the counts of one
-// block; a value outside it goes to aFuera, which no world of the program reaches.
-template <int64_t kiMin, int64_t kiMax>
-struct SHistogramaFijo {
-    SCuenta aCuentas[static_cast<size_t>(kiMax - kiMin + 1)];
-
-    void Agregar(int64_t iValor, uint32_t iSemilla, uint64_t iVeces,
-                 std::map<int64_t, SCuenta>& aFuera) {
-        if (iValor < kiMin || iValor > kiMax) {
-            aFuera[iValor].Agregar(iSemilla, iVeces);
-        } else {
-            aCuentas[static_cast<size_t>(iValor - kiMin)].Agregar(iSemilla, iVeces);
-        }
-    }
-
-    void Volcar(std::map<int64_t, SCuenta>& aDestino) const {
-        for (size_t i = 0; i < std::size(aCuentas); ++i) {
-            if (aCuentas[i].iCantidad > 0) {
-                aDestino[kiMin + static_cast<int64_t>(i)].Unir(aCuentas[i]);
-            }
-        }
-    }
-};
-
-// The latest generation of an organism's death, and so of a world's run: one unit a
-// generation toward the farther bound, crossed one generation after it is reached. A
-// change lies within one unit per material of 0.
-constexpr int64_t kiMaxGeneracionFija =
-    std::max(kiEnergiaMaxima - kiEnergiaInicial, kiEnergiaInicial - kiEnergiaMinima) + 1;
-constexpr int64_t kiMaxCambioFijo = kiMaterialesPorOrganismo;
-
-// What a block adds to the survey, counted in fixed arrays and turned into a summary once
-// per block.
-struct SCuentasBloque {
-    SCuenta oSemillas;
-    SHistogramaFijo<0, kiMaxGeneracionFija> oGeneraciones;
-    SHistogramaFijo<-kiMaxCambioFijo, kiMaxCambioFijo> oCambios;
-    SHistogramaFijo<0, kiMaxGeneracionFija> oMuertes;
-    SResumen oFuera;
-
-    // The world oMundo counted for iVeces seeds, the lowest of them iSemilla.
-    void Agregar(uint32_t iSemilla, uint64_t iVeces, const SMundoResumido& oMundo) {
-        oSemillas.Agregar(iSemilla, iVeces);
-        oGeneraciones.Agregar(oMundo.iGeneraciones, iSemilla, iVeces, oFuera.aGeneraciones);
-        for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
-            oCambios.Agregar(oMundo.aCambio[i], iSemilla, iVeces, oFuera.aCambios);
-            oMuertes.Agregar(oMundo.aMuerte[i], iSemilla, iVeces, oFuera.aMuertes);
-        }
-    }
-
-    SResumen Resumen() const {
-        SResumen oResumen = oFuera;
-        oResumen.oSemillas.Unir(oSemillas);
-        oGeneraciones.Volcar(oResumen.aGeneraciones);
-        oCambios.Volcar(oResumen.aCambios);
-        oMuertes.Volcar(oResumen.aMuertes);
-        return oResumen;
-    }
-};
 
 // Adds [iDesde, iHasta] less [iQuitarDesde, iQuitarHasta] to aTramos, as up to two runs.
 void AgregarSinSolape(std::vector<STramo>& aTramos, STramo oTramo, uint64_t iQuitarDesde,
@@ -144,6 +86,24 @@ SBloqueConTabla ResumirBloqueConTabla(SBloque oBloque) {
     return oResultado;
 }
 
+// The summary of the blocks pfBloque(0) to pfBloque(iNumBloques - 1), each counted by
+// pfTrabajar, on iHilos threads; pfAvance(seeds counted) every few blocks.
+template <class FBloque, class FTrabajar>
+SResumen SumarBloques(uint64_t iNumBloques, FBloque pfBloque, uint32_t iHilos, FTrabajar pfTrabajar,
+                      const std::function<void(uint64_t)>& pfAvance) {
+    SResumen oTotal;
+    uint64_t iEntregados = 0;
+    RepartirBloques<SCuentasBloque>(
+        iNumBloques, pfBloque, iHilos, pfTrabajar, [&](SCuentasBloque&& oCuentas) {
+            oTotal.Unir(oCuentas.Resumen());
+            ++iEntregados;
+            if (iEntregados % kiBloquesPorAvance == 0 || iEntregados == iNumBloques) {
+                pfAvance(oTotal.oSemillas.iCantidad);
+            }
+        });
+    return oTotal;
+}
+
 }  // namespace
 
 std::vector<STramo> TramosDeRango(uint64_t iDesde, uint64_t iHasta, uint64_t iMitad) {
@@ -191,17 +151,28 @@ SResumen ResumirTramos(const std::vector<STramo>& aTramos, uint32_t iHilos,
                               oTramo.iDesplazamiento, oTramo.iVeces};
     };
 
-    SResumen oTotal;
-    uint64_t iEntregados = 0;
-    RepartirBloques<SCuentasBloque>(
-        iNumBloques, Bloque, iHilos, ResumirBloqueDeTramo, [&](SCuentasBloque&& oCuentas) {
-            oTotal.Unir(oCuentas.Resumen());
-            ++iEntregados;
-            if (iEntregados % kiBloquesPorAvance == 0 || iEntregados == iNumBloques) {
-                pfAvance(oTotal.oSemillas.iCantidad);
-            }
-        });
-    return oTotal;
+    return SumarBloques(iNumBloques, Bloque, iHilos, ResumirBloqueDeTramo, pfAvance);
+}
+
+SResumen ResumirCiclo(uint32_t iSemilla, uint64_t iNumPosiciones, uint32_t iHilos,
+                      const std::function<void(uint64_t)>& pfAvance, uint64_t iPorBloque) {
+    iNumPosiciones = std::min(iNumPosiciones, kiMitadDeSemillas);
+    const uint64_t iNumBloques = (iNumPosiciones + iPorBloque - 1) / iPorBloque;
+    const auto Bloque = [&](uint64_t i) {
+        const uint64_t iDesde = i * iPorBloque;
+        return SBloque{iDesde, std::min(iNumPosiciones, iDesde + iPorBloque) - 1};
+    };
+    const auto Trabajar = [iSemilla](const SBloque& oBloque) {
+        SCuentasBloque oCuentas;
+        CEncuestaEnOrden oEncuesta;
+        RecorrerCiclo(oEncuesta, EstadoTrasPasos(iSemilla, oBloque.iDesde),
+                      oBloque.iHasta - oBloque.iDesde + 1,
+                      [&oCuentas](uint32_t iSemillaMundo, const SMundoResumido& oMundo) {
+                          oCuentas.Agregar(iSemillaMundo & kiBitsDeRegistro, 2, oMundo);
+                      });
+        return oCuentas;
+    };
+    return SumarBloques(iNumBloques, Bloque, iHilos, Trabajar, pfAvance);
 }
 
 std::string CabeceraTabla() {
@@ -223,7 +194,10 @@ std::string LineaTabla(uint32_t iSemilla, const SMundoResumido& oMundo) {
 
 SResumen ResumirParejas(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
                         const std::function<void(uint64_t)>& pfAvance) {
-    SResumen oResumen = ResumirTramos({{iDesde, iHasta, 0, 2}}, iHilos, pfAvance);
+    // The whole lower half with its partners is every pair: the source's order surveys it.
+    SResumen oResumen = iDesde == 0 && iHasta == kiMitadDeSemillas - 1
+                            ? ResumirCiclo(0, kiMitadDeSemillas, iHilos, pfAvance)
+                            : ResumirTramos({{iDesde, iHasta, 0, 2}}, iHilos, pfAvance);
     const auto iMitad = static_cast<uint32_t>(kiMitadDeSemillas);
     oResumen.aRangos = {{iDesde, iHasta}, {iDesde + iMitad, iHasta + iMitad}};
     return oResumen;
@@ -232,6 +206,9 @@ SResumen ResumirParejas(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
 SResumen ResumirRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos, bool bTabla,
                       const std::function<bool(const std::string&)>& pfTabla,
                       const std::function<void(uint64_t)>& pfAvance) {
+    if (!bTabla && iDesde == 0 && iHasta == UINT32_MAX) {  // every seed: every pair
+        return ResumirCiclo(0, kiMitadDeSemillas, iHilos, pfAvance);
+    }
     if (!bTabla) {
         return ResumirTramos(TramosDeRango(iDesde, iHasta), iHilos, pfAvance);
     }

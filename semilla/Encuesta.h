@@ -41,6 +41,21 @@ SResumen ResumirTramos(const std::vector<STramo>& aTramos, uint32_t iHilos,
 SResumen ResumirParejas(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
                         const std::function<void(uint64_t)>& pfAvance);
 
+// The positions of the random source's cycle that a block of ResumirCiclo surveys with one
+// set of caches: enough that the worlds the caches are filled for at its start are few.
+constexpr uint64_t kiPosicionesPorBloque = uint64_t{1} << 18;
+
+// Surveys iNumPosiciones positions of the random source's cycle from the seed iSemilla
+// (semilla/EncuestaEnOrden.h), at most kiMitadDeSemillas of them, on iHilos threads, each
+// world counted for both seeds of its pair, the lower first: positions that follow one
+// another hold pairs that differ, and kiMitadDeSemillas of them hold every pair, so that
+// the survey of that many is the survey of every seed there is. Each block of
+// iPorBloque positions is surveyed through caches of its own; the result does not depend
+// on the number of threads or on the blocks. pfAvance(seeds counted) is called now and then.
+SResumen ResumirCiclo(uint32_t iSemilla, uint64_t iNumPosiciones, uint32_t iHilos,
+                      const std::function<void(uint64_t)>& pfAvance,
+                      uint64_t iPorBloque = kiPosicionesPorBloque);
+
 // The per-seed table of --tabla: its header and one line of it.
 std::string CabeceraTabla();
 std::string LineaTabla(uint32_t iSemilla, const SMundoResumido& oMundo);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "semilla/Encuesta.h"
+#include "semilla/EncuestaEnOrden.h"
 #include "semilla/Reparto.h"
 
 namespace {
@@ -194,7 +195,91 @@ SFiltrado CFiltro::FiltrarMitades(uint32_t iHilos,
     return m_oFiltrado;
 }
 
+// A world of the cycle that met the condition: the lower seed of its pair and its changes,
+// from which its survey is made again (MundoDeCambios).
+struct SHallazgo {
+    uint32_t iSemilla;
+    int8_t aiCambio[kiMaxOrganismos];
+};
+
+SMundoResumido MundoDeHallazgo(const SHallazgo& oHallazgo) {
+    int32_t aiCambio[kiMaxOrganismos];
+    std::copy(std::begin(oHallazgo.aiCambio), std::end(oHallazgo.aiCambio), aiCambio);
+    return MundoDeCambios(aiCambio);
+}
+
+// The worlds of one block of positions that met the condition.
+std::vector<SHallazgo> HallarEnBloque(uint32_t iSemilla, SBloque oBloque,
+                                      const SCondicion& oCondicion) {
+    std::vector<SHallazgo> aHallazgos;
+    CEncuestaEnOrden oEncuesta;
+    RecorrerCiclo(
+        oEncuesta, EstadoTrasPasos(iSemilla, oBloque.iDesde), oBloque.iHasta - oBloque.iDesde + 1,
+        [&](uint32_t iSemillaMundo, const SMundoResumido& oMundo) {
+            if (Cumple(oCondicion, oMundo)) {
+                SHallazgo oHallazgo{iSemillaMundo & kiBitsDeRegistro, {}};
+                std::copy(std::begin(oMundo.aCambio), std::end(oMundo.aCambio), oHallazgo.aiCambio);
+                aHallazgos.push_back(oHallazgo);
+            }
+        });
+    return aHallazgos;
+}
+
+// The lines of the sorted worlds, each under its seed plus iMas, a few thousand at a time.
+bool EntregarHallazgos(const std::vector<SHallazgo>& aHallazgos, uint32_t iMas,
+                       const std::function<bool(const std::string&)>& pfLineas) {
+    constexpr size_t kiLineasPorEntrega = 4096;
+    std::string sTexto;
+    for (size_t i = 0; i < aHallazgos.size(); ++i) {
+        sTexto += LineaTabla(aHallazgos[i].iSemilla + iMas, MundoDeHallazgo(aHallazgos[i]));
+        if ((i + 1) % kiLineasPorEntrega == 0 || i + 1 == aHallazgos.size()) {
+            if (!pfLineas(sTexto)) {
+                return false;
+            }
+            sTexto.clear();
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<SFiltrado> FiltrarCiclo(uint32_t iSemilla, uint64_t iNumPosiciones, uint32_t iHilos,
+                                      const SCondicion& oCondicion,
+                                      const std::function<bool(const std::string&)>& pfLineas,
+                                      const std::function<void(uint64_t)>& pfAvance,
+                                      size_t iMaxHallazgos, uint64_t iPorBloque) {
+    iNumPosiciones = std::min(iNumPosiciones, kiMitadDeSemillas);
+    std::vector<SHallazgo> aHallazgos;
+    uint64_t iHechas = 0;
+    bool bCaben = true;
+    RepartirBloques<std::vector<SHallazgo>>(
+        (iNumPosiciones + iPorBloque - 1) / iPorBloque,
+        [&](uint64_t i) {
+            return SBloque{i * iPorBloque, std::min(iNumPosiciones, (i + 1) * iPorBloque) - 1};
+        },
+        iHilos, [&](SBloque oBloque) { return HallarEnBloque(iSemilla, oBloque, oCondicion); },
+        [&](std::vector<SHallazgo>&& aDelBloque) {
+            bCaben = aHallazgos.size() + aDelBloque.size() <= iMaxHallazgos;
+            if (!bCaben) {
+                return false;
+            }
+            aHallazgos.insert(aHallazgos.end(), aDelBloque.begin(), aDelBloque.end());
+            iHechas = std::min(iNumPosiciones, iHechas + iPorBloque);
+            pfAvance(2 * iHechas);
+            return true;
+        });
+    if (!bCaben) {
+        return std::nullopt;
+    }
+    std::sort(aHallazgos.begin(), aHallazgos.end(),
+              [](const SHallazgo& a, const SHallazgo& b) { return a.iSemilla < b.iSemilla; });
+    SFiltrado oFiltrado{2 * aHallazgos.size(), iNumPosiciones, true};
+    const auto iMitad = static_cast<uint32_t>(kiMitadDeSemillas);
+    oFiltrado.bCompleto = EntregarHallazgos(aHallazgos, 0, pfLineas) &&
+                          EntregarHallazgos(aHallazgos, iMitad, pfLineas);
+    return oFiltrado;
+}
 
 SFiltrado FiltrarRangoCon(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
                           const SCondicion& oCondicion,
@@ -211,7 +296,16 @@ SFiltrado FiltrarRangoCon(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
 SFiltrado FiltrarRango(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
                        const SCondicion& oCondicion,
                        const std::function<bool(const std::string&)>& pfLineas,
-                       const std::function<void(uint64_t)>& pfAvance, size_t iMaxApartados) {
+                       const std::function<void(uint64_t)>& pfAvance, size_t iMaxApartados,
+                       size_t iMaxHallazgos) {
+    if (iDesde == 0 && iHasta == UINT32_MAX) {
+        const std::optional<SFiltrado> oFiltrado =
+            FiltrarCiclo(0, kiMitadDeSemillas, iHilos, oCondicion, pfLineas, pfAvance,
+                         iMaxHallazgos, kiPosicionesPorBloque);
+        if (oFiltrado) {
+            return *oFiltrado;
+        }
+    }
     return FiltrarRangoCon(iDesde, iHasta, iHilos, oCondicion, pfLineas, pfAvance, iMaxApartados,
                            kiMitadDeSemillas, ResumirSemillas);
 }

@@ -2,22 +2,15 @@
 
 #include <cstdint>
 
+#include "common/Azar.h"
 #include "expressions/CGenerador.h"
 
 // Room for the longest text the generator writes, and its terminator.
 constexpr uint32_t kiLongitudExpresion = kiLongitudMaximaTexto + 1;
 
-// Whether (x, y) lies in the rectangle from (iXini, iYini) to (iXfin, iYfin), edges and
-// corners included, unless some bound leaves it out: a bool for coordinates, a mask for
-// lanes of them. Inline, as Valor: the plain form of the field's mask asks every zone at
-// every point, and the fast forms make the same four comparisons per zone and point. The
-// four are all made and combined without a jump: which of them fails follows no pattern
-// from one zone to the next, so jumping on each would mostly go the wrong way.
-template <typename T>
-[[gnu::always_inline]] constexpr auto DentroDelRectangulo(T iXini, T iYini, T iXfin, T iYfin, T x,
-                                                          T y) {
-    return !((x < iXini) | (iXfin < x) | (y < iYini) | (iYfin < y));
-}
+#define MUNDO_REGLA MUNDO_REGLA_LLANA
+#include "simulation/RectanguloGenerico.h"
+#undef MUNDO_REGLA
 
 // An environment zone: a rectangle of the field, both edges included, carrying an
 // expression in x and y.

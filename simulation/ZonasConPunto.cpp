@@ -1,5 +1,11 @@
 #include "simulation/ZonasConPunto.h"
 
+#include <cstddef>
+#include <cstring>
+
+#include "expressions/TextosEnCarriles.h"
+#include "simulation/MaterialesEnCarriles.h"
+
 uint32_t ZonasConPuntoLlano(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t iNumZonas,
                             uint32_t x, uint32_t y) {
     uint32_t iMascara = 0;
@@ -39,3 +45,97 @@ uint32_t ZonasConPuntoSSE2(const CAmbiente (&aZonas)[kiMaxAmbientes], uint32_t i
 }
 
 #endif
+
+#if MUNDO_CARRILES_AVX2
+
+namespace carriles {
+
+// DentroDelRectangulo, for the lanes.
+#define MUNDO_REGLA MUNDO_EN_CARRILES
+#include "simulation/RectanguloGenerico.h"
+#undef MUNDO_REGLA
+
+}  // namespace carriles
+
+namespace {
+
+// Eight points' coordinates, or a bound eight times, each with its sign bit flipped, so
+// that the signed compares of the lanes order them as Contiene's unsigned ones.
+using VVolteados = int32_t __attribute__((vector_size(32)));
+constexpr uint32_t kiPuntosPorGrupo = 8;
+constexpr uint32_t kiGrupos = (kiPuntosPorTanda + kiPuntosPorGrupo - 1) / kiPuntosPorGrupo;
+constexpr uint32_t kiSigno = 0x80000000u;
+
+// The coordinates of the points, flipped, in whole groups of eight.
+struct SVolteados {
+    int32_t ai[kiGrupos * kiPuntosPorGrupo];
+
+    SVolteados(const uint32_t* aiCoordenadas, uint32_t iNumPuntos) : ai{} {
+        for (uint32_t i = 0; i < iNumPuntos; ++i) {
+            ai[i] = static_cast<int32_t>(aiCoordenadas[i] ^ kiSigno);
+        }
+    }
+};
+
+MUNDO_EN_CARRILES VVolteados Volteado(uint32_t iLimite) {
+    return VVolteados{} + static_cast<int32_t>(iLimite ^ kiSigno);
+}
+
+// Every zone's four bounds, each flipped, in every lane.
+struct SLimitesVolteados {
+    VVolteados avXini[kiMaxAmbientes];
+    VVolteados avYini[kiMaxAmbientes];
+    VVolteados avXfin[kiMaxAmbientes];
+    VVolteados avYfin[kiMaxAmbientes];
+};
+
+// Contiene's rule for every zone at eight points a compare, each zone's bit set in the
+// lanes of the points it holds.
+[[gnu::target("avx2")]] void MascarasEnCarriles(const CAmbiente (&aZonas)[kiMaxAmbientes],
+                                                const uint32_t* aiX, const uint32_t* aiY,
+                                                uint32_t iNumPuntos, uint32_t* aiMascaras) {
+    const SVolteados oX(aiX, iNumPuntos);
+    const SVolteados oY(aiY, iNumPuntos);
+    SLimitesVolteados oLimites;
+    for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
+        oLimites.avXini[k] = Volteado(aZonas[k].m_iXini);
+        oLimites.avYini[k] = Volteado(aZonas[k].m_iYini);
+        oLimites.avXfin[k] = Volteado(aZonas[k].m_iXfin);
+        oLimites.avYfin[k] = Volteado(aZonas[k].m_iYfin);
+    }
+    VVolteados avMascaras[kiGrupos] = {};
+    for (uint32_t g = 0; g < (iNumPuntos + kiPuntosPorGrupo - 1) / kiPuntosPorGrupo; ++g) {
+        VVolteados vX{};
+        VVolteados vY{};
+        std::memcpy(&vX, &oX.ai[size_t{g} * kiPuntosPorGrupo], sizeof vX);
+        std::memcpy(&vY, &oY.ai[size_t{g} * kiPuntosPorGrupo], sizeof vY);
+        VVolteados vMascaras{};
+#pragma GCC unroll 10
+        for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
+            const VVolteados vDentro =
+                carriles::DentroDelRectangulo(oLimites.avXini[k], oLimites.avYini[k],
+                                              oLimites.avXfin[k], oLimites.avYfin[k], vX, vY);
+            vMascaras |= vDentro & static_cast<int32_t>(1u << k);
+        }
+        avMascaras[g] = vMascaras;
+    }
+    std::memcpy(aiMascaras, avMascaras, iNumPuntos * sizeof(uint32_t));
+}
+
+}  // namespace
+
+#endif
+
+void MascarasDePuntos(const CAmbiente (&aZonas)[kiMaxAmbientes], const uint32_t* aiX,
+                      const uint32_t* aiY, uint32_t iNumPuntos, uint32_t* aiMascaras) {
+#if MUNDO_CARRILES_AVX2
+    static const bool kbCarriles = HayCarriles();
+    if (kbCarriles) {
+        MascarasEnCarriles(aZonas, aiX, aiY, iNumPuntos, aiMascaras);
+        return;
+    }
+#endif
+    for (uint32_t i = 0; i < iNumPuntos; ++i) {
+        aiMascaras[i] = ZonasConPunto(aZonas, kiMaxAmbientes, aiX[i], aiY[i]);
+    }
+}

@@ -23,6 +23,12 @@ static_assert(kiPuntosPorTanda <= 64, "a zone's points in 64 bits");
 uint64_t PuntosEnZonaLlano(const CAmbiente& oZona, const uint32_t* aiX, const uint32_t* aiY,
                            uint32_t iNumPuntos);
 
+// ZonasConPunto of the world's ten zones at iNumPuntos points (aiX[i], aiY[i]), at most
+// kiPuntosPorTanda, into aiMascaras[i]: eight points at a time, zone by zone, in lanes
+// where the processor has them (HayCarriles), else point by point.
+void MascarasDePuntos(const CAmbiente (&aZonas)[kiMaxAmbientes], const uint32_t* aiX,
+                      const uint32_t* aiY, uint32_t iNumPuntos, uint32_t* aiMascaras);
+
 // The forms the field uses: ZonasConPunto gives ZonasConPuntoLlano's mask; PuntosEnZona
 // gives PuntosEnZonaLlano's for the points an SPuntosDeTanda was made of.
 #ifdef __SSE2__

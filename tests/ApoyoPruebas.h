@@ -14,6 +14,13 @@
 #include "semilla/Corrida.h"
 #include "simulation/CMundo.h"
 
+// Two surveys of a world say the same.
+inline bool operator==(const SMundoResumido& oUno, const SMundoResumido& oOtro) {
+    return oUno.iGeneraciones == oOtro.iGeneraciones &&
+           std::equal(std::begin(oUno.aCambio), std::end(oUno.aCambio), oOtro.aCambio) &&
+           std::equal(std::begin(oUno.aMuerte), std::end(oUno.aMuerte), oOtro.aMuerte);
+}
+
 // The world of tSemilla, set up as mundo sets it up after its wait for the clock; what
 // set-up printed goes to *pInforme when it is given (without it, nothing is printed or
 // formatted).

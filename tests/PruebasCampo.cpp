@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -258,29 +259,40 @@ TEST_F(CCampoHecho, EnPuntosConLimitesExtremos) {
     EXPECT_GT(iDentro, 500u);  // points inside zones come up, not only the +0.0 outside
 }
 
+// Bounds and coordinates at both ends of the unsigned range, on either side of its sign
+// bit and at the field's edges, drawn in a fixed sequence, the same on every run.
+class CValoresExtremos {
+  public:
+    explicit CValoresExtremos(uint32_t iSemilla) : m_iAzar(iSemilla) {}
+    uint32_t operator()() {
+        m_iAzar = m_iAzar * 1103515245u + 12345u;
+        return kaValores[(m_iAzar >> 16) % std::size(kaValores)];
+    }
+
+    static constexpr uint32_t kaValores[] = {0u,          1u,          2u,          199u,
+                                             200u,        0x7FFFFFFEu, 0x7FFFFFFFu, 0x80000000u,
+                                             0x80000001u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+
+  private:
+    uint32_t m_iAzar;
+};
+
 // The mask of the zones containing a point, in both forms, against each zone's Contiene:
 // bounds and points at both ends of the unsigned range and on either side of its sign
 // bit (where a signed compare alone would order them wrongly), rectangles whose end comes
 // before their start, and every count of zones in use.
 TEST(ZonasConPunto, LasFormasDanLaMascaraDeContiene) {
-    const uint32_t aValores[] = {0u,          1u,          2u,          199u,
-                                 200u,        0x7FFFFFFEu, 0x7FFFFFFFu, 0x80000000u,
-                                 0x80000001u, 0xFFFFFFFEu, 0xFFFFFFFFu};
-    constexpr uint32_t kiValores = sizeof aValores / sizeof aValores[0];
+    const auto& aValores = CValoresExtremos::kaValores;
     CAmbiente aZonas[kiMaxAmbientes];
-    uint32_t iAzar = 12345;  // a fixed sequence of bounds, the same on every run
-    const auto fSiguiente = [&iAzar]() {
-        iAzar = iAzar * 1103515245u + 12345u;
-        return (iAzar >> 16) % kiValores;
-    };
+    CValoresExtremos fSiguiente(12345);
     uint32_t iDentro = 0;
     uint32_t iFuera = 0;
     for (uint32_t iJuego = 0; iJuego < 300; ++iJuego) {
         for (CAmbiente& oZona : aZonas) {
-            oZona.m_iXini = aValores[fSiguiente()];
-            oZona.m_iYini = aValores[fSiguiente()];
-            oZona.m_iXfin = aValores[fSiguiente()];
-            oZona.m_iYfin = aValores[fSiguiente()];
+            oZona.m_iXini = fSiguiente();
+            oZona.m_iYini = fSiguiente();
+            oZona.m_iXfin = fSiguiente();
+            oZona.m_iYfin = fSiguiente();
         }
         for (uint32_t x : aValores) {
             for (uint32_t y : aValores) {
@@ -304,6 +316,38 @@ TEST(ZonasConPunto, LasFormasDanLaMascaraDeContiene) {
     // Both answers come up often, so neither form passes by always giving one of them.
     EXPECT_GT(iDentro, 10000u);
     EXPECT_GT(iFuera, 10000u);
+}
+
+// The masks of many points at once, in lanes where the processor has them, are the plain
+// form's at each point: the same bounds and points as above, every count of points up to
+// a world's fifty (a last group of eight partly filled), each point's coordinates drawn
+// from the values.
+TEST(ZonasConPunto, LasMascarasDeMuchosPuntosSonLasDeCadaUno) {
+    CAmbiente aZonas[kiMaxAmbientes];
+    CValoresExtremos fSiguiente(777);
+    for (uint32_t iJuego = 0; iJuego < 200; ++iJuego) {
+        for (CAmbiente& oZona : aZonas) {
+            oZona.m_iXini = fSiguiente();
+            oZona.m_iYini = fSiguiente();
+            oZona.m_iXfin = fSiguiente();
+            oZona.m_iYfin = fSiguiente();
+        }
+        const uint32_t iNum = iJuego % (kiPuntosPorTanda + 1);
+        uint32_t aiX[kiPuntosPorTanda];
+        uint32_t aiY[kiPuntosPorTanda];
+        for (uint32_t i = 0; i < iNum; ++i) {
+            aiX[i] = fSiguiente();
+            aiY[i] = fSiguiente();
+        }
+        uint32_t aiMascaras[kiPuntosPorTanda + 1];
+        aiMascaras[iNum] = 0xDEADu;  // past the points: left as it is
+        MascarasDePuntos(aZonas, aiX, aiY, iNum, aiMascaras);
+        for (uint32_t i = 0; i < iNum; ++i) {
+            ASSERT_EQ(aiMascaras[i], ZonasConPuntoLlano(aZonas, kiMaxAmbientes, aiX[i], aiY[i]))
+                << "set " << iJuego << ", point " << i << " of " << iNum;
+        }
+        EXPECT_EQ(aiMascaras[iNum], 0xDEADu);
+    }
 }
 
 }  // namespace

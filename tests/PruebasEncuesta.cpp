@@ -46,12 +46,6 @@ std::string Registros(const CMundo& oMundo) {
     return sTexto + std::to_string(oMundo.m_tSemilla);
 }
 
-bool operator==(const SMundoResumido& oUno, const SMundoResumido& oOtro) {
-    return oUno.iGeneraciones == oOtro.iGeneraciones &&
-           std::equal(std::begin(oUno.aCambio), std::end(oUno.aCambio), oOtro.aCambio) &&
-           std::equal(std::begin(oUno.aMuerte), std::end(oUno.aMuerte), oOtro.aMuerte);
-}
-
 TEST(MundoEnSilencio, EsElMundoQueSeImprimeYDejaElAzarIgual) {
     for (uint32_t i = 0; i < 300; ++i) {
         const uint32_t iSemilla = i * 2654435761u;
