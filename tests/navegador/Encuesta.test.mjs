@@ -140,6 +140,22 @@ describe("a bar's keys and the summary as a file", () => {
   }
 });
 
+describe("on a phone", () => {
+  for (const [sQue, fPagina] of aPaginas) {
+    test(`${sQue} at 360 px: nothing scrolls sideways, not even inside a table's box`, async () => {
+      const oPestana = await Pestana(oNavegador, 360, 740);
+      await CargarUrl(oPestana, fPagina());
+      await oPestana.$$eval("details", (a) => a.forEach((o) => { o.open = true; }));
+      const aDesbordes = await oPestana.evaluate(() => [...document.querySelectorAll("body, body *")]
+          .filter((e) => e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflowX !== "visible")
+          .map((e) => `${e.tagName}.${e.className}: ${e.scrollWidth} > ${e.clientWidth}`));
+      assert.deepEqual(aDesbordes, []);
+      assert.ok(await oPestana.evaluate(() => document.documentElement.scrollWidth) <= 360);
+      await oPestana.close();
+    });
+  }
+});
+
 describe("without scripts", () => {
   for (const [sQue, fPagina, fResumen] of [
     ["seeds 0 to 99999", aPaginas[0][1], () => ProgramaEnBytes(["--resumen", "0", "99999"]).toString("latin1")],
