@@ -1,4 +1,4 @@
-# Turns a page template into a C++ header holding it as one raw string literal, so that
+# Turns a page template into a C++ header holding it as one array of bytes, so that
 # the program carries its page with it: cmake -DENTRADA=Vista.html -DSALIDA=VistaPlantilla.h
 # [-DNOMBRE=ksPlantillaVista] -P Incrustar.cmake. NOMBRE names the constant; it defaults to
 # the world's page's.
@@ -18,10 +18,12 @@ endforeach()
 if(sTexto MATCHES "@@INCLUIR")
   message(FATAL_ERROR "${ENTRADA} has an @@INCLUIR marker that is not a line of its own")
 endif()
-string(FIND "${sTexto}" ")plantilla\"" iCierre)
-if(NOT iCierre EQUAL -1)
-  message(FATAL_ERROR "${ENTRADA} holds the raw string's closing sequence )plantilla\"")
-endif()
+# As an array of bytes rather than a string literal: a page may outgrow the 65536
+# characters that compilers are required to take in one literal.
+string(HEX "${sTexto}" sHex)
+# Each byte as a character literal, which a char takes whatever its sign.
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," sBytes "${sHex}")
 file(WRITE "${SALIDA}"
      "#pragma once\n// Made at build time from ${ENTRADA}; edit that file instead.\n"
-     "inline constexpr const char* ${NOMBRE} = R\"plantilla(${sTexto})plantilla\";\n")
+     "inline constexpr char ${NOMBRE}Bytes[] = {\n${sBytes}0};\n"
+     "inline constexpr const char* ${NOMBRE} = ${NOMBRE}Bytes;\n")

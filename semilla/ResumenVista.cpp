@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "semilla/Corrida.h"
 #include "semilla/ResumenVistaPlantilla.h"  // ksPlantillaResumen, made from ResumenVista.html
@@ -24,6 +26,55 @@ bool SeLlevaTalCual(char c) {
     return c == '\t' || c == '\n' || (c >= ' ' && c <= '~' && c != '<');
 }
 
+// A whole number with commas between thousands, as the page's script writes it.
+std::string Miles(const std::string& sNumero) {
+    std::string sMiles;
+    for (size_t i = 0; i < sNumero.size(); ++i) {
+        if (i > 0 && (sNumero.size() - i) % 3 == 0) {
+            sMiles += ',';
+        }
+        sMiles += sNumero[i];
+    }
+    return sMiles;
+}
+
+// The columns of a line of the summary, split at its tabs.
+std::vector<std::string> Columnas(std::string_view sLinea) {
+    std::vector<std::string> aColumnas;
+    size_t iDesde = 0;
+    for (size_t iTab = sLinea.find('\t'); iTab != std::string_view::npos;
+         iTab = sLinea.find('\t', iDesde)) {
+        aColumnas.emplace_back(sLinea.substr(iDesde, iTab - iDesde));
+        iDesde = iTab + 1;
+    }
+    aColumnas.emplace_back(sLinea.substr(iDesde));
+    return aColumnas;
+}
+
+// The rows of one measure of the summary (generaciones, cambio or muerte) as a table, for
+// the page without its script: each value, its count and the lowest seed that has it.
+std::string TablaSinGuion(std::string_view sResumen, std::string_view sMedida,
+                          std::string_view sColumna) {
+    std::string sFilas;
+    for (size_t iDesde = 0; iDesde < sResumen.size();) {
+        size_t iFin = sResumen.find('\n', iDesde);
+        iFin = iFin == std::string_view::npos ? sResumen.size() : iFin;
+        const std::vector<std::string> aColumnas = Columnas(sResumen.substr(iDesde, iFin - iDesde));
+        iDesde = iFin + 1;
+        if (aColumnas.size() != 4 || aColumnas[0] != sMedida) {
+            continue;
+        }
+        sFilas += "<tr><th scope=\"row\">" + aColumnas[1] + "</th><td class=\"numero\">" +
+                  Miles(aColumnas[2]) + "</td><td class=\"numero\">" + aColumnas[3] +
+                  "</td></tr>\n";
+    }
+    return "<table id=\"sin-guion-" + std::string(sMedida) + "\"><thead><tr><th scope=\"col\">" +
+           std::string(sColumna) +
+           "</th><th scope=\"col\" class=\"numero\">count</th><th scope=\"col\" "
+           "class=\"numero\">lowest seed</th></tr></thead>\n<tbody>\n" +
+           sFilas + "</tbody></table>";
+}
+
 }  // namespace
 
 bool HtmlDeResumen(const std::string& sResumen, std::string& sPagina, std::string& sError) {
@@ -37,14 +88,18 @@ bool HtmlDeResumen(const std::string& sResumen, std::string& sPagina, std::strin
             return false;
         }
     }
-    sPagina = Rellenar(ksPlantillaResumen,
-                       {{std::string(ksMarca), sResumen},
-                        {"@@ENERGIA_MINIMA@@", std::to_string(kiEnergiaMinima)},
-                        {"@@ENERGIA_MAXIMA@@", std::to_string(kiEnergiaMaxima)},
-                        {"@@ENERGIA_INICIAL@@", std::to_string(kiEnergiaInicial)},
-                        {"@@MATERIALES_POR_ORGANISMO@@", std::to_string(kiMaterialesPorOrganismo)},
-                        // The soonest death, every reaction -1, and the slowest, of a change of +1.
-                        {"@@MUERTE_MAS_PRONTA@@", std::to_string(MuerteDeCambio(-kiCambioMayor))},
-                        {"@@MUERTE_DE_UNO@@", std::to_string(MuerteDeCambio(1))}});
+    sPagina = Rellenar(
+        ksPlantillaResumen,
+        {{std::string(ksMarca), sResumen},
+         {"@@ENERGIA_MINIMA@@", std::to_string(kiEnergiaMinima)},
+         {"@@ENERGIA_MAXIMA@@", std::to_string(kiEnergiaMaxima)},
+         {"@@ENERGIA_INICIAL@@", std::to_string(kiEnergiaInicial)},
+         {"@@MATERIALES_POR_ORGANISMO@@", std::to_string(kiMaterialesPorOrganismo)},
+         // The soonest death, every reaction -1, and the slowest, of a change of +1.
+         {"@@MUERTE_MAS_PRONTA@@", std::to_string(MuerteDeCambio(-kiCambioMayor))},
+         {"@@MUERTE_DE_UNO@@", std::to_string(MuerteDeCambio(1))},
+         {"@@TABLA_GENERACIONES@@", TablaSinGuion(sResumen, "generaciones", "generations")},
+         {"@@TABLA_CAMBIO@@", TablaSinGuion(sResumen, "cambio", "change")},
+         {"@@TABLA_MUERTE@@", TablaSinGuion(sResumen, "muerte", "generation")}});
     return true;
 }

@@ -28,6 +28,17 @@ class NavegadorResumen : public CPruebaNavegador {
     int m_iPaginas = 0;
 };
 
+// The page as its script left it, without its noscript elements, which hold the tables of
+// the page without its script.
+std::string SinNoscript(std::string sDom) {
+    const std::string sFin = "</noscript>";
+    for (size_t i = sDom.find("<noscript>"); i != std::string::npos;
+         i = sDom.find("<noscript>", i)) {
+        sDom.erase(i, sDom.find(sFin, i) + sFin.size() - i);
+    }
+    return sDom;
+}
+
 // A script of the test's own that keeps a text for the test in a <pre class="copia">.
 const char* const ksGuardar = R"(
     function Guardar(s) {
@@ -75,7 +86,7 @@ TEST_F(NavegadorResumen, LaPaginaMuestraElResumen) {
                            "class=\"numero\">4.23 %</td>"),
               std::string::npos)
         << sCambio;
-    EXPECT_EQ(Cuantas(sDom, "<th scope=\"row\">"), 15u);
+    EXPECT_EQ(Cuantas(SinNoscript(sDom), "<th scope=\"row\">"), 15u);
     EXPECT_EQ(Cuantas(sDom, "<caption>"), 3u);
     // The page carries the summary as the text form prints it, and shows it as text too.
     EXPECT_EQ(ResumenIncrustado(sDom), sResumen);
@@ -146,14 +157,15 @@ TEST_F(NavegadorResumen, LaEscalaLogaritmicaDondeLasCuentasLaPiden) {
     ExigirListaSinErrores(sDom);
     const std::vector<std::string> aCopias = TodosEntre(sDom, "<pre class=\"copia\">", "</pre>");
     ASSERT_EQ(aCopias.size(), 4u);
-    // 8, 3680 and 96312 worlds: on a linear scale of 186 pixels the 8 are a 1-pixel line;
-    // on the logarithmic one, from 1 up, each bar is log10(count) / log10(96312) of it.
+    // 8, 3680 and 96312 worlds, which span more than two orders of magnitude: drawn first
+    // on the logarithmic scale, from 1 up, where each bar is log10(count) / log10(96312)
+    // of the tallest; on the linear one of 186 pixels the 8 are a 1-pixel line.
     double aLineal[3], aLog[3];
-    ASSERT_EQ(std::sscanf(aCopias[0].c_str(), "17:%lf 41:%lf 51:%lf", &aLineal[0], &aLineal[1],
-                          &aLineal[2]),
+    ASSERT_EQ(std::sscanf(aCopias[0].c_str(), "17:%lf 41:%lf 51:%lf", &aLog[0], &aLog[1], &aLog[2]),
               3)
         << aCopias[0];
-    ASSERT_EQ(std::sscanf(aCopias[1].c_str(), "17:%lf 41:%lf 51:%lf", &aLog[0], &aLog[1], &aLog[2]),
+    ASSERT_EQ(std::sscanf(aCopias[1].c_str(), "17:%lf 41:%lf 51:%lf", &aLineal[0], &aLineal[1],
+                          &aLineal[2]),
               3)
         << aCopias[1];
     EXPECT_EQ(aLineal[0], 1.0);
@@ -161,13 +173,13 @@ TEST_F(NavegadorResumen, LaEscalaLogaritmicaDondeLasCuentasLaPiden) {
     EXPECT_NEAR(aLog[2], aLineal[2], 1e-9);
     EXPECT_NEAR(aLog[0] / aLog[2], std::log10(8.0) / std::log10(96312.0), 1e-9);
     EXPECT_NEAR(aLog[1] / aLog[2], std::log10(3680.0) / std::log10(96312.0), 1e-9);
-    EXPECT_EQ(aCopias[2], "generations; counts on a logarithmic scale");
+    EXPECT_EQ(aCopias[2], "generations; counts on a linear scale");
     // The changes span a factor of 11 only: no logarithmic scale offered.
     EXPECT_EQ(aCopias[3], "null null");
 
-    // ?escala=log opens the page with the logarithmic scale on.
+    // ?escala=lineal opens the page with the linear scale.
     const std::string sLog =
-        Chromium("--dump-dom", Pagina("--resumen 0 99999 --html", sGuion) + "?escala=log");
+        Chromium("--dump-dom", Pagina("--resumen 0 99999 --html", sGuion) + "?escala=lineal");
     ExigirListaSinErrores(sLog);
     const std::vector<std::string> aLog2 = TodosEntre(sLog, "<pre class=\"copia\">", "</pre>");
     ASSERT_EQ(aLog2.size(), 4u);

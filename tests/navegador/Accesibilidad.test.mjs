@@ -11,9 +11,11 @@ after(async () => { await oNavegador?.close(); });
 
 describe("axe-core", () => {
   for (const iSemilla of [0, 51, 653]) {
-    for (const [iAncho, iAlto] of [[1400, 1000], [360, 740]]) {
-      test(`no serious or critical finding: seed ${iSemilla} at ${iAncho} x ${iAlto}`, async () => {
+    for (const [iAncho, iAlto, sModo] of [[1400, 1000, "light"], [360, 740, "light"],
+                                          [1400, 1000, "dark"], [360, 740, "dark"]]) {
+      test(`no serious or critical finding: seed ${iSemilla} at ${iAncho} x ${iAlto}, ${sModo}`, async () => {
         const oPestana = await Pestana(oNavegador, iAncho, iAlto);
+        await oPestana.emulateMediaFeatures([{ name: "prefers-color-scheme", value: sModo }]);
         await Cargar(oPestana, iSemilla, "?generacion=20");
         assert.deepEqual(await Hallazgos(oPestana), []);
         // With the data tables open, an organism picked out and the tooltip shown.
@@ -96,7 +98,9 @@ describe("screen readers", () => {
     assert.equal(o.sEleccion, "polite");
     assert.equal(o.sPunto, "polite");
     assert.equal(o.aEncabezados[0], "H1");
-    assert.ok(o.aEncabezados.slice(1).every((s) => s === "H2"), o.aEncabezados.join(" "));
+    // No level skipped: each heading at most one below the one before it.
+    assert.ok(o.aEncabezados.slice(1).every((s, i) => s !== "H1" && s[1] <= Number(o.aEncabezados[i][1]) + 1),
+              o.aEncabezados.join(" "));
     assert.ok(o.bCabecera && o.bPrincipal);
     assert.deepEqual(o.aSinNombre, []);
     await oPestana.close();

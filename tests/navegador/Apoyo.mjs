@@ -30,8 +30,11 @@ const sCarpeta = fs.mkdtempSync(path.join(os.tmpdir(), "mundo-navegador-"));
 process.on("exit", () => fs.rmSync(sCarpeta, { recursive: true, force: true }));
 export const CARPETA = sCarpeta;
 
+export function ProgramaEnBytes(aArgumentos) {
+  return execFileSync(MUNDO_SEMILLA, aArgumentos, { maxBuffer: 64 << 20 });
+}
 export function Programa(aArgumentos) {
-  return execFileSync(MUNDO_SEMILLA, aArgumentos, { maxBuffer: 64 << 20 }).toString("utf8");
+  return ProgramaEnBytes(aArgumentos).toString("utf8");
 }
 
 // The file URL of the page the program prints for aArgumentos, written once as

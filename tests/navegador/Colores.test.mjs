@@ -19,6 +19,46 @@ function DeRgb(s) {
   return a.slice(0, 3);
 }
 
+// The smallest CIE76 difference between two of the colours, over the four visions.
+function MenorDiferencia(aColores) {
+  let fMenor = Infinity;
+  for (const sVision of [null, "protan", "deutan", "tritan"]) {
+    const aLabs = aColores.map((s) => C.Lab(C.Simular(C.DeHex(s), sVision)));
+    for (let i = 0; i < aLabs.length; ++i) {
+      for (let j = i + 1; j < aLabs.length; ++j) fMenor = Math.min(fMenor, C.DeltaE76(aLabs[i], aLabs[j]));
+    }
+  }
+  return fMenor;
+}
+
+describe("dark mode", () => {
+  test("the palette keeps its distances, and its lines and marks 3:1 on the ground they are drawn on", async () => {
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    await oPestana.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
+    await Cargar(oPestana, 0);
+    const o = await oPestana.evaluate(() => ({
+      aPaleta: COLORES,
+      aLineas: [...document.querySelectorAll("polyline.energia")].map((e) => e.getAttribute("stroke")),
+      sFondoPagina: getComputedStyle(document.body).backgroundColor,
+      sFondoGrafico: getComputedStyle(document.getElementById("grafico")).backgroundColor,
+      sFondoMarco: getComputedStyle(document.getElementById("marco")).backgroundColor,
+      sTextoGrafico: getComputedStyle(document.querySelector("#grafico text")).fill,
+    }));
+    assert.deepEqual(o.aLineas, o.aPaleta);
+    assert.ok(C.Contraste(DeRgb(o.sFondoPagina), BLANCO) > 10, `the page is dark: ${o.sFondoPagina}`);
+    const fMenor = MenorDiferencia(o.aPaleta);
+    assert.ok(fMenor >= 20, `smallest difference ${fMenor.toFixed(2)}`);
+    for (const sFondo of [o.sFondoGrafico, o.sFondoMarco]) {
+      for (const s of o.aPaleta) {
+        const f = C.Contraste(C.DeHex(s), DeRgb(sFondo));
+        assert.ok(f >= 3, `${s} on ${sFondo}: ${f.toFixed(2)}`);
+      }
+    }
+    assert.ok(C.Contraste(DeRgb(o.sTextoGrafico), DeRgb(o.sFondoGrafico)) >= 4.5, o.sTextoGrafico);
+    await oPestana.close();
+  });
+});
+
 describe("the organisms' palette", () => {
   let aPaleta;
   before(async () => {
@@ -181,6 +221,35 @@ describe("values that are not finite", () => {
       }
       assert.equal(o.aCeldas.length, aNoFinitos.filter((n) => n.organismo !== null).length);
       assert.match(o.sLeyenda, /ringed: its behaviour's value there is inf, −inf or nan/);
+      await oPestana.close();
+    });
+  }
+});
+
+describe("the map's keyboard cursor and the non-finite rings", () => {
+  for (const [iAncho, iAlto] of [[360, 740], [1400, 1000]]) {
+    test(`at ${iAncho} px the cursor is a white and a dark ring, one of which shows on any field`, async () => {
+      const oPestana = await Pestana(oNavegador, iAncho, iAlto);
+      await Cargar(oPestana, 653);  // material 72's value is inf
+      for (let i = 0; i < 60 && await oPestana.evaluate(() => document.activeElement.id) !== "mapa"; ++i) {
+        await oPestana.keyboard.press("Tab");
+      }
+      await oPestana.keyboard.press("ArrowLeft");
+      const o = await oPestana.evaluate(() => {
+        const Trazo = (s) => {
+          const e = document.querySelector("#cursor ." + s);
+          return { sColor: getComputedStyle(e).stroke, fLado: e.getBoundingClientRect().width };
+        };
+        return { oHalo: Trazo("cursor-halo"), oTrazo: Trazo("cursor-trazo"),
+                 aHalos: [...document.querySelectorAll("#capa circle.no-finito-halo")].map((e) => getComputedStyle(e).stroke),
+                 iAnillos: document.querySelectorAll("#capa circle.no-finito-marca").length };
+      });
+      // Against white and a dark ink 9:1 or more apart, any colour stands 3:1 from one of them.
+      assert.ok(C.Contraste(DeRgb(o.oHalo.sColor), DeRgb(o.oTrazo.sColor)) >= 9, JSON.stringify(o));
+      assert.ok(o.oTrazo.fLado >= 8, `the cursor is ${o.oTrazo.fLado} px wide`);
+      assert.ok(o.iAnillos > 0);
+      assert.equal(o.aHalos.length, o.iAnillos, "each ring over a white one");
+      assert.ok(o.aHalos.every((s) => s === "rgb(255, 255, 255)"));
       await oPestana.close();
     });
   }

@@ -62,7 +62,9 @@ describe("layout", () => {
       });
       if (bColumna) {
         assert.ok(o.grafico.top >= o.mapa.bottom, "the chart below the map");
-        assert.ok(o.control.top >= o.grafico.bottom && o.tabla.top >= o.control.bottom);
+        // The run's slider in the map's card, under the map.
+        assert.ok(o.control.top >= o.campo.bottom && o.control.bottom <= o.mapa.bottom);
+        assert.ok(o.tabla.top >= o.grafico.bottom);
         // The map takes the width it has.
         assert.ok(o.campo.width > 300 && o.campo.right <= iAncho, JSON.stringify(o.campo));
       } else {
@@ -72,6 +74,23 @@ describe("layout", () => {
       await oPestana.close();
     }
   });
+});
+
+test("at 1920 px the map, the chart and the run stand side by side, using the width", async () => {
+  const oPestana = await Pestana(oNavegador, 1920, 1080);
+  await Cargar(oPestana, 0);
+  const o = await oPestana.evaluate(() => {
+    const Caja = (s) => {
+      const r = document.querySelector(s).getBoundingClientRect();
+      return { t: r.top, l: r.left, r: r.right };
+    };
+    return { oMapa: Caja("#izquierda"), oGrafico: Caja("#grafico"), oCorrida: Caja("#panel-corrida"),
+             iAncho: document.documentElement.clientWidth };
+  });
+  assert.ok(o.oGrafico.l >= o.oMapa.r && o.oCorrida.l >= o.oGrafico.r, JSON.stringify(o));
+  assert.ok(o.oCorrida.t < o.oMapa.t + 50, "the run at the top, beside the chart");
+  assert.ok(o.oCorrida.r >= 0.9 * o.iAncho, JSON.stringify(o));
+  await oPestana.close();
 });
 
 describe("the tooltip", () => {

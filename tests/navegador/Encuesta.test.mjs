@@ -3,9 +3,10 @@
 // scales on, a bar focused and the summary's text open; and the keyboard's way through
 // the bars, each of which says its count, share and lowest seed.
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { Abrir, CargarUrl, Hallazgos, PaginaDe, Pestana } from "./Apoyo.mjs";
+import { Abrir, CARPETA, CargarUrl, Hallazgos, PaginaDe, Pestana, ProgramaEnBytes } from "./Apoyo.mjs";
 
 const sAtlas = path.join(path.dirname(new URL(import.meta.url).pathname), "../../docs/atlas.tsv");
 
@@ -68,7 +69,8 @@ describe("the keyboard", () => {
       "Copy the command for seed 0", "Open the world of seed 0 in the explorer",
       "More seeds with 51 generations, in the explorer"]);
     assert.match(aVistos[13], /^\u22125 energy per generation: 42,266 organisms, 4.23 %; lowest seed 2/);
-    // Space on the box redraws the chart on a logarithmic scale, and again on a linear one.
+    // The counts span five orders of magnitude: the chart is drawn on a logarithmic scale;
+    // Space on the box redraws it on a linear one, and again on the logarithmic one.
     const Grafico = () => oPestana.$eval("#grafico-generaciones", (o) => ({
       sEje: o.lastElementChild.textContent,
       aBarras: [...o.querySelectorAll("g.barra")].map((b) => ({
@@ -80,19 +82,104 @@ describe("the keyboard", () => {
     const Partes = (a) => a.map((b) => b.iCantidad / Math.max(...a.map((c) => c.iCantidad)));
     const Cerca = (aVistos, aEsperados) => aVistos.forEach((f, i) =>
       assert.ok(Math.abs(f - aEsperados[i]) < 0.01, `${aVistos} against ${aEsperados}`));
-    const oLineal = await Grafico();
-    assert.match(oLineal.sEje, /; counts on a linear scale$/);
-    Cerca(Alturas(oLineal.aBarras).slice(1), Partes(oLineal.aBarras).slice(1));
-    await oPestana.focus("#log-generaciones");
-    await oPestana.keyboard.press("Space");
     const oLog = await Grafico();
     assert.match(oLog.sEje, /; counts on a logarithmic scale$/);
     // Equal ratios of counts are equal steps of height, whatever the scale's foot.
     const [b8, b3680, b96312] = oLog.aBarras;
     Cerca([(b3680.fAlto - b8.fAlto) / (b96312.fAlto - b3680.fAlto)],
           [Math.log(b3680.iCantidad / b8.iCantidad) / Math.log(b96312.iCantidad / b3680.iCantidad)]);
+    await oPestana.focus("#log-generaciones");
     await oPestana.keyboard.press("Space");
-    assert.deepEqual(await Grafico(), oLineal);
+    const oLineal = await Grafico();
+    assert.match(oLineal.sEje, /; counts on a linear scale$/);
+    Cerca(Alturas(oLineal.aBarras).slice(1), Partes(oLineal.aBarras).slice(1));
+    await oPestana.keyboard.press("Space");
+    assert.deepEqual(await Grafico(), oLog);
     await oPestana.close();
   });
+});
+
+describe("a bar's keys and the summary as a file", () => {
+  test("Escape hides a focused bar's tooltip; Space opens its worlds as Enter does", async () => {
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    await CargarUrl(oPestana, aPaginas[0][1]());
+    const Ayuda = () => oPestana.$eval("#ayuda", (o) => getComputedStyle(o).display !== "none");
+    await oPestana.$eval("#grafico-muerte g.barra", (o) => o.focus());
+    assert.equal(await Ayuda(), true);
+    await oPestana.keyboard.press("Escape");
+    assert.equal(await Ayuda(), false);
+    const aDirecciones = [];
+    for (const sTecla of ["Enter", "Space"]) {
+      await CargarUrl(oPestana, aPaginas[0][1]());
+      await oPestana.$eval("#grafico-muerte g.barra", (o) => { o.focus(); scrollTo(0, 0); });
+      const [oPeticion] = await Promise.all([oPestana.waitForRequest((r) => /index\.html/.test(r.url())),
+                                             oPestana.keyboard.press(sTecla)]);
+      aDirecciones.push(oPeticion.url().replace(/^.*\//, ""));
+    }
+    assert.equal(aDirecciones[0], aDirecciones[1]);
+    assert.match(aDirecciones[1], /^index\.html\?donde=muerte_0%3D/);
+    await oPestana.close();
+  });
+
+  for (const [sQue, fPagina, aArgumentos] of [
+    ["seeds 0 to 99999", aPaginas[0][1], ["--resumen", "0", "99999"]],
+    ["the atlas", aPaginas[1][1], null]]) {
+    test(`${sQue}: the summary saved is the one the page carries, byte for byte`, async () => {
+      const sDescargas = fs.mkdtempSync(path.join(CARPETA, "descargas-"));
+      const oPestana = await Pestana(oNavegador, 1400, 1000);
+      const oSesion = await oPestana.createCDPSession();
+      await oSesion.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: sDescargas });
+      await CargarUrl(oPestana, fPagina());
+      await oPestana.click("#guardar-resumen");
+      const sRuta = path.join(sDescargas, "mundo-resumen.tsv");
+      for (let i = 0; i < 300 && !fs.existsSync(sRuta); ++i) await new Promise((r) => setTimeout(r, 100));
+      const oEsperado = aArgumentos ? ProgramaEnBytes(aArgumentos) : fs.readFileSync(sAtlas);
+      assert.ok(fs.readFileSync(sRuta).equals(oEsperado));
+      await oPestana.close();
+    });
+  }
+});
+
+describe("on a phone", () => {
+  for (const [sQue, fPagina] of aPaginas) {
+    test(`${sQue} at 360 px: nothing scrolls sideways, not even inside a table's box`, async () => {
+      const oPestana = await Pestana(oNavegador, 360, 740);
+      await CargarUrl(oPestana, fPagina());
+      await oPestana.$$eval("details", (a) => a.forEach((o) => { o.open = true; }));
+      const aDesbordes = await oPestana.evaluate(() => [...document.querySelectorAll("body, body *")]
+          .filter((e) => e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflowX !== "visible")
+          .map((e) => `${e.tagName}.${e.className}: ${e.scrollWidth} > ${e.clientWidth}`));
+      assert.deepEqual(aDesbordes, []);
+      assert.ok(await oPestana.evaluate(() => document.documentElement.scrollWidth) <= 360);
+      await oPestana.close();
+    });
+  }
+});
+
+describe("without scripts", () => {
+  for (const [sQue, fPagina, fResumen] of [
+    ["seeds 0 to 99999", aPaginas[0][1], () => ProgramaEnBytes(["--resumen", "0", "99999"]).toString("latin1")],
+    ["the atlas", aPaginas[1][1], () => fs.readFileSync(sAtlas, "latin1")]]) {
+    test(`${sQue}: each measure's table is the summary's rows, and nothing scrolls sideways at 360 px`, async () => {
+      const oPestana = await Pestana(oNavegador, 360, 740);
+      await oPestana.setJavaScriptEnabled(false);
+      await oPestana.goto(fPagina());
+      const oTablas = await oPestana.evaluate(() => Object.fromEntries(["generaciones", "cambio", "muerte"].map((s) => {
+        const o = document.getElementById("sin-guion-" + s);
+        return [s, o && o.getClientRects().length ? [...o.tBodies[0].rows].map((f) => [...f.cells].map((c) => c.textContent)) : null];
+      })));
+      const aFilas = fResumen().split("\n").map((s) => s.split("\t"));
+      for (const sMedida of ["generaciones", "cambio", "muerte"]) {
+        const aEsperadas = aFilas.filter((a) => a[0] === sMedida)
+            .map((a) => [a[1], Number(a[2]).toLocaleString("en-US"), a[3]]);
+        assert.ok(aEsperadas.length > 0);
+        assert.deepEqual(oTablas[sMedida], aEsperadas, sMedida);
+      }
+      const iAncho = await oPestana.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(iAncho <= 360, `${iAncho} px wide`);
+      assert.deepEqual(await oPestana.evaluate(() => ["general", "guardar-resumen"].filter((s) =>
+        document.getElementById(s).getClientRects().length)), [], "nothing shown that needs the script");
+      await oPestana.close();
+    });
+  }
 });

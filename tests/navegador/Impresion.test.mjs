@@ -35,6 +35,28 @@ function LeerPpm(sRuta) {
 }
 
 describe("print", () => {
+  for (const [iSemilla, sConsulta, sEstado] of [
+    [0, "?generacion=20&organismo=3", "Shown: after 20 of 51 generations, 5 of 10 alive; organism 3 picked out."],
+    [653, "?generacion=0", "Shown: after 0 of 51 generations, 10 of 10 alive."]]) {
+    test(`seed ${iSemilla}${sConsulta}: the PDF says the state on screen and has the chart's legend`,
+         { skip: !TienePdftoppm() && "poppler-utils is not installed" }, async () => {
+      const oPestana = await Pestana(oNavegador, 1400, 1000);
+      await Cargar(oPestana, iSemilla, sConsulta);
+      const sPdf = path.join(CARPETA, `estado-${iSemilla}.pdf`);
+      fs.writeFileSync(sPdf, await oPestana.pdf({ format: "A4", printBackground: false }));
+      const sTexto = execFileSync("pdftotext", ["-layout", sPdf, "-"]).toString("utf8");
+      const aPaginas = sTexto.split("\f").filter((s) => s.trim());
+      assert.ok(aPaginas.length <= 2, `${aPaginas.length} pages`);
+      assert.ok(aPaginas[0].replace(/\s+/g, " ").includes(sEstado), aPaginas[0].slice(0, 400));
+      const oMundo = await oPestana.evaluate(() => oMundo);
+      for (const o of oMundo.organismos) {
+        const sLeyenda = `${o.id}: ${o.cambio > 0 ? "+" : "\u2212"}${Math.abs(o.cambio)}, dies ${o.muerte}`;
+        assert.ok(aPaginas[0].includes(sLeyenda), sLeyenda);
+      }
+      await oPestana.close();
+    });
+  }
+
   for (const iSemilla of [0, 51, 653, 5652404]) {
     test(`seed ${iSemilla} on A4 portrait: two pages, the whole chart, no controls`, async () => {
       const oPestana = await Pestana(oNavegador, kiAnchoUtil, kiAltoUtil);
@@ -46,7 +68,7 @@ describe("print", () => {
         return {
           oGrafico: Caja(document.getElementById("grafico")),
           fDerecha: Math.max(...aMarcas.map((c) => c.r)),
-          aVisibles: ["generacion", "guardar-mapa", "guardar-grafico", "leyenda-grafico"].filter((s) =>
+          aVisibles: ["generacion", "jugar", "guardar-mapa", "guardar-grafico", "guardar-json"].filter((s) =>
             document.getElementById(s).getClientRects().length),
           iAncho: document.documentElement.scrollWidth,
           oTabla: Caja(document.getElementById("tabla")),

@@ -3,8 +3,9 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
+import zlib from "node:zlib";
 import { after, before, describe, test } from "node:test";
-import { Abrir, CARPETA, Cargar, CargarUrl, Json, Pestana } from "./Apoyo.mjs";
+import { Abrir, CARPETA, Cargar, CargarUrl, Json, Pestana, ProgramaEnBytes } from "./Apoyo.mjs";
 
 let oNavegador;
 before(async () => { oNavegador = await Abrir(); });
@@ -109,6 +110,7 @@ describe("keyboard", () => {
     await oPestana.click("#filas tr:nth-child(2) td.causa");
     ComprobarNada(await Elegidos(oPestana));
     const oLinea = await oPestana.$eval('polyline.energia[data-id="9"]', (o) => {
+      o.ownerSVGElement.scrollIntoView({ block: "center" });
       const p = o.points[Math.floor(o.points.length / 2)], r = o.ownerSVGElement.getBoundingClientRect();
       const f = r.width / o.ownerSVGElement.viewBox.baseVal.width;
       return { x: r.left + p.x * f, y: r.top + p.y * f };
@@ -212,22 +214,70 @@ describe("links", () => {
   });
 });
 
+// Waits until each of the files is there, 30 seconds at most.
+async function Llegan(...aRutas) {
+  for (let i = 0; i < 300 && !aRutas.every((s) => fs.existsSync(s)); ++i) {
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The PNG's tEXt chunks as [key, text], each chunk's CRC checked.
+function Textos(oPng) {
+  const aTextos = [];
+  for (let i = 8; i < oPng.length;) {
+    const n = oPng.readUInt32BE(i), sTipo = oPng.subarray(i + 4, i + 8).toString("latin1");
+    assert.equal(oPng.readUInt32BE(i + 8 + n), zlib.crc32(oPng.subarray(i + 4, i + 8 + n)), sTipo + "'s CRC");
+    if (sTipo === "tEXt") aTextos.push(oPng.subarray(i + 8, i + 8 + n).toString("latin1").split("\0"));
+    i += 12 + n;
+  }
+  return aTextos;
+}
+
 describe("saving", () => {
+  for (const iSemilla of [0, 653, 5652404]) {
+    test(`seed ${iSemilla}: the world's JSON is --json's bytes, the energies' CSV its energies`, async () => {
+      const sDescargas = fs.mkdtempSync(path.join(CARPETA, "descargas-"));
+      const oPestana = await Pestana(oNavegador, 1400, 1000);
+      const oSesion = await oPestana.createCDPSession();
+      await oSesion.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: sDescargas });
+      await Cargar(oPestana, iSemilla);
+      await oPestana.click("#guardar-json");
+      await oPestana.click("#guardar-csv");
+      const sJson = path.join(sDescargas, `mundo-${iSemilla}.json`);
+      const sCsv = path.join(sDescargas, `mundo-${iSemilla}-energia.csv`);
+      await Llegan(sJson, sCsv);
+      assert.ok(fs.readFileSync(sJson).equals(ProgramaEnBytes([String(iSemilla), "--json"])));
+      const oMundo = Json(iSemilla);
+      const aFilas = fs.readFileSync(sCsv, "utf8").split("\r\n");
+      assert.equal(aFilas.pop(), "", "each row ends in CR LF");
+      assert.equal(aFilas[0], "generation," + oMundo.organismos.map((o) => "organism " + o.id).join(","));
+      assert.equal(aFilas.length, oMundo.generaciones + 2);
+      aFilas.slice(1).forEach((s, g) => {
+        const aCeldas = s.split(",");
+        assert.equal(aCeldas[0], String(g));
+        oMundo.organismos.forEach((o, i) => {
+          assert.equal(aCeldas[i + 1], g <= o.muerte ? String(o.energia[g]) : "", `generation ${g}, organism ${i}`);
+        });
+      });
+      await oPestana.close();
+    });
+  }
+
   test("the map as a PNG and the chart as an SVG, made in the page", async () => {
     const sDescargas = fs.mkdtempSync(path.join(CARPETA, "descargas-"));
     const oPestana = await Pestana(oNavegador, 1400, 1000);
     const oSesion = await oPestana.createCDPSession();
     await oSesion.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: sDescargas });
-    await Cargar(oPestana, 653);
+    await Cargar(oPestana, 653, "?generacion=7");
     await oPestana.click("#guardar-mapa");
     await oPestana.click("#guardar-grafico");
-    const sPng = path.join(sDescargas, "mundo-653-mapa.png"), sSvg = path.join(sDescargas, "mundo-653-energia.svg");
-    for (let i = 0; i < 300 && !(fs.existsSync(sPng) && fs.existsSync(sSvg)); ++i) {
-      await new Promise((r) => setTimeout(r, 100));
-    }
+    const sPng = path.join(sDescargas, "mundo-653-mapa-7.png"), sSvg = path.join(sDescargas, "mundo-653-energia.svg");
+    await Llegan(sPng, sSvg);
     const oPng = fs.readFileSync(sPng);
     assert.equal(oPng.subarray(1, 4).toString(), "PNG");
-    assert.deepEqual([oPng.readUInt32BE(16), oPng.readUInt32BE(20)], [636, 636], "3 pixels a point and the margin");
+    assert.deepEqual([oPng.readUInt32BE(16), oPng.readUInt32BE(20)], [636, 636 + 110],
+                     "3 pixels a point and the margin, and the caption under it");
+    assert.deepEqual(Textos(oPng), [["Title", "mundo: seed 653"], ["Description", "generation 7"]]);
     assert.ok(oPng.length > 20000, "the field is in it");
     const sTexto = fs.readFileSync(sSvg, "utf8");
     assert.match(sTexto, /^<svg [^>]*xmlns="http:\/\/www.w3.org\/2000\/svg"/);
