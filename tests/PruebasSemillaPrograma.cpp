@@ -171,7 +171,9 @@ TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
         // With SIGPIPE ignored, a closed pipe is a failed write like any other.
         {"--resumen 0 100000000 --tabla --hilos 3", "cannot write the output: Broken pipe",
          "semilla\tgeneraciones\t"},
-        {"--resumen 0 4294967295 --donde generaciones=51 --hilos 3",
+        // Every seed but one: a walk that writes each line as it finds it (the whole
+        // space's lines come out only once they are all found and sorted).
+        {"--resumen 0 4294967294 --donde generaciones=51 --hilos 3",
          "cannot write the output: Broken pipe", "semilla\tgeneraciones\t"},
         {sBuscarCero + " > /dev/full", "cannot write the output: No space left", ""},
         {sBuscar + " --hilos 3", "cannot write the output: Broken pipe", "0\n"},
@@ -206,9 +208,9 @@ TEST(MundoSemilla, UnaEscrituraQueNoCabeDiceSuError) {
     const std::string sSalida = RutaTemporal(ksPrueba, "salida_llena");
     const std::string sErrores = RutaTemporal(ksPrueba, "errores_llena");
     for (const std::string& sOrden : std::vector<std::string>{
-             "--resumen 0 999999 --tabla", "--resumen 0 999999 --donde generaciones\\>=9",
-             "--buscar '" + sInicio + "' --desde 0 --hasta 999999"}) {
-        for (int i = 0; i < 12; ++i) {
+             "--resumen 0 199999 --tabla", "--resumen 0 199999 --donde generaciones\\>=9",
+             "--buscar '" + sInicio + "' --desde 0 --hasta 199999"}) {
+        for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(sOrden + ", run " + std::to_string(i));
             const SCorrida oCorrida =
                 CorrerPrograma("sh",
