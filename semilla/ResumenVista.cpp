@@ -16,9 +16,21 @@ namespace {
 constexpr std::string_view ksMarca = "@@RESUMEN@@";
 constexpr auto kiCambioMayor = static_cast<int32_t>(kiMaterialesPorOrganismo);
 constexpr std::string_view ksPlantilla = ksPlantillaResumen;
-static_assert(ksPlantilla.find(ksMarca) != std::string_view::npos &&
-                  ksPlantilla.find(ksMarca, ksPlantilla.find(ksMarca) + 1) ==
-                      std::string_view::npos,
+
+// How many times sMarca stands in sTexto, compared character by character: the standard
+// search tests pointers, which g++ cannot evaluate at compile time under its sanitizers.
+constexpr size_t VecesQueEsta(std::string_view sTexto, std::string_view sMarca) {
+    size_t iVeces = 0;
+    for (size_t i = 0; i + sMarca.size() <= sTexto.size(); ++i) {
+        size_t j = 0;
+        while (j < sMarca.size() && sTexto[i + j] == sMarca[j]) {
+            ++j;
+        }
+        iVeces += j == sMarca.size() ? size_t{1} : size_t{0};
+    }
+    return iVeces;
+}
+static_assert(VecesQueEsta(ksPlantilla, ksMarca) == 1,
               "the template holds the summary's mark exactly once");
 
 // Whether the byte reads back as itself inside a script element of the page.
