@@ -93,6 +93,44 @@ test("at 1920 px the map, the chart and the run stand side by side, using the wi
   await oPestana.close();
 });
 
+describe("the organisms' cards", () => {
+  // Where the table becomes a card an organism: every line of a cell's value, the wrapped
+  // lines of "why" too, starts at one left edge in each column of cards, past the names;
+  // cards in a row share a height; two stand side by side where they fit.
+  for (const [iAncho, iAlto, iPorFila] of [[360, 740, 1], [768, 1024, 2], [1024, 768, 3]]) {
+    test(`at ${iAncho} px: values aligned, none wrapping under its name, ${iPorFila} a row of equal height`, async () => {
+      const oPestana = await Pestana(oNavegador, iAncho, iAlto);
+      await Cargar(oPestana, 0);
+      const aCartas = await oPestana.evaluate(() => [...document.querySelectorAll("#filas tr")].map((oFila) => {
+        const r = oFila.getBoundingClientRect();
+        const aCeldas = [...oFila.querySelectorAll("td")].map((oCelda) => {
+          const oRango = document.createRange();
+          oRango.selectNodeContents(oCelda);
+          const aLefts = [...oRango.getClientRects()].filter((c) => c.width > 0).map((c) => c.left);
+          return { fMin: Math.min(...aLefts), fNombre: oCelda.getBoundingClientRect().left };
+        });
+        return { t: r.top, l: r.left, h: r.height, aCeldas };
+      }));
+      assert.equal(aCartas.length, 10);
+      const oFilas = new Map();
+      for (const o of aCartas) {
+        const fValor = o.aCeldas[0].fMin;
+        assert.ok(fValor > o.aCeldas[0].fNombre + 40, "the values stand past the names");
+        for (const c of o.aCeldas) assert.ok(Math.abs(c.fMin - fValor) < 1, JSON.stringify(o.aCeldas));
+        const sFila = String(Math.round(o.t));
+        oFilas.set(sFila, [...(oFilas.get(sFila) || []), o]);
+      }
+      const aFilas = [...oFilas.values()];
+      assert.equal(aFilas[0].length, iPorFila);
+      for (const a of aFilas) {
+        for (const o of a) assert.ok(Math.abs(o.h - a[0].h) < 1, `heights ${a.map((x) => x.h)}`);
+        a.forEach((o, i) => assert.ok(Math.abs(o.l - aFilas[0][i].l) < 1, "columns' left edges align"));
+      }
+      await oPestana.close();
+    });
+  }
+});
+
 describe("the tooltip", () => {
   // The four corners of the field, and the point of seed 653 whose tooltip left the window.
   const aPuntos = [[0, 0], [199, 0], [0, 199], [199, 199], [40, 5]];

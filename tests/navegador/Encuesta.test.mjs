@@ -18,6 +18,11 @@ const aPaginas = [
   ["seeds 0 to 99999", () => PaginaDe("encuesta", ["--resumen", "0", "99999", "--html"])],
   ["the atlas", () => PaginaDe("atlas", ["--unir", sAtlas, "--html"])],
 ];
+// Each page with the summary it was written from, as text.
+const aConResumen = [
+  ["seeds 0 to 99999", aPaginas[0][1], () => ProgramaEnBytes(["--resumen", "0", "99999"]).toString("latin1")],
+  ["the atlas", aPaginas[1][1], () => fs.readFileSync(sAtlas, "latin1")],
+];
 
 describe("axe-core on the page of a survey", () => {
   for (const [sQue, fPagina] of aPaginas) {
@@ -140,6 +145,41 @@ describe("a bar's keys and the summary as a file", () => {
   }
 });
 
+describe("counts beside their shares", () => {
+  // Every label over a bar that carries a share carries its count in full, as the summary
+  // has it; so does the tooltip. Only a label without a share may be short ("4.1G").
+  for (const [sQue, fPagina, fResumen] of aConResumen) {
+    for (const [iAncho, iAlto] of [[1400, 1000], [360, 740]]) {
+      test(`${sQue} at ${iAncho} px: a count beside a share or in a tooltip is the summary's, in full`, async () => {
+        const oPestana = await Pestana(oNavegador, iAncho, iAlto);
+        await CargarUrl(oPestana, fPagina() + "?escala=log");
+        const aFilas = fResumen().split("\n").map((s) => s.split("\t"));
+        const Completa = (sMedida, sValor) => Number(aFilas.find((a) => a[0] === sMedida && a[1] === sValor)[2])
+            .toLocaleString("en-US");
+        let iConParte = 0;
+        for (const sMedida of ["generaciones", "cambio", "muerte"]) {
+          const aBarras = await oPestana.$$eval(`#grafico-${sMedida} g.barra`, (a) => a.map((o) =>
+            [o.getAttribute("data-valor"), o.querySelector("text.valor").textContent]));
+          assert.ok(aBarras.length > 0, sMedida);
+          for (const [sValor, sRotulo] of aBarras) {
+            const sCompleta = Completa(sMedida, sValor);
+            if (/%|1 in /.test(sRotulo)) {
+              ++iConParte;
+              assert.equal(sRotulo.split(" \u00b7 ")[0], sCompleta, `${sMedida} ${sValor}: ${sRotulo}`);
+            }
+            await oPestana.$eval(`#grafico-${sMedida} g.barra[data-valor="${sValor}"]`, (o) => o.focus());
+            const sAyuda = await oPestana.$eval("#ayuda", (o) => o.textContent);
+            assert.equal(sAyuda.split("\n")[1].split(" ")[0], sCompleta, `${sMedida} ${sValor}: ${sAyuda}`);
+          }
+        }
+        // On a desk the bars are wide enough for some count in full with its share.
+        if (iAncho === 1400) assert.ok(iConParte > 0);
+        await oPestana.close();
+      });
+    }
+  }
+});
+
 describe("on a phone", () => {
   for (const [sQue, fPagina] of aPaginas) {
     test(`${sQue} at 360 px: nothing scrolls sideways, not even inside a table's box`, async () => {
@@ -157,9 +197,7 @@ describe("on a phone", () => {
 });
 
 describe("without scripts", () => {
-  for (const [sQue, fPagina, fResumen] of [
-    ["seeds 0 to 99999", aPaginas[0][1], () => ProgramaEnBytes(["--resumen", "0", "99999"]).toString("latin1")],
-    ["the atlas", aPaginas[1][1], () => fs.readFileSync(sAtlas, "latin1")]]) {
+  for (const [sQue, fPagina, fResumen] of aConResumen) {
     test(`${sQue}: each measure's table is the summary's rows, and nothing scrolls sideways at 360 px`, async () => {
       const oPestana = await Pestana(oNavegador, 360, 740);
       await oPestana.setJavaScriptEnabled(false);

@@ -293,3 +293,38 @@ describe("saving", () => {
     await oPestana.close();
   });
 });
+
+describe("the chart's readout", () => {
+  // The pointer on a point of an organism's line: the readout says that generation, the
+  // energy of the line under it and every organism alive there, each as --json has it.
+  for (const [iSemilla, iAncho, iAlto] of [[0, 1400, 1000], [7, 360, 740]]) {
+    test(`seed ${iSemilla} at ${iAncho} px: the generation and energies under the pointer are --json's`, async () => {
+      const oMundo = Json(iSemilla);
+      const oPestana = await Pestana(oNavegador, iAncho, iAlto);
+      await Cargar(oPestana, iSemilla);
+      assert.equal(await oPestana.$eval("#grafico", (o) => getComputedStyle(o).cursor), "crosshair");
+      const aCasos = [[0, 0], [3, Math.floor(oMundo.organismos[3].muerte / 2)], [6, oMundo.organismos[6].muerte]];
+      for (const [i, g] of aCasos) {
+        await oPestana.$eval("#grafico", (o) => o.scrollIntoView({ block: "center" }));
+        const { x, y } = await oPestana.evaluate((i, g) => {
+          const oLinea = document.querySelector(`#grafico polyline[data-id="${i}"]`);
+          const p = oLinea.points.getItem(g).matrixTransform(oLinea.getScreenCTM());
+          return { x: p.x, y: p.y };
+        }, i, g);
+        await oPestana.mouse.move(x, y);
+        const sLectura = await oPestana.$eval("#lectura-grafico", (o) => o.textContent);
+        const a = /^Generation (\d+): nearest line organism (\d+), energy (-?\d+)\. Energies: (.*)\.$/.exec(sLectura);
+        assert.ok(a, sLectura);
+        assert.equal(Number(a[1]), g, sLectura);
+        assert.equal(Number(a[3]), oMundo.organismos[i].energia[g], sLectura);
+        assert.equal(Number(a[3]), oMundo.organismos[Number(a[2])].energia[g], sLectura);
+        const aVivos = oMundo.organismos.flatMap((o, j) => (g <= o.muerte
+          ? [`${j}: ${o.energia[g]}${g === o.muerte ? " (dies)" : ""}`] : []));
+        assert.deepEqual(a[4].split(", "), aVivos);
+      }
+      await oPestana.mouse.move(1, 1);
+      assert.equal(await oPestana.$eval("#lectura-grafico", (o) => o.textContent), "");
+      await oPestana.close();
+    });
+  }
+});
