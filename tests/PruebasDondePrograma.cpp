@@ -131,10 +131,12 @@ TEST(DondePrograma, ParaEnLaPrimeraEscrituraFallida) {
         EXPECT_EQ(oLlena.sErrores,
                   "mundo-semilla: cannot write the output: No space left on device\n");
     }
-    // A closed pipe stops it too: every seed matches, and the whole space would take minutes.
+    // A closed pipe stops it too: every seed matches, and all but one seed would take
+    // minutes (every seed's lines come out only once they are all found and sorted, so the
+    // walk that writes as it goes is one seed short of them).
     const SCorrida oTubo = CorrerPrograma(
         "/bin/sh", std::string("-c '\"") + MUNDO_SEMILLA +
-                       "\" --resumen 0 4294967295 --donde \"ganan>=0\" | head -c 1000'");
+                       "\" --resumen 0 4294967294 --donde \"ganan>=0\" | head -c 1000'");
     EXPECT_EQ(oTubo.iEstado, 0);
     EXPECT_EQ(oTubo.sSalida.size(), 1000u);
 }

@@ -197,7 +197,7 @@ TEST(MundoSemilla, UnaEscrituraFallidaDetieneLaEncuesta) {
     }
 }
 
-// A walk that writes as it goes into a file that cannot grow past 64 KiB or so (as on a
+// A walk that writes as it goes into a file that cannot grow past 2 KiB or so (as on a
 // small full disk: the first writes are taken, a later one fails) ends with the error of
 // that write. Any of the threads may make it, and errno is each thread's own: a message
 // made from the calling thread's would most often name another error, so each walk runs a
@@ -208,13 +208,13 @@ TEST(MundoSemilla, UnaEscrituraQueNoCabeDiceSuError) {
     const std::string sSalida = RutaTemporal(ksPrueba, "salida_llena");
     const std::string sErrores = RutaTemporal(ksPrueba, "errores_llena");
     for (const std::string& sOrden : std::vector<std::string>{
-             "--resumen 0 199999 --tabla", "--resumen 0 199999 --donde generaciones\\>=9",
-             "--buscar '" + sInicio + "' --desde 0 --hasta 199999"}) {
+             "--resumen 0 39999 --tabla", "--resumen 0 39999 --donde generaciones\\>=9",
+             "--buscar '" + sInicio + "' --desde 0 --hasta 1999"}) {
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(sOrden + ", run " + std::to_string(i));
             const SCorrida oCorrida =
                 CorrerPrograma("sh",
-                               "-c \"trap '' XFSZ; ulimit -f 128; '" MUNDO_SEMILLA "' " + sOrden +
+                               "-c \"trap '' XFSZ; ulimit -f 4; '" MUNDO_SEMILLA "' " + sOrden +
                                    " --hilos 16 > '" + sSalida + "'\"",
                                sErrores);
             EXPECT_EQ(oCorrida.iEstado, 2);
