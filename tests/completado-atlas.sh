@@ -4,16 +4,8 @@
 # Exit status 77 (skipped) without bash-completion.
 # Usage: completado-atlas.sh COMPLETION_SCRIPT
 set -o pipefail
-biblioteca=/usr/share/bash-completion/bash_completion
-if [ ! -f "$biblioteca" ]; then
-  echo "bash-completion is not installed: skipped"
-  exit 77
-fi
-guion=$(realpath "$1")
-# shellcheck source=/dev/null
-. "$biblioteca"
-# shellcheck source=/dev/null
-. "$guion"
+# shellcheck source=tests/cargar-completado.sh
+. "$(dirname "$0")/cargar-completado.sh" "$@"
 [ "$(complete -p mundo-atlas)" = 'complete -F _mundo_atlas mundo-atlas' ] ||
   { echo "the script does not register _mundo_atlas for mundo-atlas"; exit 1; }
 

@@ -5,16 +5,8 @@
 # without bash-completion.
 # Usage: completado.sh COMPLETION_SCRIPT
 set -o pipefail
-biblioteca=/usr/share/bash-completion/bash_completion
-if [ ! -f "$biblioteca" ]; then
-  echo "bash-completion is not installed: skipped"
-  exit 77
-fi
-guion=$(realpath "$1")
-# shellcheck source=/dev/null
-. "$biblioteca"
-# shellcheck source=/dev/null
-. "$guion"
+# shellcheck source=tests/cargar-completado.sh
+. "$(dirname "$0")/cargar-completado.sh" "$@"
 if [ "$(complete -p mundo-semilla)" != 'complete -F _mundo_semilla mundo-semilla' ]; then
   echo "the script does not register _mundo_semilla for mundo-semilla"
   exit 1
