@@ -34,3 +34,9 @@ uint64_t MundosSorteadosEnCarriles();
 // lane where !HayCarriles().
 uint32_t SortearMaterialesEnCarriles(uint32_t (&aiEstados)[kiMundosEnCarriles],
                                      SMundoEncuestado (&aMundos)[kiMundosEnCarriles]);
+
+// The same, over eight plain values a lane (expressions/CarrilesPortables.h) instead of the
+// AVX2 registers, on any processor: the lanes' code that the tests run where the
+// processor lacks those registers too. It counts in no MundosSorteadosEnCarriles.
+uint32_t SortearMaterialesEnCarrilesPortables(uint32_t (&aiEstados)[kiMundosEnCarriles],
+                                              SMundoEncuestado (&aMundos)[kiMundosEnCarriles]);
