@@ -95,6 +95,10 @@ uint32_t SortearMaterialesEnCarriles(uint32_t (&aiEstados)[kiMundosEnCarriles],
                oMundo.m_iYmax == kiLadoCampo);
         static_cast<void>(oMundo);
     }
+    static const bool kbCarriles = HayCarriles();
+    if (!kbCarriles) {
+        return (1u << kiMundosEnCarriles) - 1;  // every world by itself
+    }
     const uint32_t iSolos =
         SortearEnCarriles(aiEstados, aMundos, aMundos[0].oMundo.m_iNumMateriales);
     tiMundosEnCarriles += kiMundosEnCarriles - static_cast<uint32_t>(__builtin_popcount(iSolos));

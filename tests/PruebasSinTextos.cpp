@@ -13,7 +13,9 @@
 #include "expressions/TextoDelMundo.h"
 #include "semilla/Corrida.h"
 #include "simulation/MaterialesEnCarriles.h"
+#include "tests/ApoyoCarriles.h"
 #include "tests/ApoyoPruebas.h"
+#include "tests/ApoyoTextos.h"
 
 namespace {
 
@@ -30,20 +32,6 @@ int32_t ReaccionDelTexto(const char* sTexto, float fX) {
     std::strcpy(sCopia, sTexto);  // Evaluar rewrites what it reads
     CEvaluador oEvaluador;
     return oEvaluador.Evaluar(sCopia, fX, 0.0f) > 0.0f ? +1 : -1;
-}
-
-// Told of nothing: whether the draws of a text reach the parenthesis limit.
-struct SNada {
-    void Abrir(size_t /*p*/, bool /*bAbre*/) {}
-    void AbrirMas(size_t /*p*/, size_t /*iMas*/) {}
-    void Operando(size_t /*p*/, uint32_t /*iEstado*/) {}
-    void Cerrar(size_t /*p*/, size_t /*iCierra*/) {}
-    void Operador(size_t /*p*/, uint32_t /*iIndice*/, uint32_t /*iPaso*/) {}
-    void Fin(size_t /*p*/, uint32_t /*iEstado*/, size_t /*iAbiertos*/, size_t /*iPasos*/) {}
-};
-bool LlegaAlLimite(uint32_t iEstado) {
-    SNada oNada;
-    return !generador::LeerTextoDelMundo<kMezclaMaterial>(iEstado, oNada);
 }
 
 // The world of tSemilla set up by PoblarConSemilla, or by PoblarSinTextos, printing
@@ -63,18 +51,15 @@ SMundoEncuestado MundoSinTextos(TSegundos tSemilla, uint32_t* piEstado) {
 
 }  // namespace
 
-// The states whose material texts pick a parenthesis with kiMaxAbiertos open (all of
-// them, as GenerarTexto's tests find), and some whose texts are longer than the walk
-// reads (six in 3,000,000 spread states): both are written and evaluated instead.
-constexpr uint32_t kaEstadosAlLimite[] = {91517914u,   168552251u,  657646795u,  815051367u,
-                                          1009502270u, 1092588818u, 2239001562u, 2316035899u,
-                                          2805130443u, 2962535015u, 3156985918u, 3240072466u};
+// Some states whose texts are longer than the walk reads (six in 3,000,000 spread states),
+// written and evaluated instead, as those at the parenthesis limit are.
 constexpr uint32_t kaEstadosLargos[] = {509421146u,  109574668u,  515858405u,
                                         1867802171u, 3015186463u, 1778710446u};
 
 // Behaviours drawn one after another from one seed, as a world draws them, from states
-// spread over the whole space, and from the states above: each takes the draws of its
-// text, and reacts as its text at every stimulus above.
+// spread over the whole space, and from the states above and those at the parenthesis
+// limit or just within it: each takes the draws of its text, and reacts as its text at
+// every stimulus above.
 TEST(ReaccionSorteada, EsLaReaccionDelTextoQueEscribenLosMismosSorteos) {
     std::vector<uint32_t> aiEstados;
     SembrarAzar(7);
@@ -87,6 +72,8 @@ TEST(ReaccionSorteada, EsLaReaccionDelTextoQueEscribenLosMismosSorteos) {
         aiEstados.push_back(i * 2654435761u + 0x9E3779B9u);
     }
     aiEstados.insert(aiEstados.end(), std::begin(kaEstadosAlLimite), std::end(kaEstadosAlLimite));
+    aiEstados.insert(aiEstados.end(), std::begin(kaEstadosConVeinteAbiertos),
+                     std::end(kaEstadosConVeinteAbiertos));
     aiEstados.insert(aiEstados.end(), std::begin(kaEstadosLargos), std::end(kaEstadosLargos));
     for (uint32_t iEstado : aiEstados) {
         SembrarAzar(iEstado);
@@ -106,7 +93,10 @@ TEST(ReaccionSorteada, EsLaReaccionDelTextoQueEscribenLosMismosSorteos) {
         ASSERT_EQ(LeerEstadoAzar(), iOtroEstado) << "the thread's state left as it was";
     }
     for (uint32_t iEstado : kaEstadosAlLimite) {
-        EXPECT_TRUE(LlegaAlLimite(iEstado)) << iEstado;
+        EXPECT_TRUE(SeDetieneSolo<kMezclaMaterial>(iEstado)) << iEstado;
+    }
+    for (uint32_t iEstado : kaEstadosConVeinteAbiertos) {
+        EXPECT_FALSE(SeDetieneSolo<kMezclaMaterial>(iEstado)) << iEstado;
     }
     for (uint32_t iEstado : kaEstadosLargos) {
         SembrarAzar(iEstado);
@@ -177,10 +167,8 @@ struct SMundos {
     SMundoEncuestado ao[kiMundosEnCarriles];
 };
 
-// A form of the lanes: the AVX2 registers, where the processor has them, and the portable
-// lanes, everywhere.
-using TSortear = uint32_t (*)(uint32_t (&)[kiMundosEnCarriles],
-                              SMundoEncuestado (&)[kiMundosEnCarriles]);
+// The forms of the lanes: the AVX2 registers, where the processor has them, and the
+// portable lanes, everywhere.
 struct SForma {
     const char* sNombre;
     TSortear fSortear;
@@ -249,39 +237,16 @@ void ProbarCarriles(TSortear fSortear, SMundos& oMundos,
 // the world itself.
 constexpr uint32_t kaSemillasAlLimite[] = {25264u, 1194382u, 1215766u, 1780497u};
 
-// The worlds of the eight seeds from iPrimera as the survey sets them up with fSortear,
-// each against the world set up with its texts: the state after set-up, the points and
-// every organism's change. A world is left to be set up by itself where its seed is in
+// The worlds of the eight seeds from iPrimera, set up in lanes by fSortear, are each the
+// world, and a world is left to be set up by itself where its seed is in
 // kaSemillasAlLimite, and only there. Returns how many were left.
 uint32_t ProbarMundos(TSortear fSortear, SMundoEncuestado (&aMundos)[kiMundosEnCarriles],
                       uint32_t iPrimera) {
-    CSalidaDescartada oSilencio;
-    uint32_t aiEstados[kiMundosEnCarriles];
+    const uint32_t iSolos = ProbarMundosEnCarriles(fSortear, aMundos, iPrimera);
     for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-        aiEstados[k] = aMundos[k].oMundo.PoblarZonas(iPrimera + k);
-    }
-    const uint32_t iSolos = fSortear(aiEstados, aMundos);
-    for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-        const uint32_t iSemilla = iPrimera + k;
-        SCOPED_TRACE(testing::Message() << "seed " << iSemilla);
-        const bool bAlLimite =
-            std::count(std::begin(kaSemillasAlLimite), std::end(kaSemillasAlLimite), iSemilla) != 0;
-        EXPECT_EQ((iSolos >> k & 1u) != 0, bAlLimite);
-        SMundoEncuestado& oEncuestado = aMundos[k];
-        const uint32_t iEstado = (iSolos >> k & 1u) != 0
-                                     ? PoblarSinTextos(oEncuestado, iSemilla)
-                                     : oEncuestado.oMundo.PoblarOrganismos(aiEstados[k]);
-        CMundo oMundo = CMundo::SinReloj();
-        EXPECT_EQ(iEstado, oMundo.PoblarConSemilla(iSemilla));
-        for (uint32_t m = 0; m < kiMaxMateriales; ++m) {
-            EXPECT_EQ(oEncuestado.oMundo.m_aMateriales[m].m_iPosX, oMundo.m_aMateriales[m].m_iPosX);
-            EXPECT_EQ(oEncuestado.oMundo.m_aMateriales[m].m_iPosY, oMundo.m_aMateriales[m].m_iPosY);
-        }
-        int32_t aiCambios[kiMaxOrganismos];
-        int32_t aiSinTextos[kiMaxOrganismos];
-        CambiosPorGeneracion(oMundo, aiCambios);
-        CambiosPorGeneracionSinTextos(oEncuestado, aiSinTextos);
-        EXPECT_TRUE(std::equal(std::begin(aiCambios), std::end(aiCambios), aiSinTextos));
+        const bool bAlLimite = std::count(std::begin(kaSemillasAlLimite),
+                                          std::end(kaSemillasAlLimite), iPrimera + k) != 0;
+        EXPECT_EQ((iSolos >> k & 1u) != 0, bAlLimite) << "seed " << iPrimera + k;
     }
     return static_cast<uint32_t>(__builtin_popcount(iSolos));
 }
@@ -290,9 +255,9 @@ uint32_t ProbarMundos(TSortear fSortear, SMundoEncuestado (&aMundos)[kiMundosEnC
 
 // The materials of eight worlds set up at once are those each world sets up by itself, in
 // either form of the lanes: from states spread over the whole space and in a row, and with
-// a text at the parenthesis limit or longer than the walk reads in one lane (its first
-// material's text starts there): the limit's lane alone is left to the world by itself,
-// the others are set all the same.
+// a text at the parenthesis limit, one just within it or one longer than the walk reads in
+// one lane (its first material's text starts there): the limit's lane alone is left to the
+// world by itself, the others are set all the same.
 TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
     if (ProcesadorConAVX2()) {
         ASSERT_TRUE(HayCarriles()) << "the processor has AVX2, and the lanes are off";
@@ -329,6 +294,9 @@ TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
             };
             for (uint32_t iEstado : kaEstadosAlLimite) {
                 ASSERT_NO_FATAL_FAILURE(fProbar(iEstado, 1u << k));
+            }
+            for (uint32_t iEstado : kaEstadosConVeinteAbiertos) {
+                ASSERT_NO_FATAL_FAILURE(fProbar(iEstado, 0));
             }
             for (uint32_t iEstado : kaEstadosLargos) {
                 ASSERT_NO_FATAL_FAILURE(fProbar(iEstado, 0));
