@@ -69,10 +69,12 @@ struct SMascaraDe {
 template <typename A, typename B>
 constexpr bool kbAlgunoOcho = kbEsOcho<A> || kbEsOcho<B>;
 
+// FUNCION is a type, which parentheses would not leave one.
 #define MUNDO_OPERACION_PORTABLE(OPERADOR, FUNCION)                                    \
     template <typename A, typename B, typename = std::enable_if_t<kbAlgunoOcho<A, B>>> \
     constexpr auto operator OPERADOR(const A& a, const B& b) {                         \
-        return EnCadaCarril(FUNCION{}, a, b);                                          \
+        using TFuncion = FUNCION; /* NOLINT(bugprone-macro-parentheses) */             \
+        return EnCadaCarril(TFuncion{}, a, b);                                         \
     }
 MUNDO_OPERACION_PORTABLE(+, std::plus<>)
 MUNDO_OPERACION_PORTABLE(-, std::minus<>)
@@ -116,34 +118,37 @@ constexpr SOcho<E>& operator|=(SOcho<E>& v, const B& b) {
 }
 
 // The lane policy of eight texts in these lanes (see expressions/TextoGenerico.h), choice
-// for choice that of the AVX2 registers (expressions/TextosEnCarriles.h).
+// for choice that of the AVX2 registers (expressions/TextosEnCarriles.h); the lanes, an
+// array here rather than a register, go by reference.
 struct SCarrilesPortables {
     using V = VPortable;
     using M = MPortable;
     using L = V;
 
-    static constexpr V ComoValores(M m) {
+    static constexpr V ComoValores(const M& m) {
         return EnCadaCarril([](int32_t a, int32_t /*b*/) { return static_cast<uint32_t>(a); }, m,
                             0);
     }
-    static constexpr V Elegir(M m, V a, V b) {
+    static constexpr V Elegir(const M& m, const V& a, const V& b) {
         return (ComoValores(m) & a) | (~ComoValores(m) & b);
     }
-    static constexpr V Uno(M m) { return ComoValores(m) & 1u; }
-    static constexpr bool Alguno(M m) {
+    static constexpr V Uno(const M& m) { return ComoValores(m) & 1u; }
+    static constexpr bool Alguno(const M& m) {
         int32_t iAlguno = 0;
         for (const int32_t i : m.a) {
             iAlguno |= i;
         }
         return iAlguno != 0;
     }
-    static constexpr M Ambas(M a, M b) { return a & b; }
-    static constexpr M Sin(M a, M b) { return a & ~b; }
-    static constexpr M No(M m) { return ~m; }
-    static constexpr V Sostener(M mSigue, V a, V b) { return Elegir(mSigue, a, b); }
-    static constexpr bool Sale(M /*mLimite*/) { return false; }
+    static constexpr M Ambas(const M& a, const M& b) { return a & b; }
+    static constexpr M Sin(const M& a, const M& b) { return a & ~b; }
+    static constexpr M No(const M& m) { return ~m; }
+    static constexpr V Sostener(const M& mSigue, const V& a, const V& b) {
+        return Elegir(mSigue, a, b);
+    }
+    static constexpr bool Sale(const M& /*mLimite*/) { return false; }
     // A bit for each lane of the mask, lane k's at bit k, as the sign bits of the lanes.
-    static constexpr uint32_t Bits(M m) {
+    static constexpr uint32_t Bits(const M& m) {
         uint32_t iBits = 0;
         for (size_t k = 0; k < kiCarriles; ++k) {
             iBits |= (static_cast<uint32_t>(m.a[k]) >> 31) << k;

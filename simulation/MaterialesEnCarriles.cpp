@@ -12,6 +12,8 @@
 #include "expressions/TextosEnCarriles.h"
 #include "simulation/Coordenadas.h"
 
+namespace {
+
 // The operands' numbers of the lanes are the pool's own at every operand's position, a
 // lane's reckoning one value at a time; the positions are the draws' remainders, which
 // SDivisionSinDivision makes exact.
@@ -30,6 +32,8 @@ constexpr bool CodigosDePosicion() {
     }
     return true;
 }
+
+}  // namespace
 
 // The lane forms over the portable lanes, on any processor.
 namespace portables {
