@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Azar.h"
+#include "expressions/ReaccionesEnCarriles.h"
 #include "simulation/ZonasConPunto.h"
 
 // The draws hold nothing defined until the set-up writes them: clearing them for every
@@ -40,10 +41,10 @@ uint32_t PoblarSinTextos(SMundoEncuestado& oEncuestado, TSegundos tSemilla) {
 
 namespace {
 
-// The change of each organism of oMundo, material j's reaction to the field at its point
-// by fReaccion(its number, the field there).
-template <class FReaccion>
-void CambiosCon(CMundo& oMundo, int32_t (&aiCambios)[kiMaxOrganismos], FReaccion fReaccion) {
+// The field at the point of each organism's materials, organism by organism, each
+// organism's in the order it took them; the number of points.
+uint32_t CamposDeOrganismos(CMundo& oMundo,
+                            float (&afCampo)[kiMaxOrganismos][kiMaterialesPorOrganismo]) {
     uint32_t aiX[kiPuntosPorTanda];
     uint32_t aiY[kiPuntosPorTanda];
     uint32_t iNumPuntos = 0;
@@ -54,12 +55,18 @@ void CambiosCon(CMundo& oMundo, int32_t (&aiCambios)[kiMaxOrganismos], FReaccion
             ++iNumPuntos;
         }
     }
-    float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
     CampoEnPuntos(oMundo, aiX, aiY, iNumPuntos, &afCampo[0][0]);
+    return iNumPuntos;
+}
+
+// Each organism's change, the sum of its materials' reactions.
+void SumarReacciones(const CMundo& oMundo,
+                     const int32_t (&aiReacciones)[kiMaxOrganismos][kiMaterialesPorOrganismo],
+                     int32_t (&aiCambios)[kiMaxOrganismos]) {
     for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
         int32_t iCambio = 0;
-        for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
-            iCambio += fReaccion(oMundo.m_aOrganismos[i].m_iMateriales[j], afCampo[i][j]);
+        for (int32_t iReaccion : aiReacciones[i]) {
+            iCambio += iReaccion;
         }
         aiCambios[i] = iCambio;
     }
@@ -68,16 +75,38 @@ void CambiosCon(CMundo& oMundo, int32_t (&aiCambios)[kiMaxOrganismos], FReaccion
 }  // namespace
 
 void CambiosPorGeneracion(CMundo& oMundo, int32_t (&aiCambios)[kiMaxOrganismos]) {
-    CambiosCon(oMundo, aiCambios, [&oMundo](uint32_t iMaterial, float fEstimulo) {
-        return oMundo.m_aMateriales[iMaterial].Reaccion(fEstimulo);
-    });
+    float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
+    CamposDeOrganismos(oMundo, afCampo);
+    int32_t aiReacciones[kiMaxOrganismos][kiMaterialesPorOrganismo];
+    for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
+        for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
+            const uint32_t iMaterial = oMundo.m_aOrganismos[i].m_iMateriales[j];
+            aiReacciones[i][j] = oMundo.m_aMateriales[iMaterial].Reaccion(afCampo[i][j]);
+        }
+    }
+    SumarReacciones(oMundo, aiReacciones, aiCambios);
 }
 
 void CambiosPorGeneracionSinTextos(SMundoEncuestado& oEncuestado,
                                    int32_t (&aiCambios)[kiMaxOrganismos]) {
-    CambiosCon(oEncuestado.oMundo, aiCambios, [&oEncuestado](uint32_t iMaterial, float fEstimulo) {
-        return ReaccionSorteada(oEncuestado.aSorteados[iMaterial], fEstimulo);
-    });
+    CMundo& oMundo = oEncuestado.oMundo;
+    float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
+    const uint32_t iNumPuntos = CamposDeOrganismos(oMundo, afCampo);
+    // The reactions in lanes, as many at once as a call takes.
+    const SComportamientoSorteado* apComportamientos[kiPuntosPorTanda];
+    uint32_t p = 0;
+    for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
+        for (uint32_t iMaterial : oMundo.m_aOrganismos[i].m_iMateriales) {
+            apComportamientos[p++] = &oEncuestado.aSorteados[iMaterial];
+        }
+    }
+    int32_t aiReacciones[kiMaxOrganismos][kiMaterialesPorOrganismo];
+    for (p = 0; p < iNumPuntos; p += kiMaxReaccionesJuntas) {
+        ReaccionesEnCarriles(apComportamientos + p, &afCampo[0][0] + p,
+                             std::min(kiMaxReaccionesJuntas, iNumPuntos - p),
+                             &aiReacciones[0][0] + p);
+    }
+    SumarReacciones(oMundo, aiReacciones, aiCambios);
 }
 
 namespace {
