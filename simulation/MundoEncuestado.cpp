@@ -4,6 +4,7 @@
 
 #include "common/Azar.h"
 #include "expressions/ReaccionesEnCarriles.h"
+#include "simulation/Coordenadas.h"
 #include "simulation/ZonasConPunto.h"
 
 // The draws hold nothing defined until the set-up writes them: clearing them for every
@@ -35,8 +36,31 @@ uint32_t PoblarMaterialesSinTextos(SMundoEncuestado& oEncuestado, uint32_t iEsta
 
 uint32_t PoblarSinTextos(SMundoEncuestado& oEncuestado, TSegundos tSemilla) {
     CMundo& oMundo = oEncuestado.oMundo;
-    return oMundo.PoblarOrganismos(
-        PoblarMaterialesSinTextos(oEncuestado, oMundo.PoblarZonas(tSemilla)));
+    return PoblarOrganismosConMascara(
+        oMundo, PoblarMaterialesSinTextos(oEncuestado, oMundo.PoblarZonas(tSemilla)));
+}
+
+uint32_t PoblarOrganismosConMascara(CMundo& oMundo, uint32_t iEstado) {
+    static_assert(kiMaxMateriales <= 128, "the materials taken in two words");
+    uint64_t aiTomados[2] = {0, 0};
+    for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
+        COrganismo& oOrganismo = oMundo.m_aOrganismos[i];
+        oOrganismo.Inicializar();
+        for (uint32_t& iMaterial : oOrganismo.m_iMateriales) {
+            uint32_t iPick = 0;
+            do {
+                iEstado = SiguienteEstadoAzar(iEstado);
+                iPick = Resto<kiMaxMateriales>(SorteoDeEstado(iEstado), oMundo.m_iNumMateriales);
+            } while ((aiTomados[iPick / 64] >> (iPick % 64) & 1u) != 0);
+            aiTomados[iPick / 64] |= uint64_t{1} << (iPick % 64);
+            iMaterial = oMundo.m_aMateriales[iPick].m_iId;
+        }
+    }
+    for (uint32_t m = 0; m < oMundo.m_iNumMateriales; ++m) {
+        oMundo.m_aMateriales[m].m_bAsignado =
+            static_cast<uint32_t>(aiTomados[m / 64] >> (m % 64) & 1u);
+    }
+    return iEstado;
 }
 
 namespace {
