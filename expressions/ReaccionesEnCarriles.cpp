@@ -94,13 +94,20 @@ void Trasponer(VFila (&a)[kiCarriles]) {
 // in iSolos.
 void Transponer(const SComportamientoSorteado* const* apComportamientos, SEntradas& o) {
     VFila aFilas[kiCarriles];
-    VFila vCierres;
     uint32_t iComoTexto = 0;
+    o.iMaxPasos = 0;
+    o.iMaxCierres = 0;
+    // A lane left takes its counts all the same: its rows hold nothing, and what its closes
+    // pop nobody reads.
 #pragma GCC unroll 8
     for (uint32_t k = 0; k < kiCarriles; ++k) {
         const SComportamientoSorteado& oComportamiento = *apComportamientos[k];
         aFilas[k] = FilaDe(oComportamiento);
-        vCierres[k] = oComportamiento.iCierres;
+        const uint32_t iPasos = oComportamiento.iNumPasos;
+        const uint32_t iCierres = oComportamiento.iCierres;
+        o.aiCierres[k] = iCierres;
+        o.iMaxPasos = iPasos > o.iMaxPasos ? iPasos : o.iMaxPasos;
+        o.iMaxCierres = iCierres > o.iMaxCierres ? iCierres : o.iMaxCierres;
         iComoTexto |= static_cast<uint32_t>(oComportamiento.bComoTexto) << k;
     }
     Trasponer(aFilas);
@@ -112,23 +119,13 @@ void Transponer(const SComportamientoSorteado* const* apComportamientos, SEntrad
     }
     const auto mDeja = reinterpret_cast<VFila>(vAperturas > kiMaxAperturas);
     o.iSolos = iComoTexto;
-    o.iMaxPasos = 0;
-    o.iMaxCierres = 0;
 #pragma GCC unroll 8
     for (uint32_t k = 0; k < kiCarriles; ++k) {
         o.iSolos |= (mDeja[k] & 1u) << k;
-        const uint32_t iCierres = vCierres[k] & static_cast<uint16_t>(~mDeja[k]) &
-                                  static_cast<uint16_t>(((iComoTexto >> k) & 1u) - 1u);
-        o.aiCierres[k] = iCierres;
-        o.iMaxCierres = iCierres > o.iMaxCierres ? iCierres : o.iMaxCierres;
     }
 #pragma GCC unroll 8
     for (uint32_t i = 0; i <= kiMaxPasos; ++i) {
         const VFila vFila = aFilas[i] & ~mDeja;
-        // The last pass in any lane: the first whose entries are all zero, less one.
-        o.iMaxPasos +=
-            static_cast<uint32_t>(i > 0 && (vFila[0] | vFila[1] | vFila[2] | vFila[3] | vFila[4] |
-                                            vFila[5] | vFila[6] | vFila[7]) != 0);
 #pragma GCC unroll 8
         for (uint32_t k = 0; k < kiCarriles; ++k) {
             o.aaiEntradas[i][k] = vFila[k];
@@ -435,11 +432,14 @@ void Preparar(const SComportamientoSorteado* const* apComportamientos, const flo
 // those it left, ReaccionSorteada's.
 void Completar(const SComportamientoSorteado* const* apComportamientos, const float* afEstimulos,
                uint32_t iNum, const SLlamada& o, int32_t* aiReacciones) {
-    for (uint32_t p = 0; p < iNum; ++p) {
-        const bool bSolo = (o.aEntradas[p / kiCarriles].iSolos >> (p % kiCarriles) & 1u) != 0;
-        aiReacciones[p] = __builtin_expect(bSolo, 0)
-                              ? ReaccionSorteada(*apComportamientos[p], afEstimulos[p])
-                              : o.aiReacciones[p];
+    std::memcpy(aiReacciones, o.aiReacciones, iNum * sizeof aiReacciones[0]);
+    for (uint32_t g = 0; g < o.iGrupos; ++g) {
+        for (uint32_t iSolos = o.aEntradas[g].iSolos; iSolos != 0; iSolos &= iSolos - 1) {
+            const uint32_t p = g * kiCarriles + static_cast<uint32_t>(__builtin_ctz(iSolos));
+            if (p < iNum) {
+                aiReacciones[p] = ReaccionSorteada(*apComportamientos[p], afEstimulos[p]);
+            }
+        }
     }
 }
 
