@@ -11,6 +11,7 @@
 //                                             second of values below 2^31; Positivo(v) of
 //                                             v > 0
 //   Bits(v), Flotantes(m), AFlotantes(m)      a float's bits and back, a number's float
+//   Ensanchar(ai)                             eight entries of 16 bits in the lanes
 //   SumarDobles(d, v), Redondeado(d, v)       d += v in double precision; d + v rounded to
 //                                             single precision
 //   Elegir(m, a, b), ElegirDobles(m, a, b)    a where m, else b, for TEnteros and TDobles
@@ -146,8 +147,7 @@ MUNDO_REGLA void Reacciones(const SEntradas& oEntradas, const float* afX, int32_
     SFila oMarco = oNueva;  // the text never starts with "-"
     SPilas oPilas = {Repetir(0u), Repetir(0u)};
     for (uint32_t i = 0; i <= oEntradas.iMaxPasos; ++i) {
-        TEnteros vEntrada;
-        std::memcpy(&vEntrada, oEntradas.aaiEntradas[i], sizeof vEntrada);
+        const TEnteros vEntrada = Ensanchar(oEntradas.aaiEntradas[i]);
         Abrir(oMarco, oPilas, oGuardados, i, vEntrada & Repetir((1u << kiBitsRacha) - 1));
         const TEnteros vCodigo =
             (vEntrada >> kiDesplazaOperando) & Repetir((1u << kiBitsOperando) - 1);

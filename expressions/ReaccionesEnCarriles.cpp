@@ -20,7 +20,7 @@ static_assert(kiBitOpera < 16, "an entry and its marks in 16 bits");
 // The "(" a lane takes in all: its stack holds as many rows.
 constexpr uint32_t kiMaxAperturas = 10;
 struct SEntradas {
-    uint32_t aaiEntradas[kiMaxPasos + 1][kiCarriles];
+    uint16_t aaiEntradas[kiMaxPasos + 1][kiCarriles];
     uint32_t aiCierres[kiCarriles];
     uint32_t iMaxPasos;
     uint32_t iMaxCierres;
@@ -97,18 +97,21 @@ void Transponer(const SComportamientoSorteado* const* apComportamientos, SEntrad
     uint32_t iComoTexto = 0;
     o.iMaxPasos = 0;
     o.iMaxCierres = 0;
-    // A lane left takes its counts all the same: its rows hold nothing, and what its closes
-    // pop nobody reads.
+    // A lane left for its depth takes its counts all the same: its rows hold nothing, and
+    // what its closes pop nobody reads.
 #pragma GCC unroll 8
     for (uint32_t k = 0; k < kiCarriles; ++k) {
         const SComportamientoSorteado& oComportamiento = *apComportamientos[k];
         aFilas[k] = FilaDe(oComportamiento);
-        const uint32_t iPasos = oComportamiento.iNumPasos;
-        const uint32_t iCierres = oComportamiento.iCierres;
+        // A behaviour computed as its text may hold no counts at all (its draws stopped
+        // at the parenthesis limit): its lane takes none.
+        const bool bComoTexto = oComportamiento.bComoTexto;
+        const uint32_t iPasos = bComoTexto ? 0 : oComportamiento.iNumPasos;
+        const uint32_t iCierres = bComoTexto ? 0 : oComportamiento.iCierres;
         o.aiCierres[k] = iCierres;
         o.iMaxPasos = iPasos > o.iMaxPasos ? iPasos : o.iMaxPasos;
         o.iMaxCierres = iCierres > o.iMaxCierres ? iCierres : o.iMaxCierres;
-        iComoTexto |= static_cast<uint32_t>(oComportamiento.bComoTexto) << k;
+        iComoTexto |= static_cast<uint32_t>(bComoTexto) << k;
     }
     Trasponer(aFilas);
     // The "(" each lane opens in all, its passes' runs added up.
@@ -126,10 +129,7 @@ void Transponer(const SComportamientoSorteado* const* apComportamientos, SEntrad
 #pragma GCC unroll 8
     for (uint32_t i = 0; i <= kiMaxPasos; ++i) {
         const VFila vFila = aFilas[i] & ~mDeja;
-#pragma GCC unroll 8
-        for (uint32_t k = 0; k < kiCarriles; ++k) {
-            o.aaiEntradas[i][k] = vFila[k];
-        }
+        std::memcpy(o.aaiEntradas[i], &vFila, sizeof vFila);
     }
 }
 
@@ -247,6 +247,13 @@ MUNDO_REGLA TFlotantes Redondeado(const TDobles& d, const TFlotantes& v) {
     }
     return o;
 }
+MUNDO_REGLA TEnteros Ensanchar(const uint16_t (&ai)[kiCarriles]) {
+    TEnteros o;
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        o.a[k] = ai[k];
+    }
+    return o;
+}
 MUNDO_REGLA TEnteros Elegir(const TEnteros& m, const TEnteros& a, const TEnteros& b) {
     return (m & a) | (~m & b);
 }
@@ -344,6 +351,11 @@ MUNDO_REGLA TFlotantes Redondeado(const TDobles& d, TFlotantes v) {
     const __m128 vAltos = _mm256_cvtpd_ps(_mm256_add_pd(d.b, Altos(v)));
     return reinterpret_cast<TFlotantes>(_mm256_set_m128(vAltos, vBajos));
 }
+MUNDO_REGLA TEnteros Ensanchar(const uint16_t (&ai)[kiCarriles]) {
+    __m128i i;
+    std::memcpy(&i, ai, sizeof i);
+    return reinterpret_cast<TEnteros>(_mm256_cvtepu16_epi32(i));
+}
 MUNDO_REGLA TEnteros Elegir(TEnteros m, TEnteros a, TEnteros b) {
     return reinterpret_cast<TEnteros>(_mm256_blendv_ps(
         reinterpret_cast<__m256>(b), reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(m)));
@@ -409,7 +421,8 @@ constexpr uint32_t kiMaxGrupos = kiMaxReaccionesJuntas / kiCarriles;
 // nobody reads them.
 struct SLlamada {
     SEntradas aEntradas[kiMaxGrupos];
-    float afEstimulos[kiMaxReaccionesJuntas];
+    const float* apEstimulos[kiMaxGrupos];  // each group's eight
+    float afUltimos[kiCarriles];            // the last group's, where it is not whole
     int32_t aiReacciones[kiMaxReaccionesJuntas];
     uint32_t iGrupos;
 };
@@ -417,14 +430,21 @@ struct SLlamada {
 void Preparar(const SComportamientoSorteado* const* apComportamientos, const float* afEstimulos,
               uint32_t iNum, SLlamada& o) {
     o.iGrupos = (iNum + kiCarriles - 1) / kiCarriles;
-    const SComportamientoSorteado* apTodos[kiMaxReaccionesJuntas];
-    for (uint32_t p = 0; p < o.iGrupos * kiCarriles; ++p) {
-        const uint32_t q = p < iNum ? p : 0;
-        apTodos[p] = apComportamientos[q];
-        o.afEstimulos[p] = afEstimulos[q];
+    const uint32_t iEnteros = iNum / kiCarriles;
+    for (uint32_t g = 0; g < iEnteros; ++g) {
+        Transponer(apComportamientos + g * kiCarriles, o.aEntradas[g]);
+        o.apEstimulos[g] = afEstimulos + g * kiCarriles;
     }
-    for (uint32_t g = 0; g < o.iGrupos; ++g) {
-        Transponer(apTodos + g * kiCarriles, o.aEntradas[g]);
+    if (iEnteros < o.iGrupos) {
+        const SComportamientoSorteado* apUltimos[kiCarriles];
+        for (uint32_t k = 0; k < kiCarriles; ++k) {
+            const uint32_t p = iEnteros * kiCarriles + k;
+            const uint32_t q = p < iNum ? p : 0;
+            apUltimos[k] = apComportamientos[q];
+            o.afUltimos[k] = afEstimulos[q];
+        }
+        Transponer(apUltimos, o.aEntradas[iEnteros]);
+        o.apEstimulos[iEnteros] = o.afUltimos;
     }
 }
 
@@ -445,16 +465,14 @@ void Completar(const SComportamientoSorteado* const* apComportamientos, const fl
 
 void GruposPortables(SLlamada& o) {
     for (uint32_t g = 0; g < o.iGrupos; ++g) {
-        portables::Reacciones(o.aEntradas[g], o.afEstimulos + g * kiCarriles,
-                              o.aiReacciones + g * kiCarriles);
+        portables::Reacciones(o.aEntradas[g], o.apEstimulos[g], o.aiReacciones + g * kiCarriles);
     }
 }
 
 #if MUNDO_CARRILES_AVX2
 [[gnu::target("avx2")]] void GruposEnAVX2(SLlamada& o) {
     for (uint32_t g = 0; g < o.iGrupos; ++g) {
-        avx2::Reacciones(o.aEntradas[g], o.afEstimulos + g * kiCarriles,
-                         o.aiReacciones + g * kiCarriles);
+        avx2::Reacciones(o.aEntradas[g], o.apEstimulos[g], o.aiReacciones + g * kiCarriles);
     }
 }
 #endif

@@ -36,6 +36,9 @@ struct SConTexto {
 };
 SConTexto ConTexto(uint32_t iEstado) {
     SConTexto o;
+    // What the draws do not set holds all ones, not what the stack held before: a text
+    // whose draws stop at the parenthesis limit leaves its counts unset.
+    std::memset(&o.oSorteado, 0xFF, sizeof o.oSorteado);
     uint32_t iEstadoTexto = iEstado;
     EscribirTextoDeMaterial(o.sTexto, iEstadoTexto);
     SortearComportamiento(o.oSorteado, iEstado);
@@ -73,6 +76,11 @@ std::vector<SConTexto> Comportamientos() {
         SComportamientoSorteado oSorteado;
         SortearComportamiento(oSorteado, iEstado);
         a.push_back(ConTexto(iInicio));
+    }
+    // States whose texts pick a parenthesis with kiMaxAbiertos open, which the draws leave
+    // without their counts (four of those PruebasSinTextos.cpp names).
+    for (uint32_t iAlLimite : {91517914u, 168552251u, 657646795u, 815051367u}) {
+        a.push_back(ConTexto(iAlLimite));
     }
     uint32_t iComoTexto = 0;
     uint32_t iHondos = 0;
