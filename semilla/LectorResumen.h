@@ -18,26 +18,31 @@ enum class EComprobacion {
     SumaGeneraciones,    // one run length a seed
     SumaCambios,         // one change an organism a seed
     SumaMuertes,         // one death an organism a seed
+    SumaUltimos,         // one count of the organisms dying last a seed, when counted
+    SumaGanan,           // one count of the organisms gaining energy a seed, when counted
     PrimeraSemilla,      // the lowest seed has a run length and organisms
     CambioYMuerte,       // each change row is the row of the death it leads to
+    GananYCambios,       // the organisms that gain, those of the positive changes
     MasLarga,            // mas_larga is the longest run of the generaciones rows
     MasCorta,            // mas_corta is the shortest
     CorridaConMuerte,    // the runs of G generations, each with an organism dying in G
     NadieSobrevive,      // those dying in g or later, no more than the runs that long hold
     SemillasDeCorridas,  // a run's lowest seed has an organism dying then; a death's, a run as long
     CuentasCaben,        // a row's count, within the seeds from its lowest on
-    RangosSuman,         // the ranges hold as many seeds as are counted
+    RangosSuman,         // the ranges, or the positions, hold as many seeds as are counted
     RangosEmpiezan,      // the first range starts at the lowest seed
-    SemillasEnRangos,    // every row's lowest seed lies in the ranges
+    SemillasEnRangos,    // every row's lowest seed lies in the ranges, or the positions
 };
 constexpr EComprobacion kaComprobaciones[] = {
-    EComprobacion::SumaGeneraciones, EComprobacion::SumaCambios,
-    EComprobacion::SumaMuertes,      EComprobacion::PrimeraSemilla,
-    EComprobacion::CambioYMuerte,    EComprobacion::MasLarga,
-    EComprobacion::MasCorta,         EComprobacion::CorridaConMuerte,
-    EComprobacion::NadieSobrevive,   EComprobacion::SemillasDeCorridas,
-    EComprobacion::CuentasCaben,     EComprobacion::RangosSuman,
-    EComprobacion::RangosEmpiezan,   EComprobacion::SemillasEnRangos,
+    EComprobacion::SumaGeneraciones,   EComprobacion::SumaCambios,
+    EComprobacion::SumaMuertes,        EComprobacion::SumaUltimos,
+    EComprobacion::SumaGanan,          EComprobacion::PrimeraSemilla,
+    EComprobacion::CambioYMuerte,      EComprobacion::GananYCambios,
+    EComprobacion::MasLarga,           EComprobacion::MasCorta,
+    EComprobacion::CorridaConMuerte,   EComprobacion::NadieSobrevive,
+    EComprobacion::SemillasDeCorridas, EComprobacion::CuentasCaben,
+    EComprobacion::RangosSuman,        EComprobacion::RangosEmpiezan,
+    EComprobacion::SemillasEnRangos,
 };
 
 // A seed a summary names as the lowest of one of its rows, and that row's line: a seed the
@@ -62,7 +67,7 @@ class CLectorResumen {
 
     const std::string& Error() const { return m_sError; }
     const SResumen& Resumen() const { return m_oResumen; }
-    // The line of the i-th range row.
+    // The line of the i-th range row, or positions row.
     uint64_t LineaDeRango(size_t i) const { return m_aLineasRango[i]; }
     // The line of the seed-count row.
     uint64_t LineaDeSemillas() const { return m_iLineaSemillas; }
@@ -86,7 +91,7 @@ class CLectorResumen {
     bool Fila(const std::string& sMedida, const std::string& sValor, const SCuenta& oCuenta);
     bool EnSuSitio(int iFila);
     bool Valor(int iFila, bool bNueva, const std::string& sValor, const SCuenta& oCuenta);
-    bool Rango(const std::string& sValor, const SCuenta& oCuenta);
+    bool Rango(const std::string& sValor, const SCuenta& oCuenta, bool bPosiciones);
     bool Fin(uint64_t iFilas, const std::string& sSuma);
     bool Fallar(uint64_t iLinea, const std::string& sQue);
 
@@ -94,6 +99,7 @@ class CLectorResumen {
     TFallo ComprobarSuma(const char* sMedida, uint64_t iSuma, uint64_t iEsperada) const;
     TFallo ComprobarPrimeraSemilla() const;
     TFallo ComprobarCambioYMuerte() const;
+    TFallo ComprobarGananYCambios() const;
     TFallo ComprobarMas(bool bLarga) const;
     TFallo ComprobarCorridaConMuerte() const;
     TFallo ComprobarNadieSobrevive() const;
@@ -103,6 +109,7 @@ class CLectorResumen {
     TFallo ComprobarSemillasEnRangos() const;
     uint64_t LineaDe(int iFila, int64_t iValor) const;
     uint64_t SemillasDesde(uint32_t iSemilla) const;
+    uint64_t SemillasCubiertas() const;
 
     SResumen m_oResumen;
     std::string m_sLinea;  // the current line, up to its newline
@@ -115,7 +122,7 @@ class CLectorResumen {
     SCuenta m_oMasLarga, m_oMasCorta;
     int64_t m_iMasLarga = 0, m_iMasCorta = 0;
     std::vector<uint64_t> m_aLineasRango;
-    std::map<int64_t, uint64_t> m_aLineasValor[3];  // of the generaciones, cambio, muerte rows
+    std::map<int64_t, uint64_t> m_aLineasValor[5];  // of each measure's rows (kaMedidas)
     bool m_bFin = false;
     bool m_bFallo = false;
 };

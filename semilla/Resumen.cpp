@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "semilla/Donde.h"
+#include "semilla/Encuesta.h"
 #include "semilla/FormatoResumen.h"
 #include "simulation/NumerosDelMundo.h"
 
@@ -46,6 +48,10 @@ std::string TextoRango(const SRango& oRango) {
     return std::to_string(oRango.iDesde) + '-' + std::to_string(oRango.iHasta);
 }
 
+SCuenta CuentaDePosiciones(const SRango& oPosiciones) {
+    return {2 * oPosiciones.Semillas(), SemillaDePosicion(oPosiciones.iDesde)};
+}
+
 }  // namespace resumen
 
 void SCuenta::Agregar(uint32_t iSemilla, uint64_t iVeces) {
@@ -65,18 +71,26 @@ void SResumen::Agregar(uint32_t iSemilla, const SMundoResumido& oMundo) {
         aCambios[oMundo.aCambio[i]].Agregar(iSemilla);
         aMuertes[oMundo.aMuerte[i]].Agregar(iSemilla);
     }
+    aUltimos[UltimosDe(oMundo)].Agregar(iSemilla);
+    aGanan[GananDe(oMundo)].Agregar(iSemilla);
 }
 
 void SResumen::Unir(const SResumen& oOtro) {
+    const bool bMedidasDeMundo = TieneMedidasDeMundo() && oOtro.TieneMedidasDeMundo();
     oSemillas.Unir(oOtro.oSemillas);
     for (const SMedida& oMedida : kaMedidas) {
         UnirHistograma(this->*oMedida.pHistograma, oOtro.*oMedida.pHistograma);
+    }
+    if (!bMedidasDeMundo) {
+        aUltimos.clear();
+        aGanan.clear();
     }
 }
 
 bool SResumen::operator==(const SResumen& oOtro) const {
     return oSemillas == oOtro.oSemillas && aGeneraciones == oOtro.aGeneraciones &&
-           aCambios == oOtro.aCambios && aMuertes == oOtro.aMuertes && aRangos == oOtro.aRangos;
+           aCambios == oOtro.aCambios && aMuertes == oOtro.aMuertes && aUltimos == oOtro.aUltimos &&
+           aGanan == oOtro.aGanan && aRangos == oOtro.aRangos && aPosiciones == oOtro.aPosiciones;
 }
 
 std::string EscribirResumen(const SResumen& oResumen) {
@@ -85,6 +99,10 @@ std::string EscribirResumen(const SResumen& oResumen) {
     for (const SRango& oRango : oResumen.aRangos) {
         EscribirLinea(sTexto, "rango", resumen::TextoRango(oRango),
                       {oRango.Semillas(), oRango.iDesde});
+    }
+    for (const SRango& oPosiciones : oResumen.aPosiciones) {
+        EscribirLinea(sTexto, "posiciones", resumen::TextoRango(oPosiciones),
+                      resumen::CuentaDePosiciones(oPosiciones));
     }
     for (const SMedida& oMedida : kaMedidas) {
         for (const auto& [iValor, oCuenta] : oResumen.*oMedida.pHistograma) {
