@@ -15,9 +15,11 @@
 //   SumarDobles(d, v), Redondeado(d, v)       d += v in double precision; d + v rounded to
 //                                             single precision
 //   Elegir(m, a, b), ElegirDobles(m, a, b)    a where m, else b, for TEnteros and TDobles
-//   Recoger(aFilas, vFila, iFilas)            lane k of the row vFila[k] of aFilas, in
-//                                             every lane, a row below iFilas or kiFilaNueva
+//   Recoger(aFilas, vFila)                    lane k of the row vFila[k] of aFilas, in
+//                                             every lane
 //   SFila, with the members vSuma, vProducto, vCociente, mDivide   a frame in lanes
+// and the constants and record of the lanes' entries: kiCarriles, kiMaxAperturas,
+// kiBitToma, kiBitOpera and SEntradas (see Reacciones below).
 //
 // Each lane's operators, runs of "(" and ")" differ: a lane whose text has no pass i takes
 // its last operand at pass i and nothing after it, and every choice is a mask. The frames
@@ -98,12 +100,12 @@ MUNDO_REGLA TFlotantes Valor(const SFila& oMarco) {
     return Redondeado(oMarco.vSuma, oMarco.vProducto * oMarco.vCociente);
 }
 
-// The ")" of the lanes of mCierra, where the rows saved are the first iFilas: the group's
-// value taken by the frame on top of the lane's stack.
+// The ")" of the lanes of mCierra: the group's value taken by the frame on top of the lane's
+// stack.
 MUNDO_REGLA void Cerrar(SFila& oMarco, SPilas& oPilas, const SMarcosGuardados& oGuardados,
-                        uint32_t iFilas, TEnteros mCierra) {
+                        TEnteros mCierra) {
     const TFlotantes vGrupo = Valor(oMarco);
-    SFila oFuera = Recoger(oGuardados.aFilas, oPilas.vPila & Repetir(kiFilaNueva), iFilas);
+    SFila oFuera = Recoger(oGuardados.aFilas, oPilas.vPila & Repetir(kiFilaNueva));
     Tomar(oFuera, vGrupo, mCierra, oPilas.mCero);
     oMarco = Elegir(mCierra, oFuera, oMarco);
     oPilas.vPila = Elegir(mCierra, oPilas.vPila >> kiBitsFila, oPilas.vPila);
@@ -155,14 +157,14 @@ MUNDO_REGLA void Reacciones(const SEntradas& oEntradas, const float* afX, int32_
         const TEnteros mToma = Repetir(0u) - ((vEntrada >> kiBitToma) & Repetir(1u));
         Tomar(oMarco, vOperando, mToma, oPilas.mCero);
         const TEnteros mCierra = Repetir(0u) - ((vEntrada >> kiDesplazaCierre) & Repetir(1u));
-        Cerrar(oMarco, oPilas, oGuardados, i + 1, mCierra);
+        Cerrar(oMarco, oPilas, oGuardados, mCierra);
         const TEnteros mOpera = Repetir(0u) - ((vEntrada >> kiBitOpera) & Repetir(1u));
         Operar(oMarco, (vEntrada >> kiDesplazaOperador) & Repetir(3u), mOpera);
     }
     TEnteros vCierres;
     std::memcpy(&vCierres, oEntradas.aiCierres, sizeof vCierres);
     for (uint32_t c = 0; c < oEntradas.iMaxCierres; ++c) {
-        Cerrar(oMarco, oPilas, oGuardados, oEntradas.iMaxPasos + 1, Menor(Repetir(c), vCierres));
+        Cerrar(oMarco, oPilas, oGuardados, Menor(Repetir(c), vCierres));
     }
     // Evaluar gives 0 after a division by zero.
     const TEnteros mPositiva = Positivo(Valor(oMarco)) & ~oPilas.mCero;

@@ -38,8 +38,8 @@ using VFila64 = uint64_t __attribute__((vector_size(16)));
 // entries are read with the four counts after them, which the masks leave out.
 VFila FilaDe(const SComportamientoSorteado& o) {
     static_assert(offsetof(SComportamientoSorteado, iNumPasos) ==
-                          offsetof(SComportamientoSorteado, aiPasos) + kiMaxPasos * 2 &&
-                      kiMaxPasos * 2 + 4 == sizeof(VFila) &&
+                          offsetof(SComportamientoSorteado, aiPasos) + size_t{kiMaxPasos} * 2 &&
+                      size_t{kiMaxPasos} * 2 + 4 == sizeof(VFila) &&
                       offsetof(SComportamientoSorteado, bComoTexto) + 1 ==
                           offsetof(SComportamientoSorteado, aiPasos) + sizeof(VFila),
                   "the entries and the counts in 16 bytes");
@@ -272,8 +272,8 @@ struct SFila {
     TEnteros mDivide;
 };
 
-MUNDO_REGLA SFila Recoger(const SFila* aFilas, const TEnteros& vFila, uint32_t /*iFilas*/) {
-    SFila o;
+MUNDO_REGLA SFila Recoger(const SFila* aFilas, const TEnteros& vFila) {
+    SFila o{};
     for (uint32_t k = 0; k < kiCarriles; ++k) {
         const SFila& oFila = aFilas[vFila.a[k]];
         o.vSuma.a[k] = oFila.vSuma.a[k];
@@ -376,7 +376,7 @@ struct SFila {
 };
 
 // Each lane's own member of its row, gathered: a row's members are kiPorFila floats apart.
-MUNDO_REGLA SFila Recoger(const SFila* aFilas, TEnteros vFila, uint32_t /*iFilas*/) {
+MUNDO_REGLA SFila Recoger(const SFila* aFilas, TEnteros vFila) {
     constexpr uint32_t kiPorFila = sizeof(SFila) / sizeof(float);
     static_assert(sizeof(SFila) % sizeof(double) == 0, "rows of whole doubles");
     const TEnteros vCarril = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -432,8 +432,8 @@ void Preparar(const SComportamientoSorteado* const* apComportamientos, const flo
     o.iGrupos = (iNum + kiCarriles - 1) / kiCarriles;
     const uint32_t iEnteros = iNum / kiCarriles;
     for (uint32_t g = 0; g < iEnteros; ++g) {
-        Transponer(apComportamientos + g * kiCarriles, o.aEntradas[g]);
-        o.apEstimulos[g] = afEstimulos + g * kiCarriles;
+        Transponer(apComportamientos + static_cast<size_t>(g) * kiCarriles, o.aEntradas[g]);
+        o.apEstimulos[g] = afEstimulos + static_cast<size_t>(g) * kiCarriles;
     }
     if (iEnteros < o.iGrupos) {
         const SComportamientoSorteado* apUltimos[kiCarriles];
@@ -465,14 +465,16 @@ void Completar(const SComportamientoSorteado* const* apComportamientos, const fl
 
 void GruposPortables(SLlamada& o) {
     for (uint32_t g = 0; g < o.iGrupos; ++g) {
-        portables::Reacciones(o.aEntradas[g], o.apEstimulos[g], o.aiReacciones + g * kiCarriles);
+        portables::Reacciones(o.aEntradas[g], o.apEstimulos[g],
+                              o.aiReacciones + static_cast<size_t>(g) * kiCarriles);
     }
 }
 
 #if MUNDO_CARRILES_AVX2
 [[gnu::target("avx2")]] void GruposEnAVX2(SLlamada& o) {
     for (uint32_t g = 0; g < o.iGrupos; ++g) {
-        avx2::Reacciones(o.aEntradas[g], o.apEstimulos[g], o.aiReacciones + g * kiCarriles);
+        avx2::Reacciones(o.aEntradas[g], o.apEstimulos[g],
+                         o.aiReacciones + static_cast<size_t>(g) * kiCarriles);
     }
 }
 #endif
