@@ -157,7 +157,10 @@ MUNDO_REGLA void Reacciones(const SEntradas& oEntradas, const float* afX, int32_
         const TEnteros mToma = Repetir(0u) - ((vEntrada >> kiBitToma) & Repetir(1u));
         Tomar(oMarco, vOperando, mToma, oPilas.mCero);
         const TEnteros mCierra = Repetir(0u) - ((vEntrada >> kiDesplazaCierre) & Repetir(1u));
-        Cerrar(oMarco, oPilas, oGuardados, mCierra);
+        // Where no lane closes, the close is left out: its masks would choose nothing.
+        if ((oEntradas.iCierran >> i & 1u) != 0) {
+            Cerrar(oMarco, oPilas, oGuardados, mCierra);
+        }
         const TEnteros mOpera = Repetir(0u) - ((vEntrada >> kiBitOpera) & Repetir(1u));
         Operar(oMarco, (vEntrada >> kiDesplazaOperador) & Repetir(3u), mOpera);
     }

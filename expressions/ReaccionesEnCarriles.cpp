@@ -24,7 +24,8 @@ struct SEntradas {
     uint32_t aiCierres[kiCarriles];
     uint32_t iMaxPasos;
     uint32_t iMaxCierres;
-    uint32_t iSolos;  // a bit for each lane that ReaccionSorteada computes
+    uint32_t iSolos;    // a bit for each lane that ReaccionSorteada computes
+    uint32_t iCierran;  // a bit for each pass where some lane's ")" follows its operand
 };
 
 // Eight entries of 16 bits: a behaviour's passes, or a pass of eight behaviours.
@@ -112,6 +113,19 @@ void Transponer(const SComportamientoSorteado* const* apComportamientos, SEntrad
         o.iMaxPasos = iPasos > o.iMaxPasos ? iPasos : o.iMaxPasos;
         o.iMaxCierres = iCierres > o.iMaxCierres ? iCierres : o.iMaxCierres;
         iComoTexto |= static_cast<uint32_t>(bComoTexto) << k;
+    }
+    // The passes where some lane closes, before the rows are turned: one word, a behaviour's
+    // passes its elements.
+    VFila vTodas = {};
+#pragma GCC unroll 8
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        vTodas |= aFilas[k];
+    }
+    o.iCierran = 0;
+#pragma GCC unroll 8
+    for (uint32_t i = 0; i < kiMaxPasos; ++i) {
+        const uint32_t iEntrada = vTodas[i];
+        o.iCierran |= (iEntrada >> kiDesplazaCierre & 1u) << i;
     }
     Trasponer(aFilas);
     // The "(" each lane opens in all, its passes' runs added up.
