@@ -152,6 +152,18 @@ int Orden(uint32_t iSemilla, uint64_t iNum, const SCapacidades& oCapacidades) {
     return 0;
 }
 
+// The numeric survey of iNum seeds from iPrimera, 64 at a time as its workers take them
+// (ResumirSemillas): a checksum of their generations.
+int Semillas(uint32_t iPrimera, uint32_t iNum) {
+    uint64_t iSuma = 0;
+    ResumirEnTandas(iPrimera, uint64_t{iPrimera} + iNum - 1,
+                    [&iSuma](uint32_t /*s*/, const SMundoResumido& o) {
+                        iSuma = iSuma * 31 + o.iGeneraciones;
+                    });
+    std::printf("mundos %u\nsuma %016llx\n", iNum, static_cast<unsigned long long>(iSuma));
+    return 0;
+}
+
 #ifdef MUNDO_MUPARSER
 // The corpus through the reference (bench/Referencia.h); a refused text adds 0.
 int Muparser(uint64_t iPasadas) {
@@ -202,6 +214,10 @@ int main(int argc, char** argv) {
         return Orden(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)),
                      std::strtoull(argv[3], nullptr, 10), oCapacidades);
     }
+    if (sModo == "semillas" && argc > 3) {
+        return Semillas(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)),
+                        static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
+    }
 #ifdef MUNDO_MUPARSER
     if (sModo == "muparser") {
         return Muparser(Pasadas(argc, argv));
@@ -209,7 +225,7 @@ int main(int argc, char** argv) {
 #endif
     std::fprintf(stderr,
                  "usage: %s evaluar [PASADAS] | zonas PUNTOS [LOTES] | mundo | orden SEMILLA "
-                 "POSICIONES [BITS...] | "
+                 "POSICIONES [BITS...] | semillas PRIMERA NUMERO | "
                  "muparser [PASADAS]\n",
                  argv[0]);
     return 2;

@@ -7,7 +7,8 @@
 #   - per parse-and-evaluate of muparser on the same corpus, when the build found it;
 #   - for the whole world of seed 0, from set-up to the last survivors line, printing
 #     discarded, counting inside CorrerSemilla alone (process start-up is left out);
-#   - per world of the survey in the random source's order, and its caches' hit rates.
+#   - per world of the survey in the random source's order, and its caches' hit rates;
+#   - per world of the numeric survey of seeds in a row (ResumirSemillas).
 # Builds the bench preset first. With --comprobar, fails when the evaluator takes more
 # than 400 instructions per Evaluar or the world more than 1.5 million; --sin-muparser
 # skips muparser, the slowest part under callgrind. (The bounds guard against slipping
@@ -92,6 +93,13 @@ awk -v a="$ir_orden_30" -v b="$ir_orden_10" 'BEGIN {
   printf "survey in order: %.0f instructions per world (positions 10000 to 29999 from seed 0)\n",
     (a - b) / 20000 }'
 grep '^aciertos_' "$salida/orden-30.txt" | awk '{printf "  %s: %s %% found, %s computed\n", substr($1, 10), $2, $3}'
+
+# The numeric survey, seeds 0 to 2999 less seeds 0 to 999, a whole run each.
+ir_semillas_3=$(contar_todo semillas-3 semillas 0 3000)
+ir_semillas_1=$(contar_todo semillas-1 semillas 0 1000)
+awk -v a="$ir_semillas_3" -v b="$ir_semillas_1" 'BEGIN {
+  printf "numeric survey: %.0f instructions per world (seeds 1000 to 2999, 64 at a time)\n",
+    (a - b) / 2000 }'
 
 tope_evaluar=400
 tope_mundo=1500000

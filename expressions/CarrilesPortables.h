@@ -11,7 +11,7 @@
 // survey runs over the AVX2 registers, so that the tests hold them to the plain forms
 // where those registers are missing too. Nothing but the tests runs them.
 
-namespace portables {
+namespace portatiles {
 
 constexpr size_t kiCarriles = 8;
 
@@ -157,4 +157,4 @@ struct SCarrilesPortables {
     }
 };
 
-}  // namespace portables
+}  // namespace portatiles

@@ -74,7 +74,7 @@ void ResumirEnCarriles(uint32_t iPrimera, SMundoResumido* aResumenes) {
             aResumenes[k] = ResumirSemilla(iPrimera + k);
             continue;
         }
-        aMundos[k].oMundo.PoblarOrganismos(aiEstados[k]);
+        PoblarOrganismosConMascara(aMundos[k].oMundo, aiEstados[k]);
         aResumenes[k] = Resumir(aMundos[k]);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/Plataforma.h"
+#include "expressions/ReaccionesEnCarriles.h"
 #include "simulation/CAmbiente.h"
 #include "simulation/CMaterial.h"
 #include "simulation/CMundo.h"
@@ -227,7 +228,11 @@ struct CEncuestaEnOrden::SCaches {
                                               const SPuntosDelMundo& oPuntos,
                                               float (&afValores)[kiPuntosDelMundo][kiMaxAmbientes],
                                               uint32_t k);
-    int32_t Reaccion(uint32_t iComportamiento, float fEstimulo);
+    // The reactions of the world's points, each material's of state aiComportamientos[p] to
+    // the field afCampo[p]: those not kept computed together in lanes.
+    void Reacciones(const uint32_t (&aiComportamientos)[kiPuntosDelMundo],
+                    const float (&afCampo)[kiPuntosDelMundo],
+                    int32_t (&aiReacciones)[kiPuntosDelMundo]);
 
     CCacheDirecta<SZona> oZonas;
     CCacheDirecta<SMaterial> oMateriales;
@@ -340,15 +345,56 @@ void CEncuestaEnOrden::SCaches::Campos(const uint32_t (&aiZonas)[kiMaxAmbientes]
     }
 }
 
-inline int32_t CEncuestaEnOrden::SCaches::Reaccion(uint32_t iComportamiento, float fEstimulo) {
-    return oReacciones
-        .Obtener(ClaveDeReaccion(iComportamiento, fEstimulo),
-                 [this, iComportamiento, fEstimulo](uint64_t /*iClave*/, SReaccion& oReaccion) {
-                     oMateriales.Contar(1);
-                     const SComportamientoSorteado oSorteado = Material(iComportamiento).oSorteado;
-                     oReaccion.iReaccion = ReaccionSorteada(oSorteado, fEstimulo);
-                 })
-        .iReaccion;
+// Fewer reactions than this are computed one by one: a call of the lanes takes about as long
+// for one as for eight, and as long as six computed one by one.
+constexpr uint32_t kiMinimoEnCarriles = 6;
+
+// Each reaction that its cache does not hold claims its slot at once, as a computation
+// would, and the reactions claimed are computed together: the same lookups, the same slots
+// and the same material records asked for, in the same order, as one reaction at a time.
+// A world's points have distinct materials, so that no lookup meets a slot it claimed.
+void CEncuestaEnOrden::SCaches::Reacciones(const uint32_t (&aiComportamientos)[kiPuntosDelMundo],
+                                           const float (&afCampo)[kiPuntosDelMundo],
+                                           int32_t (&aiReacciones)[kiPuntosDelMundo]) {
+    SComportamientoSorteado aSorteados[kiPuntosDelMundo];
+    const SComportamientoSorteado* apSorteados[kiPuntosDelMundo];
+    float afEstimulos[kiPuntosDelMundo];
+    SReaccion* apRanuras[kiPuntosDelMundo];
+    uint8_t aiPunto[kiPuntosDelMundo];
+    uint32_t iFaltan = 0;
+    oReacciones.Contar(kiPuntosDelMundo);
+    for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
+        const uint64_t iClave = ClaveDeReaccion(aiComportamientos[p], afCampo[p]);
+        const SReaccion* pReaccion = oReacciones.Buscar(iClave);
+        if (pReaccion != nullptr) {
+            aiReacciones[p] = pReaccion->iReaccion;
+            continue;
+        }
+        apRanuras[iFaltan] = &oReacciones.Guardar(iClave);
+        oMateriales.Contar(1);
+        aSorteados[iFaltan] = Material(aiComportamientos[p]).oSorteado;
+        apSorteados[iFaltan] = &aSorteados[iFaltan];
+        afEstimulos[iFaltan] = afCampo[p];
+        aiPunto[iFaltan++] = static_cast<uint8_t>(p);
+    }
+    if (iFaltan < kiMinimoEnCarriles) {
+        for (uint32_t i = 0; i < iFaltan; ++i) {
+            const int32_t iReaccion = ReaccionSorteada(aSorteados[i], afEstimulos[i]);
+            apRanuras[i]->iReaccion = iReaccion;
+            aiReacciones[aiPunto[i]] = iReaccion;
+        }
+        return;
+    }
+    for (uint32_t i = 0; i < iFaltan; i += kiMaxReaccionesJuntas) {
+        int32_t aiCalculadas[kiMaxReaccionesJuntas];
+        const uint32_t iNum = std::min(kiMaxReaccionesJuntas, iFaltan - i);
+        ReaccionesEnCarriles(apSorteados + i, afEstimulos + i, iNum, aiCalculadas);
+        // In the order claimed: a slot claimed twice keeps the last key and its reaction.
+        for (uint32_t j = 0; j < iNum; ++j) {
+            apRanuras[i + j]->iReaccion = aiCalculadas[j];
+            aiReacciones[aiPunto[i + j]] = aiCalculadas[j];
+        }
+    }
 }
 
 CEncuestaEnOrden::CEncuestaEnOrden(const SCapacidades& oCapacidades)
@@ -416,13 +462,17 @@ inline SMundoResumido CEncuestaEnOrden::SCaches::Resumir(const SRegistros& oRegi
     }
     float afCampo[kiPuntosDelMundo];
     Campos(oRegistros.aiZonas, oRegistros.aLimites, oPuntos, afCampo);
-    oReacciones.Contar(kiPuntosDelMundo);
+    uint32_t aiComportamientos[kiPuntosDelMundo];
+    for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
+        aiComportamientos[p] = oRegistros.aiMateriales[oElegidos.aiMateriales[p]];
+    }
+    int32_t aiReacciones[kiPuntosDelMundo];
+    Reacciones(aiComportamientos, afCampo, aiReacciones);
     int32_t aiCambio[kiMaxOrganismos];
     for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
         int32_t iCambio = 0;
         for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
-            const uint32_t p = i * kiMaterialesPorOrganismo + j;
-            iCambio += Reaccion(oRegistros.aiMateriales[oElegidos.aiMateriales[p]], afCampo[p]);
+            iCambio += aiReacciones[i * kiMaterialesPorOrganismo + j];
         }
         aiCambio[i] = iCambio;
     }

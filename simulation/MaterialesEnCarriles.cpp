@@ -36,7 +36,7 @@ constexpr bool CodigosDePosicion() {
 }  // namespace
 
 // The lane forms over the portable lanes, on any processor.
-namespace portables {
+namespace portatiles {
 namespace {
 using generador::LeerTextosGenericos;
 #define MUNDO_REGLA MUNDO_REGLA_LLANA
@@ -45,12 +45,12 @@ using generador::LeerTextosGenericos;
 static_assert(CodigosDePosicion<DigitoDePosicion<uint32_t>>(),
               "the operand numbers of the material pool");
 }  // namespace
-}  // namespace portables
+}  // namespace portatiles
 
 uint32_t SortearMaterialesEnCarrilesPortables(uint32_t (&aiEstados)[kiMundosEnCarriles],
                                               SMundoEncuestado (&aMundos)[kiMundosEnCarriles]) {
-    static_assert(portables::kiCarriles == kiMundosEnCarriles, "a lane a world");
-    return portables::SortearMaterialesGenericos<portables::SCarrilesPortables>(
+    static_assert(portatiles::kiCarriles == kiMundosEnCarriles, "a lane a world");
+    return portatiles::SortearMaterialesGenericos<portatiles::SCarrilesPortables>(
         aiEstados, aMundos, aMundos[0].oMundo.m_iNumMateriales);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/Azar.h"
+#include "expressions/ReaccionesEnCarriles.h"
+#include "simulation/Coordenadas.h"
 #include "simulation/ZonasConPunto.h"
 
 // The draws hold nothing defined until the set-up writes them: clearing them for every
@@ -34,16 +36,39 @@ uint32_t PoblarMaterialesSinTextos(SMundoEncuestado& oEncuestado, uint32_t iEsta
 
 uint32_t PoblarSinTextos(SMundoEncuestado& oEncuestado, TSegundos tSemilla) {
     CMundo& oMundo = oEncuestado.oMundo;
-    return oMundo.PoblarOrganismos(
-        PoblarMaterialesSinTextos(oEncuestado, oMundo.PoblarZonas(tSemilla)));
+    return PoblarOrganismosConMascara(
+        oMundo, PoblarMaterialesSinTextos(oEncuestado, oMundo.PoblarZonas(tSemilla)));
+}
+
+uint32_t PoblarOrganismosConMascara(CMundo& oMundo, uint32_t iEstado) {
+    static_assert(kiMaxMateriales <= 128, "the materials taken in two words");
+    uint64_t aiTomados[2] = {0, 0};
+    for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
+        COrganismo& oOrganismo = oMundo.m_aOrganismos[i];
+        oOrganismo.Inicializar();
+        for (uint32_t& iMaterial : oOrganismo.m_iMateriales) {
+            uint32_t iPick = 0;
+            do {
+                iEstado = SiguienteEstadoAzar(iEstado);
+                iPick = Resto<kiMaxMateriales>(SorteoDeEstado(iEstado), oMundo.m_iNumMateriales);
+            } while ((aiTomados[iPick / 64] >> (iPick % 64) & 1u) != 0);
+            aiTomados[iPick / 64] |= uint64_t{1} << (iPick % 64);
+            iMaterial = oMundo.m_aMateriales[iPick].m_iId;
+        }
+    }
+    for (uint32_t m = 0; m < oMundo.m_iNumMateriales; ++m) {
+        oMundo.m_aMateriales[m].m_bAsignado =
+            static_cast<uint32_t>(aiTomados[m / 64] >> (m % 64) & 1u);
+    }
+    return iEstado;
 }
 
 namespace {
 
-// The change of each organism of oMundo, material j's reaction to the field at its point
-// by fReaccion(its number, the field there).
-template <class FReaccion>
-void CambiosCon(CMundo& oMundo, int32_t (&aiCambios)[kiMaxOrganismos], FReaccion fReaccion) {
+// The field at the point of each organism's materials, organism by organism, each
+// organism's in the order it took them; the number of points.
+uint32_t CamposDeOrganismos(CMundo& oMundo,
+                            float (&afCampo)[kiMaxOrganismos][kiMaterialesPorOrganismo]) {
     uint32_t aiX[kiPuntosPorTanda];
     uint32_t aiY[kiPuntosPorTanda];
     uint32_t iNumPuntos = 0;
@@ -54,12 +79,18 @@ void CambiosCon(CMundo& oMundo, int32_t (&aiCambios)[kiMaxOrganismos], FReaccion
             ++iNumPuntos;
         }
     }
-    float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
     CampoEnPuntos(oMundo, aiX, aiY, iNumPuntos, &afCampo[0][0]);
+    return iNumPuntos;
+}
+
+// Each organism's change, the sum of its materials' reactions.
+void SumarReacciones(const CMundo& oMundo,
+                     const int32_t (&aiReacciones)[kiMaxOrganismos][kiMaterialesPorOrganismo],
+                     int32_t (&aiCambios)[kiMaxOrganismos]) {
     for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
         int32_t iCambio = 0;
-        for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
-            iCambio += fReaccion(oMundo.m_aOrganismos[i].m_iMateriales[j], afCampo[i][j]);
+        for (int32_t iReaccion : aiReacciones[i]) {
+            iCambio += iReaccion;
         }
         aiCambios[i] = iCambio;
     }
@@ -68,16 +99,38 @@ void CambiosCon(CMundo& oMundo, int32_t (&aiCambios)[kiMaxOrganismos], FReaccion
 }  // namespace
 
 void CambiosPorGeneracion(CMundo& oMundo, int32_t (&aiCambios)[kiMaxOrganismos]) {
-    CambiosCon(oMundo, aiCambios, [&oMundo](uint32_t iMaterial, float fEstimulo) {
-        return oMundo.m_aMateriales[iMaterial].Reaccion(fEstimulo);
-    });
+    float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
+    CamposDeOrganismos(oMundo, afCampo);
+    int32_t aiReacciones[kiMaxOrganismos][kiMaterialesPorOrganismo];
+    for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
+        for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
+            const uint32_t iMaterial = oMundo.m_aOrganismos[i].m_iMateriales[j];
+            aiReacciones[i][j] = oMundo.m_aMateriales[iMaterial].Reaccion(afCampo[i][j]);
+        }
+    }
+    SumarReacciones(oMundo, aiReacciones, aiCambios);
 }
 
 void CambiosPorGeneracionSinTextos(SMundoEncuestado& oEncuestado,
                                    int32_t (&aiCambios)[kiMaxOrganismos]) {
-    CambiosCon(oEncuestado.oMundo, aiCambios, [&oEncuestado](uint32_t iMaterial, float fEstimulo) {
-        return ReaccionSorteada(oEncuestado.aSorteados[iMaterial], fEstimulo);
-    });
+    CMundo& oMundo = oEncuestado.oMundo;
+    float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
+    const uint32_t iNumPuntos = CamposDeOrganismos(oMundo, afCampo);
+    // The reactions in lanes, as many at once as a call takes.
+    const SComportamientoSorteado* apComportamientos[kiPuntosPorTanda];
+    uint32_t p = 0;
+    for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
+        for (uint32_t iMaterial : oMundo.m_aOrganismos[i].m_iMateriales) {
+            apComportamientos[p++] = &oEncuestado.aSorteados[iMaterial];
+        }
+    }
+    int32_t aiReacciones[kiMaxOrganismos][kiMaterialesPorOrganismo];
+    for (p = 0; p < iNumPuntos; p += kiMaxReaccionesJuntas) {
+        ReaccionesEnCarriles(apComportamientos + p, &afCampo[0][0] + p,
+                             std::min(kiMaxReaccionesJuntas, iNumPuntos - p),
+                             &aiReacciones[0][0] + p);
+    }
+    SumarReacciones(oMundo, aiReacciones, aiCambios);
 }
 
 namespace {

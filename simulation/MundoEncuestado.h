@@ -29,6 +29,13 @@ void InicializarSinTexto(CMaterial& oMaterial, SComportamientoSorteado& oSortead
 // PoblarConSemilla, and the same state left.
 uint32_t PoblarSinTextos(SMundoEncuestado& oEncuestado, TSegundos tSemilla);
 
+// CMundo::PoblarOrganismos of a world whose materials are all free, as their set-up leaves
+// them, with the taken materials as the bits of a mask instead of each material's flag:
+// the same draws, picks, flags and state left. Each pick of a taken material, which is
+// drawn again, waits for a bit of a register instead of a flag that the pick before may
+// just have stored.
+uint32_t PoblarOrganismosConMascara(CMundo& oMundo, uint32_t iEstado);
+
 // The field of oMundo at iNumPuntos points: afCampo[i] is, bit for bit,
 // oMundo.Campo(aiX[i], aiY[i]). Each zone's text is walked once for all the points inside
 // it (EvaluarEnPuntos) instead of once per point, which pays where many points are asked

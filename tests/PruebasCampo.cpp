@@ -351,3 +351,34 @@ TEST(ZonasConPunto, LasMascarasDeMuchosPuntosSonLasDeCadaUno) {
 }
 
 }  // namespace
+
+// The picks by a mask are PoblarOrganismos's: from the states that the materials of real
+// worlds leave and from spread states, the same materials for every organism, the same
+// flags on every material and the same state left.
+TEST(PoblarOrganismosConMascara, EsPoblarOrganismos) {
+    for (uint32_t i = 0; i < 4000; ++i) {
+        CSalidaDescartada oSilencio;
+        CMundo oPlano = CMundo::SinReloj();
+        uint32_t iEstado = oPlano.PoblarMateriales(oPlano.PoblarZonas(i));
+        if (i % 2 == 1) {
+            iEstado = i * 2654435761u;
+        }
+        CMundo oConMascara = oPlano;
+        const uint32_t iTrasPlano = oPlano.PoblarOrganismos(iEstado);
+        ASSERT_EQ(PoblarOrganismosConMascara(oConMascara, iEstado), iTrasPlano) << iEstado;
+        for (uint32_t o = 0; o < kiMaxOrganismos; ++o) {
+            const COrganismo& oEsperado = oPlano.m_aOrganismos[o];
+            const COrganismo& oDado = oConMascara.m_aOrganismos[o];
+            for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
+                ASSERT_EQ(oDado.m_iMateriales[j], oEsperado.m_iMateriales[j])
+                    << "state " << iEstado << ", organism " << o;
+            }
+            ASSERT_EQ(oDado.m_iEnergia, oEsperado.m_iEnergia);
+            ASSERT_EQ(oDado.m_bVivo, oEsperado.m_bVivo);
+        }
+        for (uint32_t m = 0; m < kiMaxMateriales; ++m) {
+            ASSERT_EQ(oConMascara.m_aMateriales[m].m_bAsignado, oPlano.m_aMateriales[m].m_bAsignado)
+                << "state " << iEstado << ", material " << m;
+        }
+    }
+}

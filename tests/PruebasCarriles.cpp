@@ -13,10 +13,10 @@
 
 namespace {
 
-using portables::kiCarriles;
-using portables::MPortable;
-using portables::SCarrilesPortables;
-using portables::VPortable;
+using portatiles::kiCarriles;
+using portatiles::MPortable;
+using portatiles::SCarrilesPortables;
+using portatiles::VPortable;
 
 // Room for a text and for the symbols a lane is told of past it: a lane whose text has
 // ended is told of a pass more, which its end writes over, and one that stops at the

@@ -1,0 +1,533 @@
+#include "expressions/ReaccionesEnCarriles.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "expressions/ComportamientoSorteado.h"
+#include "expressions/TextoDelMundo.h"
+#include "expressions/TextosEnCarriles.h"
+
+namespace {
+
+constexpr uint32_t kiCarriles = kiReaccionesEnCarriles;
+
+// The entries of eight behaviours pass by pass, a lane each, as the lanes read them (see
+// Reacciones in expressions/ReaccionGenerica.h). A behaviour that the lanes do not take is
+// left to ReaccionSorteada.
+constexpr uint32_t kiBitToma = kiDesplazaOperador + 2;
+constexpr uint32_t kiBitOpera = kiBitToma + 1;
+static_assert(kiBitOpera < 16, "an entry and its marks in 16 bits");
+// The "(" a lane takes in all: its stack holds as many rows.
+constexpr uint32_t kiMaxAperturas = 10;
+struct SEntradas {
+    uint16_t aaiEntradas[kiMaxPasos + 1][kiCarriles];
+    uint32_t aiCierres[kiCarriles];
+    uint32_t iMaxPasos;
+    uint32_t iMaxCierres;
+    uint32_t iSolos;    // a bit for each lane that ReaccionSorteada computes
+    uint32_t iCierran;  // a bit for each pass where some lane's ")" follows its operand
+};
+
+// Eight entries of 16 bits: a behaviour's passes, or a pass of eight behaviours.
+using VFila = uint16_t __attribute__((vector_size(16)));
+using VFila32 = uint32_t __attribute__((vector_size(16)));
+using VFila64 = uint64_t __attribute__((vector_size(16)));
+
+// A behaviour's entries as a lane reads them, pass i in element i: its passes, where it
+// takes an operand and an operator follows, its last operand at its number of passes,
+// which it takes, and zero after it; a behaviour computed as its text, nothing. The
+// entries are read with the four counts after them, which the masks leave out.
+VFila FilaDe(const SComportamientoSorteado& o) {
+    static_assert(offsetof(SComportamientoSorteado, iNumPasos) ==
+                          offsetof(SComportamientoSorteado, aiPasos) + size_t{kiMaxPasos} * 2 &&
+                      size_t{kiMaxPasos} * 2 + 4 == sizeof(VFila) &&
+                      offsetof(SComportamientoSorteado, bComoTexto) + 1 ==
+                          offsetof(SComportamientoSorteado, aiPasos) + sizeof(VFila),
+                  "the entries and the counts in 16 bytes");
+    VFila v;
+    std::memcpy(&v, o.aiPasos, sizeof v);
+    const auto iSigue = static_cast<uint16_t>(!o.bComoTexto);
+    const auto iPasos = static_cast<uint16_t>(o.iNumPasos);
+    const auto iUltimo = static_cast<uint16_t>(o.iUltimo << kiDesplazaOperando | 1u << kiBitToma);
+    const VFila vIndices = {0, 1, 2, 3, 4, 5, 6, 7};
+    const auto mAntes = reinterpret_cast<VFila>(vIndices < iPasos);
+    const auto mUltimo = reinterpret_cast<VFila>(vIndices == iPasos);
+    const auto iMarcas = static_cast<uint16_t>(1u << kiBitToma | 1u << kiBitOpera);
+    const auto iTodo = static_cast<uint16_t>(0u - iSigue);
+    return (((v | iMarcas) & mAntes) | (mUltimo & iUltimo)) & iTodo;
+}
+
+// Eight rows of eight entries turned into eight columns, in three rounds of taking the
+// elements of two rows in turn: of 16 bits, of 32 and of 64, the low halves' and the high
+// halves'.
+void Trasponer(VFila (&a)[kiCarriles]) {
+    VFila b[kiCarriles];
+#pragma GCC unroll 8
+    for (uint32_t r = 0; r < kiCarriles; r += 2) {
+        b[r / 2] = __builtin_shufflevector(a[r], a[r + 1], 0, 8, 1, 9, 2, 10, 3, 11);
+        b[r / 2 + 4] = __builtin_shufflevector(a[r], a[r + 1], 4, 12, 5, 13, 6, 14, 7, 15);
+    }
+#pragma GCC unroll 8
+    for (uint32_t r = 0; r < kiCarriles; r += 2) {
+        const auto x = reinterpret_cast<VFila32>(b[r]);
+        const auto y = reinterpret_cast<VFila32>(b[r + 1]);
+        a[r / 2] = reinterpret_cast<VFila>(__builtin_shufflevector(x, y, 0, 4, 1, 5));
+        a[r / 2 + 4] = reinterpret_cast<VFila>(__builtin_shufflevector(x, y, 2, 6, 3, 7));
+    }
+#pragma GCC unroll 8
+    for (uint32_t r = 0; r < kiCarriles; r += 2) {
+        const auto x = reinterpret_cast<VFila64>(a[r]);
+        const auto y = reinterpret_cast<VFila64>(a[r + 1]);
+        b[r / 2] = reinterpret_cast<VFila>(__builtin_shufflevector(x, y, 0, 2));
+        b[r / 2 + 4] = reinterpret_cast<VFila>(__builtin_shufflevector(x, y, 1, 3));
+    }
+    // Each round sends the pair of rows r, r + 1 to place r / 2 and r / 2 + 4: after three,
+    // column c is in b[kaOrden[c]].
+    constexpr uint32_t kaOrden[kiCarriles] = {0, 4, 2, 6, 1, 5, 3, 7};
+#pragma GCC unroll 8
+    for (uint32_t c = 0; c < kiCarriles; ++c) {
+        a[c] = b[kaOrden[c]];
+    }
+}
+
+// The entries of eight behaviours in lanes. A behaviour computed as its text, or whose
+// parentheses open more than a lane's stack holds, is left: nothing in its lane, and its bit
+// in iSolos.
+void Transponer(const SComportamientoSorteado* const* apComportamientos, SEntradas& o) {
+    VFila aFilas[kiCarriles];
+    uint32_t iComoTexto = 0;
+    o.iMaxPasos = 0;
+    o.iMaxCierres = 0;
+    // A lane left for its depth takes its counts all the same: its rows hold nothing, and
+    // what its closes pop nobody reads.
+#pragma GCC unroll 8
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        const SComportamientoSorteado& oComportamiento = *apComportamientos[k];
+        aFilas[k] = FilaDe(oComportamiento);
+        // A behaviour computed as its text may hold no counts at all (its draws stopped
+        // at the parenthesis limit): its lane takes none.
+        const bool bComoTexto = oComportamiento.bComoTexto;
+        const uint32_t iPasos = bComoTexto ? 0 : oComportamiento.iNumPasos;
+        const uint32_t iCierres = bComoTexto ? 0 : oComportamiento.iCierres;
+        o.aiCierres[k] = iCierres;
+        o.iMaxPasos = iPasos > o.iMaxPasos ? iPasos : o.iMaxPasos;
+        o.iMaxCierres = iCierres > o.iMaxCierres ? iCierres : o.iMaxCierres;
+        iComoTexto |= static_cast<uint32_t>(bComoTexto) << k;
+    }
+    // The passes where some lane closes, before the rows are turned: one word, a behaviour's
+    // passes its elements.
+    VFila vTodas = {};
+#pragma GCC unroll 8
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        vTodas |= aFilas[k];
+    }
+    o.iCierran = 0;
+#pragma GCC unroll 8
+    for (uint32_t i = 0; i < kiMaxPasos; ++i) {
+        const uint32_t iEntrada = vTodas[i];
+        o.iCierran |= (iEntrada >> kiDesplazaCierre & 1u) << i;
+    }
+    Trasponer(aFilas);
+    // The "(" each lane opens in all, its passes' runs added up.
+    VFila vAperturas = {};
+#pragma GCC unroll 8
+    for (uint32_t i = 0; i < kiMaxPasos; ++i) {
+        vAperturas += aFilas[i] & static_cast<uint16_t>((1u << kiBitsRacha) - 1);
+    }
+    const auto mDeja = reinterpret_cast<VFila>(vAperturas > kiMaxAperturas);
+    o.iSolos = iComoTexto;
+#pragma GCC unroll 8
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        o.iSolos |= (mDeja[k] & 1u) << k;
+    }
+#pragma GCC unroll 8
+    for (uint32_t i = 0; i <= kiMaxPasos; ++i) {
+        const VFila vFila = aFilas[i] & ~mDeja;
+        std::memcpy(o.aaiEntradas[i], &vFila, sizeof vFila);
+    }
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------------------------------
+// Eight scalars in an array, lane by lane in loops, for every processor.
+
+namespace portables {
+
+template <typename E>
+struct SOcho {
+    E a[kiCarriles];
+};
+using TFlotantes = SOcho<float>;
+using TEnteros = SOcho<uint32_t>;
+using TDobles = SOcho<double>;
+
+#define MUNDO_REGLA [[gnu::always_inline]] inline
+
+// f(a[k], b[k]) in every lane k.
+template <typename E, typename R = E, class F>
+MUNDO_REGLA SOcho<R> PorCarril(const SOcho<E>& a, const SOcho<E>& b, F f) {
+    SOcho<R> o;
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        o.a[k] = f(a.a[k], b.a[k]);
+    }
+    return o;
+}
+
+template <typename E>
+MUNDO_REGLA SOcho<E> operator+(const SOcho<E>& a, const SOcho<E>& b) {
+    return PorCarril(a, b, [](E x, E y) -> E { return x + y; });
+}
+template <typename E>
+MUNDO_REGLA SOcho<E> operator-(const SOcho<E>& a, const SOcho<E>& b) {
+    return PorCarril(a, b, [](E x, E y) -> E { return x - y; });
+}
+template <typename E>
+MUNDO_REGLA SOcho<E> operator*(const SOcho<E>& a, const SOcho<E>& b) {
+    return PorCarril(a, b, [](E x, E y) -> E { return x * y; });
+}
+MUNDO_REGLA TFlotantes operator/(const TFlotantes& a, const TFlotantes& b) {
+    return PorCarril(a, b, [](float x, float y) { return x / y; });
+}
+MUNDO_REGLA TEnteros operator&(const TEnteros& a, const TEnteros& b) {
+    return PorCarril(a, b, [](uint32_t x, uint32_t y) { return x & y; });
+}
+MUNDO_REGLA TEnteros operator|(const TEnteros& a, const TEnteros& b) {
+    return PorCarril(a, b, [](uint32_t x, uint32_t y) { return x | y; });
+}
+MUNDO_REGLA TEnteros operator~(const TEnteros& a) {
+    return PorCarril(a, a, [](uint32_t x, uint32_t /*y*/) { return ~x; });
+}
+MUNDO_REGLA TEnteros operator<<(const TEnteros& a, const TEnteros& b) {
+    return PorCarril(a, b, [](uint32_t x, uint32_t y) { return x << y; });
+}
+MUNDO_REGLA TEnteros operator<<(const TEnteros& a, uint32_t i) {
+    return PorCarril(a, a, [i](uint32_t x, uint32_t /*y*/) { return x << i; });
+}
+MUNDO_REGLA TEnteros operator>>(const TEnteros& a, uint32_t i) {
+    return PorCarril(a, a, [i](uint32_t x, uint32_t /*y*/) { return x >> i; });
+}
+
+// All ones where true.
+MUNDO_REGLA uint32_t Todo(bool b) {
+    return 0u - static_cast<uint32_t>(b);
+}
+MUNDO_REGLA TEnteros Repetir(uint32_t i) {
+    TEnteros o;
+    for (uint32_t& iCarril : o.a) {
+        iCarril = i;
+    }
+    return o;
+}
+MUNDO_REGLA TDobles RepetirDobles(double d) {
+    TDobles o;
+    for (double& dCarril : o.a) {
+        dCarril = d;
+    }
+    return o;
+}
+MUNDO_REGLA TEnteros Igual(const TEnteros& a, const TEnteros& b) {
+    return PorCarril(a, b, [](uint32_t x, uint32_t y) { return Todo(x == y); });
+}
+MUNDO_REGLA TEnteros Menor(const TEnteros& a, const TEnteros& b) {
+    return PorCarril(a, b, [](uint32_t x, uint32_t y) { return Todo(x < y); });
+}
+MUNDO_REGLA TEnteros Positivo(const TFlotantes& v) {
+    return PorCarril<float, uint32_t>(v, v, [](float x, float /*y*/) { return Todo(x > 0.0f); });
+}
+MUNDO_REGLA TEnteros Bits(const TFlotantes& v) {
+    TEnteros o;
+    std::memcpy(&o, &v, sizeof o);
+    return o;
+}
+MUNDO_REGLA TFlotantes Flotantes(const TEnteros& m) {
+    TFlotantes o;
+    std::memcpy(&o, &m, sizeof o);
+    return o;
+}
+MUNDO_REGLA TFlotantes AFlotantes(const TEnteros& m) {
+    return PorCarril<uint32_t, float>(
+        m, m, [](uint32_t x, uint32_t /*y*/) { return static_cast<float>(x); });
+}
+MUNDO_REGLA void SumarDobles(TDobles& d, const TFlotantes& v) {
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        d.a[k] += static_cast<double>(v.a[k]);
+    }
+}
+MUNDO_REGLA TFlotantes Redondeado(const TDobles& d, const TFlotantes& v) {
+    TFlotantes o;
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        o.a[k] = static_cast<float>(d.a[k] + static_cast<double>(v.a[k]));
+    }
+    return o;
+}
+MUNDO_REGLA TEnteros Ensanchar(const uint16_t (&ai)[kiCarriles]) {
+    TEnteros o;
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        o.a[k] = ai[k];
+    }
+    return o;
+}
+MUNDO_REGLA TEnteros Elegir(const TEnteros& m, const TEnteros& a, const TEnteros& b) {
+    return (m & a) | (~m & b);
+}
+MUNDO_REGLA TDobles ElegirDobles(const TEnteros& m, const TDobles& a, const TDobles& b) {
+    TDobles o;
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        o.a[k] = m.a[k] != 0 ? a.a[k] : b.a[k];
+    }
+    return o;
+}
+
+struct SFila {
+    TDobles vSuma;
+    TFlotantes vProducto;
+    TFlotantes vCociente;
+    TEnteros mDivide;
+};
+
+MUNDO_REGLA SFila Recoger(const SFila* aFilas, const TEnteros& vFila) {
+    SFila o{};
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        const SFila& oFila = aFilas[vFila.a[k]];
+        o.vSuma.a[k] = oFila.vSuma.a[k];
+        o.vProducto.a[k] = oFila.vProducto.a[k];
+        o.vCociente.a[k] = oFila.vCociente.a[k];
+        o.mDivide.a[k] = oFila.mDivide.a[k];
+    }
+    return o;
+}
+
+#include "expressions/ReaccionGenerica.h"
+#undef MUNDO_REGLA
+
+}  // namespace portables
+
+// ----------------------------------------------------------------------------------------
+// AVX2's eight-wide registers, where the build can make them; used where the processor
+// has them.
+
+#if MUNDO_CARRILES_AVX2
+
+namespace avx2 {
+
+using TFlotantes = float __attribute__((vector_size(32)));
+using TEnteros = uint32_t __attribute__((vector_size(32)));
+using TConSigno = int32_t __attribute__((vector_size(32)));
+// Two registers of four: a 64-byte vector type would change the calling convention.
+struct TDobles {
+    __m256d a;  // lanes 0 to 3
+    __m256d b;  // lanes 4 to 7
+};
+
+#define MUNDO_REGLA MUNDO_EN_CARRILES
+
+MUNDO_REGLA TEnteros Repetir(uint32_t i) {
+    return TEnteros{} + i;
+}
+MUNDO_REGLA TDobles RepetirDobles(double d) {
+    return {_mm256_set1_pd(d), _mm256_set1_pd(d)};
+}
+MUNDO_REGLA TEnteros Igual(TEnteros a, TEnteros b) {
+    return reinterpret_cast<TEnteros>(a == b);
+}
+// Of values below 2^31, which a signed comparison orders as an unsigned one, in one
+// instruction.
+MUNDO_REGLA TEnteros Menor(TEnteros a, TEnteros b) {
+    return reinterpret_cast<TEnteros>(reinterpret_cast<TConSigno>(a) <
+                                      reinterpret_cast<TConSigno>(b));
+}
+MUNDO_REGLA TEnteros Positivo(TFlotantes v) {
+    return reinterpret_cast<TEnteros>(v > TFlotantes{});
+}
+MUNDO_REGLA TEnteros Bits(TFlotantes v) {
+    return reinterpret_cast<TEnteros>(v);
+}
+MUNDO_REGLA TFlotantes Flotantes(TEnteros m) {
+    return reinterpret_cast<TFlotantes>(m);
+}
+MUNDO_REGLA TFlotantes AFlotantes(TEnteros m) {
+    return __builtin_convertvector(reinterpret_cast<TConSigno>(m), TFlotantes);
+}
+// The lanes 0 to 3 and 4 to 7 of v in double precision, exactly.
+MUNDO_REGLA __m256d Bajos(TFlotantes v) {
+    return _mm256_cvtps_pd(_mm256_castps256_ps128(reinterpret_cast<__m256>(v)));
+}
+MUNDO_REGLA __m256d Altos(TFlotantes v) {
+    return _mm256_cvtps_pd(_mm256_extractf128_ps(reinterpret_cast<__m256>(v), 1));
+}
+MUNDO_REGLA void SumarDobles(TDobles& d, TFlotantes v) {
+    d.a = _mm256_add_pd(d.a, Bajos(v));
+    d.b = _mm256_add_pd(d.b, Altos(v));
+}
+MUNDO_REGLA TFlotantes Redondeado(const TDobles& d, TFlotantes v) {
+    const __m128 vBajos = _mm256_cvtpd_ps(_mm256_add_pd(d.a, Bajos(v)));
+    const __m128 vAltos = _mm256_cvtpd_ps(_mm256_add_pd(d.b, Altos(v)));
+    return reinterpret_cast<TFlotantes>(_mm256_set_m128(vAltos, vBajos));
+}
+MUNDO_REGLA TEnteros Ensanchar(const uint16_t (&ai)[kiCarriles]) {
+    __m128i i;
+    std::memcpy(&i, ai, sizeof i);
+    return reinterpret_cast<TEnteros>(_mm256_cvtepu16_epi32(i));
+}
+MUNDO_REGLA TEnteros Elegir(TEnteros m, TEnteros a, TEnteros b) {
+    return reinterpret_cast<TEnteros>(_mm256_blendv_ps(
+        reinterpret_cast<__m256>(b), reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(m)));
+}
+MUNDO_REGLA TDobles ElegirDobles(TEnteros m, const TDobles& a, const TDobles& b) {
+    const auto i = reinterpret_cast<__m256i>(m);
+    const __m256d mBajos = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(i)));
+    const __m256d mAltos =
+        _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm256_extracti128_si256(i, 1)));
+    return {_mm256_blendv_pd(b.a, a.a, mBajos), _mm256_blendv_pd(b.b, a.b, mAltos)};
+}
+
+struct SFila {
+    TDobles vSuma;
+    TFlotantes vProducto;
+    TFlotantes vCociente;
+    TEnteros mDivide;
+};
+
+// Each lane's own member of its row, gathered: a row's members are kiPorFila floats apart.
+MUNDO_REGLA SFila Recoger(const SFila* aFilas, TEnteros vFila) {
+    constexpr uint32_t kiPorFila = sizeof(SFila) / sizeof(float);
+    static_assert(sizeof(SFila) % sizeof(double) == 0, "rows of whole doubles");
+    const TEnteros vCarril = {0, 1, 2, 3, 4, 5, 6, 7};
+    const auto iIndices = reinterpret_cast<__m256i>(vFila * kiPorFila + vCarril);
+    const auto iDobles = reinterpret_cast<__m256i>(vFila * (kiPorFila / 2) + (vCarril & 3u));
+    const auto* pFlotantes = reinterpret_cast<const float*>(aFilas);
+    const auto* pDobles = reinterpret_cast<const double*>(aFilas);
+    constexpr uint32_t kiProducto = offsetof(SFila, vProducto) / sizeof(float);
+    constexpr uint32_t kiCociente = offsetof(SFila, vCociente) / sizeof(float);
+    constexpr uint32_t kiDivide = offsetof(SFila, mDivide) / sizeof(float);
+    constexpr uint32_t kiAltos = offsetof(TDobles, b) / sizeof(double);
+    // The masked gathers, from zero in every lane: the plain ones start from a register
+    // that the compiler takes for uninitialised.
+    const __m256d mTodosDobles = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    const __m256 mTodos = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    SFila o;
+    o.vSuma.a = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), pDobles,
+                                         _mm256_castsi256_si128(iDobles), mTodosDobles, 8);
+    o.vSuma.b = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), pDobles + kiAltos,
+                                         _mm256_extracti128_si256(iDobles, 1), mTodosDobles, 8);
+    o.vProducto = reinterpret_cast<TFlotantes>(_mm256_mask_i32gather_ps(
+        _mm256_setzero_ps(), pFlotantes + kiProducto, iIndices, mTodos, 4));
+    o.vCociente = reinterpret_cast<TFlotantes>(_mm256_mask_i32gather_ps(
+        _mm256_setzero_ps(), pFlotantes + kiCociente, iIndices, mTodos, 4));
+    o.mDivide = reinterpret_cast<TEnteros>(
+        _mm256_mask_i32gather_ps(_mm256_setzero_ps(), pFlotantes + kiDivide, iIndices, mTodos, 4));
+    return o;
+}
+
+#include "expressions/ReaccionGenerica.h"
+#undef MUNDO_REGLA
+
+}  // namespace avx2
+
+#endif
+
+namespace {
+
+constexpr uint32_t kiMaxGrupos = kiMaxReaccionesJuntas / kiCarriles;
+
+// The pairs of a call in whole groups: those past iNum take the first pair again, and
+// nobody reads them.
+struct SLlamada {
+    SEntradas aEntradas[kiMaxGrupos];
+    const float* apEstimulos[kiMaxGrupos];  // each group's eight
+    float afUltimos[kiCarriles];            // the last group's, where it is not whole
+    int32_t aiReacciones[kiMaxReaccionesJuntas];
+    uint32_t iGrupos;
+};
+
+void Preparar(const SComportamientoSorteado* const* apComportamientos, const float* afEstimulos,
+              uint32_t iNum, SLlamada& o) {
+    o.iGrupos = (iNum + kiCarriles - 1) / kiCarriles;
+    const uint32_t iEnteros = iNum / kiCarriles;
+    for (uint32_t g = 0; g < iEnteros; ++g) {
+        Transponer(apComportamientos + static_cast<size_t>(g) * kiCarriles, o.aEntradas[g]);
+        o.apEstimulos[g] = afEstimulos + static_cast<size_t>(g) * kiCarriles;
+    }
+    if (iEnteros < o.iGrupos) {
+        const SComportamientoSorteado* apUltimos[kiCarriles];
+        for (uint32_t k = 0; k < kiCarriles; ++k) {
+            const uint32_t p = iEnteros * kiCarriles + k;
+            const uint32_t q = p < iNum ? p : 0;
+            apUltimos[k] = apComportamientos[q];
+            o.afUltimos[k] = afEstimulos[q];
+        }
+        Transponer(apUltimos, o.aEntradas[iEnteros]);
+        o.apEstimulos[iEnteros] = o.afUltimos;
+    }
+}
+
+// The pairs of the call into aiReacciones: those the frame computed, and in the place of
+// those it left, ReaccionSorteada's.
+void Completar(const SComportamientoSorteado* const* apComportamientos, const float* afEstimulos,
+               uint32_t iNum, const SLlamada& o, int32_t* aiReacciones) {
+    std::memcpy(aiReacciones, o.aiReacciones, iNum * sizeof aiReacciones[0]);
+    for (uint32_t g = 0; g < o.iGrupos; ++g) {
+        for (uint32_t iSolos = o.aEntradas[g].iSolos; iSolos != 0; iSolos &= iSolos - 1) {
+            const uint32_t p = g * kiCarriles + static_cast<uint32_t>(__builtin_ctz(iSolos));
+            if (p < iNum) {
+                aiReacciones[p] = ReaccionSorteada(*apComportamientos[p], afEstimulos[p]);
+            }
+        }
+    }
+}
+
+void GruposPortables(SLlamada& o) {
+    for (uint32_t g = 0; g < o.iGrupos; ++g) {
+        portables::Reacciones(o.aEntradas[g], o.apEstimulos[g],
+                              o.aiReacciones + static_cast<size_t>(g) * kiCarriles);
+    }
+}
+
+#if MUNDO_CARRILES_AVX2
+[[gnu::target("avx2")]] void GruposEnAVX2(SLlamada& o) {
+    for (uint32_t g = 0; g < o.iGrupos; ++g) {
+        avx2::Reacciones(o.aEntradas[g], o.apEstimulos[g],
+                         o.aiReacciones + static_cast<size_t>(g) * kiCarriles);
+    }
+}
+#endif
+
+}  // namespace
+
+void ReaccionesEnCarrilesPortables(const SComportamientoSorteado* const* apComportamientos,
+                                   const float* afEstimulos, uint32_t iNum, int32_t* aiReacciones) {
+    SLlamada oLlamada;
+    Preparar(apComportamientos, afEstimulos, iNum, oLlamada);
+    GruposPortables(oLlamada);
+    Completar(apComportamientos, afEstimulos, iNum, oLlamada, aiReacciones);
+}
+
+bool HayReaccionesEnAVX2() {
+#if MUNDO_CARRILES_AVX2
+    return __builtin_cpu_supports("avx2") != 0;
+#else
+    return false;
+#endif
+}
+
+void ReaccionesEnAVX2(const SComportamientoSorteado* const* apComportamientos,
+                      const float* afEstimulos, uint32_t iNum, int32_t* aiReacciones) {
+#if MUNDO_CARRILES_AVX2
+    SLlamada oLlamada;
+    Preparar(apComportamientos, afEstimulos, iNum, oLlamada);
+    GruposEnAVX2(oLlamada);
+    Completar(apComportamientos, afEstimulos, iNum, oLlamada, aiReacciones);
+#else
+    ReaccionesEnCarrilesPortables(apComportamientos, afEstimulos, iNum, aiReacciones);
+#endif
+}
+
+void ReaccionesEnCarriles(const SComportamientoSorteado* const* apComportamientos,
+                          const float* afEstimulos, uint32_t iNum, int32_t* aiReacciones) {
+    if (HayReaccionesEnAVX2()) {
+        ReaccionesEnAVX2(apComportamientos, afEstimulos, iNum, aiReacciones);
+    } else {
+        ReaccionesEnCarrilesPortables(apComportamientos, afEstimulos, iNum, aiReacciones);
+    }
+}
