@@ -148,3 +148,55 @@ export async function Ayuda(oPestana) {
              iAlto: document.documentElement.clientHeight };
   });
 }
+
+// 64-bit FNV-1a of an ASCII text in 16 hexadecimal digits, as a summary's closing row has it.
+export function Fnv1a(sTexto) {
+  let h = 0xcbf29ce484222325n;
+  for (let i = 0; i < sTexto.length; ++i) {
+    h = ((h ^ BigInt(sTexto.charCodeAt(i))) * 0x100000001b3n) & 0xffffffffffffffffn;
+  }
+  return h.toString(16).padStart(16, "0");
+}
+
+// The summary of seeds iDesde to iHasta as --resumen prints it, with the rows of deaths in
+// the last generation (ultimos) and of organisms that gain (ganan), counted here from each
+// seed's --json, after the deaths' rows: VALUE, COUNT, the lowest seed, values increasing,
+// and the closing row made again. Before the program writes those rows itself, this is a
+// summary of the newer format; when it does, it is the program's own, which the tests check.
+export function ResumenConUltimos(iDesde, iHasta) {
+  const aLineas = Programa(["--resumen", String(iDesde), String(iHasta)]).split("\n");
+  if (aLineas.some((s) => /^(ultimos|ganan)\t/.test(s))) return aLineas.join("\n");
+  const oCuentas = { ultimos: new Map(), ganan: new Map() };
+  for (let iSemilla = iDesde; iSemilla <= iHasta; ++iSemilla) {
+    const oMundo = Json(iSemilla);
+    const oValores = { ultimos: oMundo.organismos.filter((o) => o.muerte === oMundo.generaciones).length,
+                       ganan: oMundo.organismos.filter((o) => o.cambio > 0).length };
+    for (const [sMedida, v] of Object.entries(oValores)) {
+      const a = oCuentas[sMedida].get(v) ?? [0, iSemilla];
+      oCuentas[sMedida].set(v, [a[0] + 1, a[1]]);
+    }
+  }
+  const aNuevas = ["ultimos", "ganan"].flatMap((s) => [...oCuentas[s]].sort((a, b) => a[0] - b[0])
+      .map(([v, [n, iPrimera]]) => `${s}\t${v}\t${n}\t${iPrimera}`));
+  const iMasLarga = aLineas.findIndex((s) => s.startsWith("mas_larga\t"));
+  const aFilas = [...aLineas.slice(0, iMasLarga), ...aNuevas,
+                  ...aLineas.slice(iMasLarga).filter((s) => s !== "" && !s.startsWith("fin\t"))];
+  const sCuerpo = aFilas.join("\n") + "\n";
+  return sCuerpo + `fin\tfilas\t${aFilas.length - 1}\t${Fnv1a(sCuerpo)}\n`;
+}
+
+// The file URL of the page of a survey that carries sResumen: the page the program prints
+// for seeds iDesde to iHasta, its summary's element holding sResumen instead. The page's
+// script reads that element alone; the tables for the page without scripts stay the
+// program's for its own summary.
+export function PaginaConResumen(sNombre, iDesde, iHasta, sResumen) {
+  const sRuta = path.join(sCarpeta, sNombre + ".html");
+  if (!fs.existsSync(sRuta)) {
+    const sPagina = Programa(["--resumen", String(iDesde), String(iHasta), "--html"]);
+    const sApertura = '<script type="text/plain" id="resumen">';
+    const iDesdeTexto = sPagina.indexOf(sApertura) + sApertura.length;
+    fs.writeFileSync(sRuta, sPagina.slice(0, iDesdeTexto) + sResumen +
+                     sPagina.slice(sPagina.indexOf("</script>", iDesdeTexto)));
+  }
+  return "file://" + sRuta;
+}
