@@ -41,11 +41,19 @@ describe("the chart on a narrow screen", () => {
     await oPestana.waitForFunction(() => document.getElementById("grafico").viewBox.baseVal.width < 400);
     assert.ok(await MenorTexto(oPestana) >= 12);
     const o = await oPestana.evaluate(() => ({
-      aElegidas: [...document.querySelectorAll(".serie.elegida polyline")].map((e) => e.dataset.id),
+      aElegidas: [...document.querySelectorAll("#grafico .serie.elegida polyline")].map((e) => e.dataset.id),
+      // The chart in the run's bar, shown now, drawn at its new width with the same state.
+      aCortasElegidas: [...document.querySelectorAll("#grafico-corto .serie.elegida polyline")].map((e) => e.dataset.id),
+      aEnG: [...document.querySelectorAll("#grafico-corto polyline")].filter((e) => e.points.length > 20)
+          .map((e) => e.points.getItem(20).x - Number(document.getElementById("ahora-corto").getAttribute("x1"))),
+      fCorto: document.getElementById("grafico-corto").viewBox.baseVal.width - document.getElementById("grafico-corto").clientWidth,
       fAhora: Number(document.getElementById("ahora").getAttribute("x1")),
       iLineas: document.querySelectorAll("#grafico polyline").length,
     }));
     assert.deepEqual(o.aElegidas, ["3"]);
+    assert.deepEqual(o.aCortasElegidas, ["3"]);
+    assert.equal(o.fCorto, 0, "drawn at the width it is shown at");
+    assert.ok(o.aEnG.length > 0 && o.aEnG.every((d) => Math.abs(d) < 1e-3), JSON.stringify(o.aEnG));
     assert.equal(o.iLineas, 10);
     const fEsperado = await oPestana.evaluate(() => GX(20));
     assert.equal(o.fAhora, fEsperado);
