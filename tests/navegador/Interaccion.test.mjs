@@ -287,6 +287,9 @@ describe("saving", () => {
     assert.match(sTexto, /^<svg [^>]*xmlns="http:\/\/www.w3.org\/2000\/svg"/);
     assert.equal((sTexto.match(/<polyline class="energia"/g) || []).length, 10);
     assert.match(sTexto, /<style>/);
+    // A picture on its own: named and described within itself, with no keys to read it by.
+    assert.match(sTexto, /^<svg [^>]*role="img"[^>]*><style>[^]*?<\/style><title>Energy by generation From energy 50/);
+    assert.doesNotMatch(sTexto.slice(0, sTexto.indexOf(">")), /tabindex|aria-|application/);
     assert.deepEqual(oPestana.aFuera, []);
     // The saved chart opens on its own, in the browser, with its lines drawn.
     const oVer = await Pestana(oNavegador, 600, 400);
