@@ -99,7 +99,9 @@ TEST_F(NavegadorResumen, LaPaginaMuestraElResumen) {
         << sFila;
     const std::string sCambio = Entre(Entre(sDom, "<table id=\"tabla-cambio\">", "</table>"),
                                       "<tr data-valor=\"-5\">", "</tr>");
-    EXPECT_NE(sCambio.find("\u22125</th><td class=\"numero\">9</td><td "
+    // The generation of death a column of its own, and under its change on a phone.
+    EXPECT_NE(sCambio.find("\u22125<span class=\"muerte-en-celda\">dies in generation "
+                           "9</span></th><td class=\"numero muerte-columna\">9</td><td "
                            "class=\"numero\">42,266</td><td class=\"numero\">4.23 %</td>"),
               std::string::npos)
         << sCambio;

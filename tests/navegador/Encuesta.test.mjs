@@ -34,16 +34,23 @@ const aMedidas = ["generaciones", "cambio", "ultimos", "ganan"];
 
 describe("axe-core on the page of a survey", () => {
   for (const [sQue, fPagina] of aPaginas) {
-    for (const [iAncho, iAlto] of [[1400, 1000], [360, 740]]) {
-      test(`no serious or critical finding: ${sQue} at ${iAncho} x ${iAlto}`, async () => {
+    for (const [iAncho, iAlto, sModo] of [[1400, 1000, "light"], [360, 740, "light"], [1400, 1000, "dark"], [360, 740, "dark"]]) {
+      test(`no serious or critical finding: ${sQue} at ${iAncho} x ${iAlto}, ${sModo}`, async () => {
         const oPestana = await Pestana(oNavegador, iAncho, iAlto);
+        await oPestana.emulateMediaFeatures([{ name: "prefers-color-scheme", value: sModo }]);
         await CargarUrl(oPestana, fPagina() + "?escala=log");
+        // Dark mode darkens the page, so that axe-core weighs its own contrasts.
+        const sFondo = await oPestana.evaluate(() => getComputedStyle(document.body).backgroundColor);
+        assert.equal(sFondo, sModo === "dark" ? "rgb(18, 20, 23)" : "rgb(247, 247, 245)");
         assert.deepEqual(oPestana.aErrores, []);
         assert.deepEqual(oPestana.aFuera, [], "nothing is fetched from anywhere");
         assert.deepEqual(await Hallazgos(oPestana), []);
         // The summary's text open, a bar focused and its tooltip shown.
         await oPestana.$$eval("details", (a) => a.forEach((o) => { o.open = true; }));
         await oPestana.$eval("#grafico-cambio g.barra", (o) => o.focus());
+        assert.deepEqual(await Hallazgos(oPestana), []);
+        // A bar under the pointer lightens, its count above it still readable.
+        await oPestana.$eval("#grafico-generaciones g.barra", (o) => o.focus());
         assert.deepEqual(await Hallazgos(oPestana), []);
         await oPestana.close();
       });
@@ -202,6 +209,26 @@ describe("on a phone", () => {
       await oPestana.close();
     });
   }
+
+  test("the changes' generations of death under each change at 360 px, in a column of their own at 1400", async () => {
+    for (const [iAncho, bTelefono] of [[360, true], [1400, false]]) {
+      const oPestana = await Pestana(oNavegador, iAncho, 800);
+      await CargarUrl(oPestana, aPaginas[0][1]());
+      const o = await oPestana.evaluate(() => {
+        const Visible = (e) => e.getClientRects().length > 0;
+        const aFilas = [...document.querySelectorAll("#tabla-cambio tbody tr")];
+        return { aCabezas: aFilas.map((f) => f.cells[0].innerText.replace(/\s+/g, " ")),
+                 aColumna: aFilas.map((f) => (Visible(f.cells[1]) ? f.cells[1].innerText : null)),
+                 bCabeza: Visible(document.querySelector("#tabla-cambio thead th:nth-child(2)")) };
+      });
+      const aMuertes = ["9", "14", "41", "51", "17", "11"];
+      assert.deepEqual(o.aCabezas, ["\u22125", "\u22123", "\u22121", "+1", "+3", "+5"].map((s, i) =>
+        (bTelefono ? `${s} dies in generation ${aMuertes[i]}` : s)));
+      assert.deepEqual(o.aColumna, bTelefono ? aMuertes.map(() => null) : aMuertes);
+      assert.equal(o.bCabeza, !bTelefono);
+      await oPestana.close();
+    }
+  });
 });
 
 // The generation in which an organism of change iCambio dies, as the world of the lowest

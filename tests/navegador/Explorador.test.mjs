@@ -301,10 +301,15 @@ describe("every reader", () => {
                    ["a --donde list", "?donde=generaciones%3D17&hasta=99999", "body[data-donde]"],
                    ["a saved run", "?vista=buscar", "body"]];
   for (const [sQue, sConsulta, sListo] of aVistas) {
-    for (const [iAncho, iAlto] of [[1400, 1000], [360, 740]]) {
-      test(`axe-core: no serious or critical finding, ${sQue} at ${iAncho} x ${iAlto}`, async () => {
-        const oPestana = await Explorador(sConsulta, iAncho, iAlto);
+    for (const [iAncho, iAlto, sModo] of [[1400, 1000, "light"], [360, 740, "light"], [1400, 1000, "dark"], [360, 740, "dark"]]) {
+      test(`axe-core: no serious or critical finding, ${sQue} at ${iAncho} x ${iAlto}, ${sModo}`, async () => {
+        const oPestana = await Pestana(oNavegador, iAncho, iAlto);
+        await oPestana.emulateMediaFeatures([{ name: "prefers-color-scheme", value: sModo }]);
+        await CargarUrl(oPestana, sUrl + sConsulta);
         await oPestana.waitForSelector(sListo, { timeout: 120000 });
+        // Dark mode darkens the page, so that axe-core weighs its own contrasts.
+        assert.equal(await oPestana.evaluate(() => getComputedStyle(document.body).backgroundColor),
+                     sModo === "dark" ? "rgb(18, 20, 23)" : "rgb(251, 250, 247)");
         assert.deepEqual(await Hallazgos(oPestana), []);
         assert.deepEqual(oPestana.aErrores, []);
         await oPestana.close();
