@@ -427,6 +427,11 @@ int Unir(const SOrden& oOrden) {
                   "version, or merged with such a summary): whether it overlaps the "
                   "others cannot be checked");
         }
+        if (!oLector.Resumen().TieneMedidasDeMundo()) {
+            Decir(Nombrar(sRuta) +
+                  " has no ultimos or ganan rows (it was written by an earlier version, or "
+                  "merged with such a summary): the merged summary leaves both measures out");
+        }
         if (!oUnion.Agregar(Nombrar(sRuta), oLector, sError)) {
             return Fallar(sError);
         }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "semilla/Corrida.h"
+#include "semilla/Donde.h"
 #include "semilla/Resumen.h"
 
 // A histogram over the values from kiMin to kiMax in a fixed array, for the counts of one
@@ -47,6 +48,8 @@ struct SCuentasBloque {
     SHistogramaFijo<0, kiMaxGeneracionFija> oGeneraciones;
     SHistogramaFijo<-kiMaxCambioFijo, kiMaxCambioFijo> oCambios;
     SHistogramaFijo<0, kiMaxGeneracionFija> oMuertes;
+    SHistogramaFijo<0, kiMaxOrganismos> oUltimos;
+    SHistogramaFijo<0, kiMaxOrganismos> oGanan;
     SResumen oFuera;
 
     // The world oMundo counted for iVeces seeds, the lowest of them iSemilla.
@@ -57,6 +60,8 @@ struct SCuentasBloque {
             oCambios.Agregar(oMundo.aCambio[i], iSemilla, iVeces, oFuera.aCambios);
             oMuertes.Agregar(oMundo.aMuerte[i], iSemilla, iVeces, oFuera.aMuertes);
         }
+        oUltimos.Agregar(UltimosDe(oMundo), iSemilla, iVeces, oFuera.aUltimos);
+        oGanan.Agregar(GananDe(oMundo), iSemilla, iVeces, oFuera.aGanan);
     }
 
     SResumen Resumen() const {
@@ -65,6 +70,8 @@ struct SCuentasBloque {
         oGeneraciones.Volcar(oResumen.aGeneraciones);
         oCambios.Volcar(oResumen.aCambios);
         oMuertes.Volcar(oResumen.aMuertes);
+        oUltimos.Volcar(oResumen.aUltimos);
+        oGanan.Volcar(oResumen.aGanan);
         return oResumen;
     }
 };

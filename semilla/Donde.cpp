@@ -219,10 +219,21 @@ int64_t ValorDeColumna(const SMundoResumido& oMundo, uint32_t iColumna) {
     if (iColumna < kiColumnaUltimos) {
         return oMundo.aMuerte[iColumna - kiPrimeraColumnaMuerte];
     }
+    return iColumna == kiColumnaUltimos ? UltimosDe(oMundo) : GananDe(oMundo);
+}
+
+int64_t UltimosDe(const SMundoResumido& oMundo) {
     int64_t iCuantos = 0;
-    for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
-        iCuantos += iColumna == kiColumnaUltimos ? oMundo.aMuerte[i] == oMundo.iGeneraciones
-                                                 : oMundo.aCambio[i] > 0;
+    for (const uint32_t iMuerte : oMundo.aMuerte) {
+        iCuantos += iMuerte == oMundo.iGeneraciones;
+    }
+    return iCuantos;
+}
+
+int64_t GananDe(const SMundoResumido& oMundo) {
+    int64_t iCuantos = 0;
+    for (const int32_t iCambio : oMundo.aCambio) {
+        iCuantos += iCambio > 0;
     }
     return iCuantos;
 }

@@ -59,6 +59,12 @@ int64_t MaximoDeColumna(uint32_t iColumna);
 // what its column takes in any world is a mistake.
 bool LeerCondicion(const std::string& sTexto, SCondicion& oCondicion, std::string& sError);
 
+// The two measures over a world's organisms, as --donde compares them and a summary counts
+// them: the organisms that die in the run's last generation (1 to kiMaxOrganismos), and
+// those whose energy grows each generation (0 to kiMaxOrganismos).
+int64_t UltimosDe(const SMundoResumido& oMundo);
+int64_t GananDe(const SMundoResumido& oMundo);
+
 // The value of column iColumna in oMundo.
 int64_t ValorDeColumna(const SMundoResumido& oMundo, uint32_t iColumna);
 

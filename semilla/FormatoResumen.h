@@ -12,14 +12,18 @@ namespace resumen {
 
 inline constexpr char kCabecera[] = "medida\tvalor\tcantidad\tprimera_semilla";
 
-// The measures that are histograms, under the names the lines carry.
+// The measures that are histograms, under the names the lines carry, in the order their
+// rows come, and how many values each counts for a world: one, or one an organism.
 struct SMedida {
     const char* sNombre;
     std::map<int64_t, SCuenta> SResumen::*pHistograma;
+    uint64_t iPorMundo;
 };
-inline constexpr SMedida kaMedidas[] = {{"generaciones", &SResumen::aGeneraciones},
-                                        {"cambio", &SResumen::aCambios},
-                                        {"muerte", &SResumen::aMuertes}};
+inline constexpr SMedida kaMedidas[] = {{"generaciones", &SResumen::aGeneraciones, 1},
+                                        {"cambio", &SResumen::aCambios, kiMaxOrganismos},
+                                        {"muerte", &SResumen::aMuertes, kiMaxOrganismos},
+                                        {"ultimos", &SResumen::aUltimos, 1},
+                                        {"ganan", &SResumen::aGanan, 1}};
 
 // The closing row's checksum: FNV-1a, 64 bits, of every byte above it, from this value.
 constexpr uint64_t kiSumaInicial = 14695981039346656037ull;

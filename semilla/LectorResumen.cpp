@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "semilla/Donde.h"
 #include "semilla/FormatoResumen.h"
 #include "simulation/COrganismo.h"
 #include "simulation/NumerosDelMundo.h"
@@ -16,9 +17,22 @@ using resumen::SMedida;
 namespace {
 
 // The rows of a summary, in the order they come.
-enum EFila { kSemillas, kRango, kGeneraciones, kCambio, kMuerte, kMasLarga, kMasCorta, kFin };
-constexpr const char* kaFilas[] = {"semillas", "rango",     "generaciones", "cambio",
-                                   "muerte",   "mas_larga", "mas_corta",    "fin"};
+// The histograms' rows come in the order of resumen::kaMedidas.
+enum EFila {
+    kSemillas,
+    kRango,
+    kGeneraciones,
+    kCambio,
+    kMuerte,
+    kUltimos,
+    kGanan,
+    kMasLarga,
+    kMasCorta,
+    kFin
+};
+constexpr const char* kaFilas[] = {"semillas", "rango", "generaciones", "cambio",    "muerte",
+                                   "ultimos",  "ganan", "mas_larga",    "mas_corta", "fin"};
+static_assert(std::size(kaMedidas) == kMasLarga - kGeneraciones, "a row kind for each measure");
 
 // The organisms' counts are kiMaxOrganismos a seed: no count of a whole survey can exceed this.
 constexpr uint64_t kiMaxCuenta = kiTodasLasSemillas * kiMaxOrganismos;
@@ -66,6 +80,10 @@ bool MuertePosible(int64_t iGeneracion) {
 }
 
 bool ValorPosible(int iFila, int64_t iValor) {
+    if (iFila == kUltimos || iFila == kGanan) {
+        const uint32_t iColumna = iFila == kUltimos ? kiColumnaUltimos : kiColumnaGanan;
+        return iValor >= MinimoDeColumna(iColumna) && iValor <= MaximoDeColumna(iColumna);
+    }
     return iFila == kCambio ? CambioPosible(iValor) : MuertePosible(iValor);
 }
 
@@ -156,8 +174,7 @@ bool CLectorResumen::Linea(const std::string& sLinea) {
 
 // A row's kind must come in the order of kaFilas, each once but the ranges and the values.
 bool CLectorResumen::EnSuSitio(int iFila) {
-    const bool bRepetible =
-        iFila == kRango || iFila == kGeneraciones || iFila == kCambio || iFila == kMuerte;
+    const bool bRepetible = iFila == kRango || (iFila >= kGeneraciones && iFila < kMasLarga);
     if (iFila < m_iOrden || (iFila == m_iOrden && !bRepetible)) {
         return Fallar(m_iLineas, "is out of place: a summary has its rows in a fixed order, once");
     }
@@ -338,10 +355,22 @@ CLectorResumen::TFallo CLectorResumen::Comprobar(EComprobacion eComprobacion) co
             return ComprobarSuma("cambio", SumaDe(o.aCambios), iSemillas * kiMaxOrganismos);
         case EComprobacion::SumaMuertes:
             return ComprobarSuma("muerte", SumaDe(o.aMuertes), iSemillas * kiMaxOrganismos);
+        case EComprobacion::SumaUltimos:
+        case EComprobacion::SumaGanan:
+            // A summary without either measure is of the earlier kind; with one of them,
+            // it must have both.
+            if (o.aUltimos.empty() && o.aGanan.empty()) {
+                return std::nullopt;
+            }
+            return eComprobacion == EComprobacion::SumaUltimos
+                       ? ComprobarSuma("ultimos", SumaDe(o.aUltimos), iSemillas)
+                       : ComprobarSuma("ganan", SumaDe(o.aGanan), iSemillas);
         case EComprobacion::PrimeraSemilla:
             return ComprobarPrimeraSemilla();
         case EComprobacion::CambioYMuerte:
             return ComprobarCambioYMuerte();
+        case EComprobacion::GananYCambios:
+            return ComprobarGananYCambios();
         case EComprobacion::MasLarga:
             return ComprobarMas(true);
         case EComprobacion::MasCorta:
@@ -379,8 +408,13 @@ CLectorResumen::TFallo CLectorResumen::ComprobarSuma(const char* sMedida, uint64
 // The lowest seed counted has a run length and ten organisms.
 CLectorResumen::TFallo CLectorResumen::ComprobarPrimeraSemilla() const {
     const SResumen& o = m_oResumen;
-    if (PrimeraDe(o.aGeneraciones) == o.oSemillas.iPrimeraSemilla &&
-        PrimeraDe(o.aCambios) == o.oSemillas.iPrimeraSemilla) {
+    const uint32_t iPrimera = o.oSemillas.iPrimeraSemilla;
+    // The ultimos and ganan rows, when there are any (a summary of the earlier kind has none).
+    const auto Nombra = [iPrimera](const std::map<int64_t, SCuenta>& aHistograma) {
+        return aHistograma.empty() || PrimeraDe(aHistograma) == iPrimera;
+    };
+    if (PrimeraDe(o.aGeneraciones) == iPrimera && PrimeraDe(o.aCambios) == iPrimera &&
+        Nombra(o.aUltimos) && Nombra(o.aGanan)) {
         return std::nullopt;
     }
     return SFallo{m_iLineaSemillas, "names a lowest seed that its rows do not"};
@@ -399,6 +433,30 @@ CLectorResumen::TFallo CLectorResumen::ComprobarCambioYMuerte() const {
         }
     }
     return std::nullopt;
+}
+
+// The ganan rows count, world by world, the organisms of the positive changes: as many in
+// all as the cambio rows above 0 count.
+CLectorResumen::TFallo CLectorResumen::ComprobarGananYCambios() const {
+    const SResumen& o = m_oResumen;
+    if (o.aGanan.empty()) {
+        return std::nullopt;
+    }
+    uint64_t iGanan = 0;  // at most kiMaxOrganismos a seed: no wrap
+    for (const auto& [iValor, oCuenta] : o.aGanan) {
+        iGanan += static_cast<uint64_t>(iValor) * oCuenta.iCantidad;
+    }
+    uint64_t iPositivos = 0;
+    for (auto it = o.aCambios.upper_bound(0); it != o.aCambios.end(); ++it) {
+        iPositivos += it->second.iCantidad;
+    }
+    if (iGanan == iPositivos) {
+        return std::nullopt;
+    }
+    return SFallo{LineaDe(kGanan, o.aGanan.begin()->first),
+                  "begins ganan rows that count " + std::to_string(iGanan) +
+                      " organisms gaining energy, but the cambio rows count " +
+                      std::to_string(iPositivos) + " with a positive change"};
 }
 
 // The longest run's row, or the shortest's, is that of the generaciones histogram.
@@ -540,11 +598,11 @@ CLectorResumen::TFallo CLectorResumen::ComprobarCuentasCaben() const {
     }
     for (const SMedida& oMedida : kaMedidas) {
         const int iFila = static_cast<int>(&oMedida - kaMedidas) + kGeneraciones;
-        const bool bMundos = iFila == kGeneraciones;
+        const bool bMundos = oMedida.iPorMundo == 1;
         for (const auto& [iValor, oCuenta] : o.*oMedida.pHistograma) {
             if (!oFallo) {
-                oFallo = Cabe(oCuenta, bMundos ? 1 : kiMaxOrganismos,
-                              bMundos ? "worlds" : "organisms", LineaDe(iFila, iValor));
+                oFallo = Cabe(oCuenta, oMedida.iPorMundo, bMundos ? "worlds" : "organisms",
+                              LineaDe(iFila, iValor));
             }
         }
     }

@@ -18,8 +18,11 @@ enum class EComprobacion {
     SumaGeneraciones,    // one run length a seed
     SumaCambios,         // one change an organism a seed
     SumaMuertes,         // one death an organism a seed
+    SumaUltimos,         // one count of the organisms dying last a seed, when counted
+    SumaGanan,           // one count of the organisms gaining energy a seed, when counted
     PrimeraSemilla,      // the lowest seed has a run length and organisms
     CambioYMuerte,       // each change row is the row of the death it leads to
+    GananYCambios,       // the organisms that gain, those of the positive changes
     MasLarga,            // mas_larga is the longest run of the generaciones rows
     MasCorta,            // mas_corta is the shortest
     CorridaConMuerte,    // the runs of G generations, each with an organism dying in G
@@ -31,13 +34,15 @@ enum class EComprobacion {
     SemillasEnRangos,    // every row's lowest seed lies in the ranges
 };
 constexpr EComprobacion kaComprobaciones[] = {
-    EComprobacion::SumaGeneraciones, EComprobacion::SumaCambios,
-    EComprobacion::SumaMuertes,      EComprobacion::PrimeraSemilla,
-    EComprobacion::CambioYMuerte,    EComprobacion::MasLarga,
-    EComprobacion::MasCorta,         EComprobacion::CorridaConMuerte,
-    EComprobacion::NadieSobrevive,   EComprobacion::SemillasDeCorridas,
-    EComprobacion::CuentasCaben,     EComprobacion::RangosSuman,
-    EComprobacion::RangosEmpiezan,   EComprobacion::SemillasEnRangos,
+    EComprobacion::SumaGeneraciones,   EComprobacion::SumaCambios,
+    EComprobacion::SumaMuertes,        EComprobacion::SumaUltimos,
+    EComprobacion::SumaGanan,          EComprobacion::PrimeraSemilla,
+    EComprobacion::CambioYMuerte,      EComprobacion::GananYCambios,
+    EComprobacion::MasLarga,           EComprobacion::MasCorta,
+    EComprobacion::CorridaConMuerte,   EComprobacion::NadieSobrevive,
+    EComprobacion::SemillasDeCorridas, EComprobacion::CuentasCaben,
+    EComprobacion::RangosSuman,        EComprobacion::RangosEmpiezan,
+    EComprobacion::SemillasEnRangos,
 };
 
 // A seed a summary names as the lowest of one of its rows, and that row's line: a seed the
@@ -94,6 +99,7 @@ class CLectorResumen {
     TFallo ComprobarSuma(const char* sMedida, uint64_t iSuma, uint64_t iEsperada) const;
     TFallo ComprobarPrimeraSemilla() const;
     TFallo ComprobarCambioYMuerte() const;
+    TFallo ComprobarGananYCambios() const;
     TFallo ComprobarMas(bool bLarga) const;
     TFallo ComprobarCorridaConMuerte() const;
     TFallo ComprobarNadieSobrevive() const;
@@ -115,7 +121,7 @@ class CLectorResumen {
     SCuenta m_oMasLarga, m_oMasCorta;
     int64_t m_iMasLarga = 0, m_iMasCorta = 0;
     std::vector<uint64_t> m_aLineasRango;
-    std::map<int64_t, uint64_t> m_aLineasValor[3];  // of the generaciones, cambio, muerte rows
+    std::map<int64_t, uint64_t> m_aLineasValor[5];  // of each measure's rows (kaMedidas)
     bool m_bFin = false;
     bool m_bFallo = false;
 };

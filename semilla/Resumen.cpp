@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "semilla/Donde.h"
 #include "semilla/FormatoResumen.h"
 #include "simulation/NumerosDelMundo.h"
 
@@ -65,18 +66,26 @@ void SResumen::Agregar(uint32_t iSemilla, const SMundoResumido& oMundo) {
         aCambios[oMundo.aCambio[i]].Agregar(iSemilla);
         aMuertes[oMundo.aMuerte[i]].Agregar(iSemilla);
     }
+    aUltimos[UltimosDe(oMundo)].Agregar(iSemilla);
+    aGanan[GananDe(oMundo)].Agregar(iSemilla);
 }
 
 void SResumen::Unir(const SResumen& oOtro) {
+    const bool bMedidasDeMundo = TieneMedidasDeMundo() && oOtro.TieneMedidasDeMundo();
     oSemillas.Unir(oOtro.oSemillas);
     for (const SMedida& oMedida : kaMedidas) {
         UnirHistograma(this->*oMedida.pHistograma, oOtro.*oMedida.pHistograma);
+    }
+    if (!bMedidasDeMundo) {
+        aUltimos.clear();
+        aGanan.clear();
     }
 }
 
 bool SResumen::operator==(const SResumen& oOtro) const {
     return oSemillas == oOtro.oSemillas && aGeneraciones == oOtro.aGeneraciones &&
-           aCambios == oOtro.aCambios && aMuertes == oOtro.aMuertes && aRangos == oOtro.aRangos;
+           aCambios == oOtro.aCambios && aMuertes == oOtro.aMuertes && aUltimos == oOtro.aUltimos &&
+           aGanan == oOtro.aGanan && aRangos == oOtro.aRangos;
 }
 
 std::string EscribirResumen(const SResumen& oResumen) {

@@ -39,12 +39,21 @@ struct SResumen {
     std::map<int64_t, SCuenta> aGeneraciones;  // run length in generations
     std::map<int64_t, SCuenta> aCambios;       // an organism's energy change per generation
     std::map<int64_t, SCuenta> aMuertes;       // an organism's generation of death
+    // A world's organisms that die in its run's last generation, and those that gain
+    // energy (UltimosDe and GananDe of semilla/Donde.h). Both are empty in a summary that
+    // counts seeds without them: one written before summaries counted them, or merged
+    // with one.
+    std::map<int64_t, SCuenta> aUltimos;
+    std::map<int64_t, SCuenta> aGanan;
     // The seeds surveyed, ascending, neither overlapping nor touching; empty when not known
     // (a summary written before summaries recorded them, or merged with one).
     std::vector<SRango> aRangos;
 
     void Agregar(uint32_t iSemilla, const SMundoResumido& oMundo);
-    // Adds the counts of oOtro; the ranges are left as they are.
+    // Whether it counts the ultimos and ganan of its worlds (a summary of no seeds does).
+    bool TieneMedidasDeMundo() const { return oSemillas.iCantidad == 0 || !aUltimos.empty(); }
+    // Adds the counts of oOtro; the ranges are left as they are. The ultimos and ganan
+    // are kept only when both have them: a count of part of the worlds is no count.
     void Unir(const SResumen& oOtro);
     bool operator==(const SResumen& oOtro) const;
 };

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "semilla/Donde.h"
 #include "simulation/CMundo.h"
 #include "tests/ApoyoPaginas.h"
 #include "tests/ApoyoProgramas.h"
@@ -74,6 +76,69 @@ TEST(DondePrograma, EsLaTablaFiltrada) {
         EXPECT_TRUE(UnaLineaDeSemilla(
             oDonde.sErrores, "mundo-semilla: " + std::to_string(iCuantas) + " of " + sSemillas +
                                  " seeds meet the condition"));
+    }
+}
+
+// The rows of measure sMedida in the summary sResumen: value, count and lowest seed.
+std::map<int64_t, std::pair<uint64_t, uint32_t>> Filas(const std::string& sResumen,
+                                                       const std::string& sMedida) {
+    std::map<int64_t, std::pair<uint64_t, uint32_t>> aFilas;
+    std::istringstream oEntrada(sResumen);
+    std::string sLinea;
+    while (std::getline(oEntrada, sLinea)) {
+        std::istringstream oCampos(sLinea);
+        std::string sNombre;
+        int64_t iValor = 0;
+        std::pair<uint64_t, uint32_t> oCuenta;
+        if (std::getline(oCampos, sNombre, '\t') && sNombre == sMedida &&
+            oCampos >> iValor >> oCuenta.first >> oCuenta.second) {
+            aFilas[iValor] = oCuenta;
+        }
+    }
+    return aFilas;
+}
+
+// The ultimos and ganan rows of a summary are --donde's: for each value a world can give,
+// as many worlds as it finds (twice as many with --parejas), the first of them the lowest
+// seed, and no row where it finds none.
+TEST(DondePrograma, LasFilasDeUltimosYGananSonLasDeDonde) {
+    const struct {
+        const char* sRango;
+        bool bParejas;
+    } aCasos[] = {{"0 2999", false}, {"2147482648 2147484647", false}, {"5000 6999", true}};
+    for (const auto& oCaso : aCasos) {
+        const std::string sRango(oCaso.sRango);
+        const SCorrida oResumen =
+            CorrerMundoSemilla("--resumen " + sRango + (oCaso.bParejas ? " --parejas" : ""));
+        ASSERT_EQ(oResumen.iEstado, 0) << oResumen.sErrores;
+        for (const uint32_t iColumna : {kiColumnaUltimos, kiColumnaGanan}) {
+            const std::string sMedida = NombreDeColumna(iColumna);
+            SCOPED_TRACE(sRango + " " + sMedida);
+            const auto aFilas = Filas(oResumen.sSalida, sMedida);
+            size_t iConFila = 0;
+            for (int64_t v = MinimoDeColumna(iColumna); v <= MaximoDeColumna(iColumna); ++v) {
+                const SCorrida oDonde = CorrerMundoSemilla("--resumen " + sRango + " --donde " +
+                                                           sMedida + "=" + std::to_string(v));
+                std::istringstream oLineas(oDonde.sSalida);
+                std::string sLinea, sPrimera;
+                size_t iLineas = 0;
+                std::getline(oLineas, sLinea);  // the header
+                while (std::getline(oLineas, sLinea)) {
+                    sPrimera = iLineas++ == 0 ? sLinea.substr(0, sLinea.find('\t')) : sPrimera;
+                }
+                const auto it = aFilas.find(v);
+                if (iLineas == 0) {
+                    EXPECT_EQ(it, aFilas.end()) << v;
+                    continue;
+                }
+                ++iConFila;
+                ASSERT_NE(it, aFilas.end()) << v;
+                EXPECT_EQ(it->second.first, (oCaso.bParejas ? 2 : 1) * iLineas) << v;
+                EXPECT_EQ(std::to_string(it->second.second), sPrimera) << v;
+            }
+            EXPECT_EQ(iConFila, aFilas.size());
+            EXPECT_GT(aFilas.size(), 3u);
+        }
     }
 }
 

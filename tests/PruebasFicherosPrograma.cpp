@@ -230,7 +230,11 @@ TEST(Ficheros, LosHuecosSeDicenEnPocasLineas) {
         SResumen o;  // one seed in every other
         o.oSemillas = {iRangos, 0};
         o.aGeneraciones[51] = {iRangos, 0};
-        o.aCambios[1] = o.aMuertes[51] = {10 * uint64_t{iRangos}, 0};
+        // Each world four organisms at +1 a generation and six at -1, as seed 0's world has
+        // both, and as it has, one organism dying last and four that gain.
+        o.aCambios[1] = o.aMuertes[51] = {4 * uint64_t{iRangos}, 0};
+        o.aCambios[-1] = o.aMuertes[41] = {6 * uint64_t{iRangos}, 0};
+        o.aUltimos[1] = o.aGanan[4] = {iRangos, 0};
         for (uint32_t i = 0; i < iRangos; ++i) {
             o.aRangos.push_back({2 * i, 2 * i});
         }

@@ -67,7 +67,7 @@ TEST_F(NavegadorResumen, LaPaginaMuestraElResumen) {
     EXPECT_EQ(Entre(sDom, "<p id=\"extremos\">", "</p>"),
               "The longest runs last 51 generations (96,312 worlds, the first seed 0); the "
               "shortest 17 (8 worlds, the first seed 5584).");
-    EXPECT_NE(Entre(sDom, "<p class=\"nota\" id=\"suma\">", "</p>").find("fb08e373966b2d4a"),
+    EXPECT_NE(Entre(sDom, "<p class=\"nota\" id=\"suma\">", "</p>").find("7e290bb0b30e29cc"),
               std::string::npos);
     // Three run lengths and six changes, each change's bar naming its generation of death,
     // which is not drawn again; each bar is labelled with its value and its share, not by

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,24 @@ SResumen Resumir(uint32_t iDesde, uint32_t iHasta) {
     return oResumen;
 }
 
-// The text without the rows that an earlier version did not write.
-std::string SinCobertura(const std::string& sTexto) {
+// The text without the rows of the measures named.
+std::string SinFilas(const std::string& sTexto, std::initializer_list<const char*> aMedidas) {
     std::string sViejo;
     for (size_t i = 0, j; i < sTexto.size(); i = j + 1) {
         j = sTexto.find('\n', i);
         const std::string sLinea = sTexto.substr(i, j - i + 1);
-        if (sLinea.rfind("rango\t", 0) != 0 && sLinea.rfind("fin\t", 0) != 0) {
+        if (std::none_of(aMedidas.begin(), aMedidas.end(), [&sLinea](const char* sMedida) {
+                return sLinea.rfind(std::string(sMedida) + '\t', 0) == 0;
+            })) {
             sViejo += sLinea;
         }
     }
     return sViejo;
+}
+
+// The text without the rows that an earlier version did not write.
+std::string SinCobertura(const std::string& sTexto) {
+    return SinFilas(sTexto, {"rango", "fin"});
 }
 
 // sTexto with its closing row made again for the rows it holds now, as anyone can.
@@ -168,6 +176,37 @@ TEST(Resumen, UnResumenSinCoberturaSeLeeYSeUneSinElla) {
     EXPECT_NE(sError.find("more seeds than there are"), std::string::npos) << sError;
 }
 
+// The text without its ultimos and ganan rows, and its closing row made again: a summary
+// of the earlier kind.
+std::string SinMedidasDeMundo(const std::string& sTexto) {
+    return ConCierreNuevo(SinFilas(sTexto, {"ultimos", "ganan"}));
+}
+
+// A summary without ultimos and ganan is read; wherever it comes in a merge, the merge
+// leaves both measures out rather than count part of the worlds, and the rest is whole.
+TEST(Resumen, SinUltimosNiGananLaUnionLosDeja) {
+    const std::string sViejo = SinMedidasDeMundo(EscribirResumen(Resumir(100, 199)));
+    SResumen oViejo;
+    std::string sError;
+    ASSERT_TRUE(LeerResumen(sViejo, oViejo, sError)) << sError;
+    EXPECT_FALSE(oViejo.TieneMedidasDeMundo());
+    SResumen oEsperado = Resumir(0, 299);
+    oEsperado.aUltimos.clear();
+    oEsperado.aGanan.clear();
+    const std::string sAntes = EscribirResumen(Resumir(0, 99));
+    const std::string sDespues = EscribirResumen(Resumir(200, 299));
+    const std::vector<std::string> aOrdenes[] = {
+        {sViejo, sAntes, sDespues}, {sAntes, sViejo, sDespues}, {sAntes, sDespues, sViejo}};
+    for (const std::vector<std::string>& aTextos : aOrdenes) {
+        SResumen oTotal;
+        for (const std::string& sTexto : aTextos) {
+            ASSERT_TRUE(LeerResumen(sTexto, oTotal, sError)) << sError;
+        }
+        EXPECT_TRUE(oTotal == oEsperado);
+        EXPECT_EQ(EscribirResumen(oTotal), SinMedidasDeMundo(EscribirResumen(Resumir(0, 299))));
+    }
+}
+
 // Texts that must be refused, each naming its line.
 // NOLINTNEXTLINE(readability-function-size): a table of texts and their messages.
 TEST(Resumen, RechazaLoQueNoEsUnResumenEntero) {
@@ -217,8 +256,28 @@ TEST(Resumen, RechazaLoQueNoEsUnResumenEntero) {
         {"a row after the closing row", sBueno + sCambio, "follows the closing row"},
         {"a changed count", Reemplazar(sBueno, sCambio, "cambio\t-5\t47\t2\n"), "checksum"},
         {"a changed first seed", Reemplazar(sBueno, sCambio, "cambio\t-5\t46\t3\n"), "checksum"},
-        {"a wrong row count", Reemplazar(sBueno, "fin\tfilas\t18", "fin\tfilas\t17"),
-         "closes 17 rows"},
+        {"a wrong row count", Reemplazar(sBueno, "fin\tfilas\t35", "fin\tfilas\t34"),
+         "closes 34 rows"},
+        {"no world has none die last",
+         Reemplazar(sViejo, "ultimos\t1\t12\t0\n", "ultimos\t0\t12\t0\n"),
+         "has the value 0, which no world gives"},
+        {"no world has eleven gain", Reemplazar(sViejo, "ganan\t10\t2\t5\n", "ganan\t11\t2\t5\n"),
+         "has the value 11, which no world gives"},
+        {"an ultimos row twice",
+         Reemplazar(sViejo, "ultimos\t7\t1\t96\n", "ultimos\t7\t1\t96\nultimos\t7\t1\t96\n"),
+         "values come in ascending order, once each"},
+        {"ganan rows descending",
+         Reemplazar(sViejo, "ganan\t9\t1\t93\nganan\t10\t2\t5\n",
+                    "ganan\t10\t2\t5\nganan\t9\t1\t93\n"),
+         "values come in ascending order, once each"},
+        {"a ganan row before the ultimos rows",
+         Reemplazar(Reemplazar(sViejo, "ganan\t1\t2\t29\n", ""), "ultimos\t1\t",
+                    "ganan\t1\t2\t29\nultimos\t1\t"),
+         "is out of place: a summary has its rows in a fixed order"},
+        {"an ultimos row after mas_larga",
+         Reemplazar(Reemplazar(sViejo, "ultimos\t7\t1\t96\n", ""), "mas_corta",
+                    "ultimos\t7\t1\t96\nmas_corta"),
+         "is out of place: a summary has its rows in a fixed order"},
         {"a line too long", sBueno + std::string(1000, 'x'), "longer than any line"},
         {"a field missing", Reemplazar(sViejo, sCambio, "cambio\t-5\t46\n"),
          "line 5 is not a line"},
@@ -334,9 +393,13 @@ SResumen Hecho(SCuenta oSemillas, std::vector<SRango> aRangos,
 
 // Ten worlds, seeds 0 to 9: 0, 3 and 6 to 9 last 51 generations (every organism +1), 1 and
 // 5 last 41 (every one -1), 2 lasts 17 (five +3 and five -3), 4 lasts 14 (every one -3).
+// Every world but 2 has its ten organisms die last; 2 has five, the five that gain.
 SResumen Base() {
-    return Hecho({10, 0}, {{0, 9}}, {{14, {1, 4}}, {17, {1, 2}}, {41, {2, 1}}, {51, {6, 0}}},
-                 {{-3, {15, 2}}, {-1, {20, 1}}, {1, {60, 0}}, {3, {5, 2}}});
+    SResumen o = Hecho({10, 0}, {{0, 9}}, {{14, {1, 4}}, {17, {1, 2}}, {41, {2, 1}}, {51, {6, 0}}},
+                       {{-3, {15, 2}}, {-1, {20, 1}}, {1, {60, 0}}, {3, {5, 2}}});
+    o.aUltimos = {{5, {1, 2}}, {10, {9, 0}}};
+    o.aGanan = {{0, {3, 1}}, {5, {1, 2}}, {10, {6, 0}}};
+    return o;
 }
 
 // The text of a summary without its range rows and closing row, as an earlier version wrote
@@ -374,7 +437,7 @@ TEST(Resumen, CadaComprobacionRechazaSola) {
          "line 2 counts 10 seeds, but the generaciones rows add up to 11"},
         {"a change less, a death no change leads to",
          Con([](SResumen& o) {
-             o.aCambios[1].iCantidad = o.aMuertes[51].iCantidad = 59;
+             o.aCambios[-1].iCantidad = o.aMuertes[41].iCantidad = 19;
              o.aMuertes[11] = {1, 0};
          }),
          {E::SumaCambios},
@@ -385,6 +448,43 @@ TEST(Resumen, CadaComprobacionRechazaSola) {
          }),
          {E::SumaMuertes},
          "the muerte rows add up to 101, not 100"},
+        {"a world more dying last",
+         Con([](SResumen& o) { o.aUltimos[5].iCantidad = 2; }),
+         {E::SumaUltimos},
+         "line 2 counts 10 seeds, but the ultimos rows add up to 11, not 10"},
+        {"a world less gaining nothing",
+         Con([](SResumen& o) { o.aGanan[0].iCantidad = 2; }),
+         {E::SumaGanan},
+         "the ganan rows add up to 9, not 10"},
+        {"the ultimos rows without the ganan rows",
+         Con([](SResumen& o) { o.aGanan.clear(); }),
+         {E::SumaGanan},
+         "the ganan rows add up to 0, not 10"},
+        {"a world that gains less than its changes",
+         Con([](SResumen& o) {
+             o.aGanan[10].iCantidad = 5;
+             o.aGanan[5].iCantidad = 2;
+         }),
+         {E::GananYCambios},
+         "begins ganan rows that count 60 organisms gaining energy, but the cambio rows count "
+         "65 with a positive change"},
+        {"a lowest seed the ultimos rows do not name",
+         Con([](SResumen& o) { o.aUltimos[10].iPrimeraSemilla = 1; }),
+         {E::PrimeraSemilla},
+         "line 2 names a lowest seed that its rows do not"},
+        {"nine worlds dying five last from seed 2 of 0 to 9",
+         Con([](SResumen& o) {
+             o.aUltimos = {{5, {9, 2}}, {10, {1, 0}}};
+         }),
+         {E::CuentasCaben},
+         "counts 9 worlds from seed 2 on, but the summary can hold only 8 seeds from it on"},
+        {"a ganan row's seed outside the ranges",
+         Con([](SResumen& o) {
+             o.aRangos = {{0, 4}, {6, 10}};
+             o.aGanan[5].iPrimeraSemilla = 5;
+         }),
+         {E::SemillasEnRangos},
+         "has a row whose seed 5 lies outside its ranges"},
         {"a lowest seed no row has",
          Viejo([] {
              SResumen o = Base();

@@ -127,6 +127,8 @@ TEST(Resumenes, UnirRechazaUnResumenQueSuMundoDesmiente) {
     oFalso.aGeneraciones = {{9, {1, 0}}};
     oFalso.aCambios = {{-5, {10, 0}}};
     oFalso.aMuertes = {{9, {10, 0}}};
+    oFalso.aUltimos = {{10, {1, 0}}};
+    oFalso.aGanan = {{0, {1, 0}}};
     const std::string sFalso = RutaTemporal(ksPrueba, "falso.tsv");
     const std::string sOtro = RutaTemporal(ksPrueba, "otro.tsv");
     EscribirFichero(sFalso, EscribirResumen(oFalso));
