@@ -158,14 +158,10 @@ export function Fnv1a(sTexto) {
   return h.toString(16).padStart(16, "0");
 }
 
-// The summary of seeds iDesde to iHasta as --resumen prints it, with the rows of deaths in
-// the last generation (ultimos) and of organisms that gain (ganan), counted here from each
-// seed's --json, after the deaths' rows: VALUE, COUNT, the lowest seed, values increasing,
-// and the closing row made again. Before the program writes those rows itself, this is a
-// summary of the newer format; when it does, it is the program's own, which the tests check.
-export function ResumenConUltimos(iDesde, iHasta) {
-  const aLineas = Programa(["--resumen", String(iDesde), String(iHasta)]).split("\n");
-  if (aLineas.some((s) => /^(ultimos|ganan)\t/.test(s))) return aLineas.join("\n");
+// The rows of deaths in the last generation (ultimos) and of organisms that gain (ganan)
+// of seeds iDesde to iHasta, as a summary writes them (a value, its count of worlds, the
+// lowest seed; values increasing), counted here from each seed's --json.
+export function UltimosYGananDeJson(iDesde, iHasta) {
   const oCuentas = { ultimos: new Map(), ganan: new Map() };
   for (let iSemilla = iDesde; iSemilla <= iHasta; ++iSemilla) {
     const oMundo = Json(iSemilla);
@@ -176,13 +172,8 @@ export function ResumenConUltimos(iDesde, iHasta) {
       oCuentas[sMedida].set(v, [a[0] + 1, a[1]]);
     }
   }
-  const aNuevas = ["ultimos", "ganan"].flatMap((s) => [...oCuentas[s]].sort((a, b) => a[0] - b[0])
-      .map(([v, [n, iPrimera]]) => `${s}\t${v}\t${n}\t${iPrimera}`));
-  const iMasLarga = aLineas.findIndex((s) => s.startsWith("mas_larga\t"));
-  const aFilas = [...aLineas.slice(0, iMasLarga), ...aNuevas,
-                  ...aLineas.slice(iMasLarga).filter((s) => s !== "" && !s.startsWith("fin\t"))];
-  const sCuerpo = aFilas.join("\n") + "\n";
-  return sCuerpo + `fin\tfilas\t${aFilas.length - 1}\t${Fnv1a(sCuerpo)}\n`;
+  return ["ultimos", "ganan"].flatMap((s) => [...oCuentas[s]].sort((a, b) => a[0] - b[0])
+      .map(([v, [n, iPrimera]]) => [s, String(v), String(n), String(iPrimera)]));
 }
 
 // The file URL of the page of a survey that carries sResumen: the page the program prints

@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { Abrir, CARPETA, CargarUrl, Fnv1a, Hallazgos, Json, PaginaConResumen, PaginaDe, Pestana, ProgramaEnBytes,
-         ResumenConUltimos } from "./Apoyo.mjs";
+         UltimosYGananDeJson } from "./Apoyo.mjs";
 
 const sAtlas = path.join(path.dirname(new URL(import.meta.url).pathname), "../../docs/atlas.tsv");
 
@@ -15,19 +15,18 @@ let oNavegador;
 before(async () => { oNavegador = await Abrir(); });
 after(async () => { await oNavegador?.close(); });
 
-// Seeds 0 to 199 with the rows of deaths in the last generation and of organisms that gain.
-let sConUltimos = null;
-const ConUltimos = () => (sConUltimos ??= ResumenConUltimos(0, 199));
+// The atlas is a summary of the earlier format, without the rows of deaths in the last
+// generation and of organisms that gain; the program's own surveys have them.
 const aPaginas = [
   ["seeds 0 to 99999", () => PaginaDe("encuesta", ["--resumen", "0", "99999", "--html"])],
   ["the atlas", () => PaginaDe("atlas", ["--unir", sAtlas, "--html"])],
-  ["seeds 0 to 199 with every row", () => PaginaConResumen("con-ultimos", 0, 199, ConUltimos())],
+  ["seeds 0 to 199", () => PaginaDe("encuesta-200", ["--resumen", "0", "199", "--html"])],
 ];
 // Each page with the summary it was written from, as text.
 const aConResumen = [
   ["seeds 0 to 99999", aPaginas[0][1], () => ProgramaEnBytes(["--resumen", "0", "99999"]).toString("latin1")],
   ["the atlas", aPaginas[1][1], () => fs.readFileSync(sAtlas, "latin1")],
-  ["seeds 0 to 199 with every row", aPaginas[2][1], ConUltimos],
+  ["seeds 0 to 199", aPaginas[2][1], () => ProgramaEnBytes(["--resumen", "0", "199"]).toString("latin1")],
 ];
 // The measures drawn, each in one chart: the deaths' rows are the changes' again.
 const aMedidas = ["generaciones", "cambio", "ultimos", "ganan"];
@@ -238,7 +237,7 @@ function MuerteEn(iSemilla, iCambio) {
 }
 
 describe("without scripts", () => {
-  for (const [sQue, fPagina, fResumen] of aConResumen.slice(0, 2)) {
+  for (const [sQue, fPagina, fResumen] of aConResumen) {
     test(`${sQue}: each measure's table is the summary's rows, and nothing scrolls sideways at 360 px`, async () => {
       const oPestana = await Pestana(oNavegador, 360, 740);
       await oPestana.setJavaScriptEnabled(false);
@@ -299,17 +298,30 @@ describe("one chart a measure", () => {
         assert.ok(aFilas.some((a) => a[0] === "muerte" && a[1] === sMuerte && a[2] === sCantidad && a[3] === sPrimera),
                   `change ${sCambio}`);
       }
-      // --donde finds the worlds of a run length or a change, not of a count of organisms.
-      assert.deepEqual(oVisto.aMas.filter(([s]) => aConFilas.includes(s)),
-                       aConFilas.map((s) => [s, /ultimos|ganan/.test(s) ? 0 : oVisto.oFilasTabla[s]]));
+      // Each value's worlds are a link to those --donde finds in the explorer.
+      assert.deepEqual(oVisto.aMas, aMedidas.map((s) => [s, oVisto.oFilasTabla[s]]));
       await oPestana.close();
     });
   }
 
+  test("seeds 0 to 199: the bars of the last deaths and of the gains are each world's --json counted", async () => {
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    await CargarUrl(oPestana, aPaginas[2][1]());
+    const aBarras = await oPestana.$$eval("#grafico-ultimos g.barra, #grafico-ganan g.barra", (a) => a.map((o) => [
+      o.closest("svg").id.replace("grafico-", ""), o.dataset.valor,
+      o.getAttribute("aria-label").match(/: ([\d,]+) /)[1].replace(/,/g, ""), o.getAttribute("aria-label").match(/(\d+)$/)[1]]));
+    assert.deepEqual(aBarras, UltimosYGananDeJson(0, 199));
+    // A bar opens the explorer on the worlds of its value.
+    const [oPeticion] = await Promise.all([oPestana.waitForRequest((r) => /index\.html/.test(r.url())),
+                                           oPestana.click('#grafico-ultimos g.barra[data-valor="3"]')]);
+    assert.equal(oPeticion.url().replace(/^.*\//, ""), "index.html?donde=ultimos%3D3");
+    await oPestana.close();
+  });
+
   test("a summary whose deaths are not its changes' is refused with its reason", async () => {
     // Seeds 0 to 199 with the counts of deaths in generations 9 and 11 swapped, the closing
     // row made again, as a summary that --unir would refuse.
-    const aLineas = ResumenConUltimos(0, 199).split("\n");
+    const aLineas = ProgramaEnBytes(["--resumen", "0", "199"]).toString("latin1").split("\n");
     const i9 = aLineas.findIndex((s) => s.startsWith("muerte\t9\t"));
     const i11 = aLineas.findIndex((s) => s.startsWith("muerte\t11\t"));
     [aLineas[i9], aLineas[i11]] = [aLineas[i9].replace(/\t\d+\t/, "\t11\t"), aLineas[i11].replace(/\t\d+\t/, "\t9\t")];
