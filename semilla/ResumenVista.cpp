@@ -109,7 +109,8 @@ std::string TablaSinGuion(std::string_view sResumen, std::string_view sMedida,
     std::vector<std::vector<std::string>> aFilas = Filas(sResumen, sMedida);
     if (aFilas.empty()) {
         return "<p class=\"nota\" id=\"sin-guion-" + std::string(sMedida) +
-               "\">This summary has no rows of this measure.</p>";
+               "\">This summary has no rows of this measure: it was written before they were "
+               "counted, or merged with a summary that was.</p>";
     }
     for (std::vector<std::string>& aFila : aFilas) {
         aFila.erase(aFila.begin());

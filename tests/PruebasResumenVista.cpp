@@ -111,9 +111,12 @@ TEST(ResumenVista, LasTablasSinGuion) {
                 Entre(sPagina, "<table id=\"sin-guion-" + std::string(sMedida) + "\"><thead>",
                       "</table>");
             EXPECT_EQ(sTabla.empty() ? "" : sTabla.substr(sTabla.find("<tbody>")), sFilas);
-            EXPECT_EQ(Cuantas(sPagina, "<p class=\"nota\" id=\"sin-guion-" + std::string(sMedida) +
-                                           "\">This summary has no rows of this measure.</p>"),
-                      sFilas.empty() ? 1u : 0u);
+            EXPECT_EQ(
+                Cuantas(sPagina, "<p class=\"nota\" id=\"sin-guion-" + std::string(sMedida) +
+                                     "\">This summary has no rows of this measure: it was written "
+                                     "before they were counted, or merged with a summary "
+                                     "that was.</p>"),
+                sFilas.empty() ? 1u : 0u);
         }
     }
 }

@@ -254,7 +254,7 @@ describe("without scripts", () => {
       for (const sMedida of aMedidas) {
         const aEsperadas = Esperadas(sMedida);
         if (sMedida === "generaciones" || sMedida === "cambio") assert.ok(aEsperadas.length > 0);
-        assert.deepEqual(oTablas[sMedida], aEsperadas.length ? aEsperadas : "This summary has no rows of this measure.",
+        assert.deepEqual(oTablas[sMedida], aEsperadas.length ? aEsperadas : "This summary has no rows of this measure: it was written before they were counted, or merged with a summary that was.",
                          sMedida);
       }
       assert.equal(oTablas.muerte, null, "the deaths are the changes' column, not a table of their own");
@@ -291,7 +291,7 @@ describe("one chart a measure", () => {
           [a[1], sMedida === "cambio" ? String(MuerteEn(Number(a[3]), Number(a[1]))) : null, a[2], a[3]]);
         assert.deepEqual(oVisto.oBarras[sMedida], aEsperadas, sMedida);
         assert.equal(oVisto.oFilasTabla[sMedida], aEsperadas.length, sMedida);
-        assert.equal(oVisto.oAvisos[sMedida] !== null, aEsperadas.length === 0, sMedida);
+        assert.equal(oVisto.oAvisos[sMedida], aEsperadas.length ? null : "This summary has no rows of this measure: it was written before they were counted, or merged with a summary that was.", sMedida);
       }
       // Each change's death is a row of the deaths with the change's count and lowest seed.
       for (const [sCambio, sMuerte, sCantidad, sPrimera] of oVisto.oBarras.cambio) {
