@@ -126,6 +126,34 @@ describe("worlds", () => {
     await oPestana.waitForFunction((s) => location.search === s && document.body.getAttribute("data-mundo") === s.slice(9), {}, sAzar);
     await oPestana.close();
   });
+
+  // The frame is as tall as the page it holds, so the page's bar cannot stick in it: played,
+  // the page brings its map, its controls and its chart's mark into the explorer's window.
+  for (const [iAncho, iAlto] of [[360, 740], [768, 1024]]) {
+    test(`at ${iAncho} x ${iAlto}, a world played keeps its map, controls and chart's mark in the window`, async () => {
+      const oPestana = await Explorador("?semilla=653", iAncho, iAlto);
+      await oPestana.waitForSelector("body[data-mundo='653']", { timeout: 30000 });
+      const Cajas = () => oPestana.evaluate(() => {
+        const oMarco = document.getElementById("marco-mundo"), d = oMarco.contentDocument, f = oMarco.getBoundingClientRect();
+        return { iAlto: innerHeight, g: Number(d.getElementById("generacion").value),
+                 aCajas: ["#capa", "#jugar", "#generacion", "#ahora-corto"].map((s) => {
+                   const r = d.querySelector(s).getBoundingClientRect();
+                   return [s, r.top + f.top, r.bottom + f.top];
+                 }) };
+      });
+      await oPestana.evaluate(() => {
+        const d = document.getElementById("marco-mundo").contentDocument;
+        d.getElementById("velocidad").value = "10";
+        d.getElementById("jugar").click();
+      });
+      await oPestana.waitForFunction(() => Number(document.getElementById("marco-mundo").contentDocument
+        .getElementById("generacion").value) >= 2, { timeout: 8000 });
+      const o = await Cajas();
+      for (const [s, iTop, iBottom] of o.aCajas) assert.ok(iTop >= 0 && iBottom <= o.iAlto, `${s}: ${JSON.stringify(o)}`);
+      assert.deepEqual(oPestana.aErrores, []);
+      await oPestana.close();
+    });
+  }
 });
 
 describe("a survey", () => {
