@@ -54,6 +54,28 @@ const char* const ksGuardar = R"(
     }
 )";
 
+// Three run lengths and six changes, each change's bar naming its generation of death,
+// which is not drawn again; each bar is labelled with its value and its share, not by
+// colour. The deaths in the last generation and the organisms that gain, where the summary
+// has their rows, else a line that says it has none. Gives the number of bars.
+size_t ComprobarGraficos(const std::string& sDom, const std::string& sResumen) {
+    const size_t iUltimos = FilasDe(sResumen, "ultimos"), iGanan = FilasDe(sResumen, "ganan");
+    const size_t iBarras = 3 + 6 + iUltimos + iGanan;
+    EXPECT_EQ(Cuantas(Entre(sDom, "id=\"grafico-generaciones\"", "</svg>"), "class=\"barra\""), 3u);
+    const std::string sGraficoCambio = Entre(sDom, "id=\"grafico-cambio\"", "</svg>");
+    EXPECT_EQ(Cuantas(sGraficoCambio, "class=\"barra\""), 6u);
+    EXPECT_EQ(TodosEntre(sGraficoCambio, "class=\"muerte\">", "<"),
+              (std::vector<std::string>{"9", "14", "41", "51", "17", "11"}));
+    EXPECT_EQ(sDom.find("id=\"grafico-muerte\""), std::string::npos);
+    EXPECT_EQ(Cuantas(Entre(sDom, "id=\"grafico-ultimos\"", "</svg>"), "class=\"barra\""),
+              iUltimos);
+    EXPECT_EQ(Cuantas(Entre(sDom, "id=\"grafico-ganan\"", "</svg>"), "class=\"barra\""), iGanan);
+    EXPECT_EQ(Cuantas(sDom, "id=\"sin-filas-ultimos\""), iUltimos == 0 ? 1u : 0u);
+    EXPECT_EQ(Cuantas(sDom, "id=\"sin-filas-ganan\""), iGanan == 0 ? 1u : 0u);
+    EXPECT_EQ(Cuantas(sDom, "class=\"valor\""), 2 * iBarras);
+    return iBarras;
+}
+
 TEST_F(NavegadorResumen, LaPaginaMuestraElResumen) {
     const std::string sResumen = CorrerMundoSemilla("--resumen 0 99999").sSalida;
     const std::string sDom = Chromium("--dump-dom", Pagina("--resumen 0 99999 --html"));
@@ -69,24 +91,7 @@ TEST_F(NavegadorResumen, LaPaginaMuestraElResumen) {
               "shortest 17 (8 worlds, the first seed 5584).");
     EXPECT_NE(Entre(sDom, "<p class=\"nota\" id=\"suma\">", "</p>").find("7e290bb0b30e29cc"),
               std::string::npos);
-    // Three run lengths and six changes, each change's bar naming its generation of death,
-    // which is not drawn again; each bar is labelled with its value and its share, not by
-    // colour. The deaths in the last generation and the organisms that gain, where the
-    // summary has their rows, else a line that says it has none.
-    const size_t iUltimos = FilasDe(sResumen, "ultimos"), iGanan = FilasDe(sResumen, "ganan");
-    const size_t iBarras = 3 + 6 + iUltimos + iGanan;
-    EXPECT_EQ(Cuantas(Entre(sDom, "id=\"grafico-generaciones\"", "</svg>"), "class=\"barra\""), 3u);
-    const std::string sGraficoCambio = Entre(sDom, "id=\"grafico-cambio\"", "</svg>");
-    EXPECT_EQ(Cuantas(sGraficoCambio, "class=\"barra\""), 6u);
-    EXPECT_EQ(TodosEntre(sGraficoCambio, "class=\"muerte\">", "<"),
-              (std::vector<std::string>{"9", "14", "41", "51", "17", "11"}));
-    EXPECT_EQ(sDom.find("id=\"grafico-muerte\""), std::string::npos);
-    EXPECT_EQ(Cuantas(Entre(sDom, "id=\"grafico-ultimos\"", "</svg>"), "class=\"barra\""),
-              iUltimos);
-    EXPECT_EQ(Cuantas(Entre(sDom, "id=\"grafico-ganan\"", "</svg>"), "class=\"barra\""), iGanan);
-    EXPECT_EQ(Cuantas(sDom, "id=\"sin-filas-ultimos\""), iUltimos == 0 ? 1u : 0u);
-    EXPECT_EQ(Cuantas(sDom, "id=\"sin-filas-ganan\""), iGanan == 0 ? 1u : 0u);
-    EXPECT_EQ(Cuantas(sDom, "class=\"valor\""), 2 * iBarras);
+    const size_t iBarras = ComprobarGraficos(sDom, sResumen);
     // The tables hold every row of the summary, with its count, share and lowest seed.
     const std::string sFila = Entre(Entre(sDom, "<table id=\"tabla-generaciones\">", "</table>"),
                                     "<tr data-valor=\"17\">", "</tr>");
@@ -106,7 +111,8 @@ TEST_F(NavegadorResumen, LaPaginaMuestraElResumen) {
               std::string::npos)
         << sCambio;
     EXPECT_EQ(Cuantas(SinNoscript(sDom), "<th scope=\"row\">"), iBarras);
-    EXPECT_EQ(Cuantas(sDom, "<caption>"), 2u + (iUltimos > 0) + (iGanan > 0));
+    // A table a measure drawn: every one but the two of a summary that lacks their rows.
+    EXPECT_EQ(Cuantas(sDom, "<caption>"), iBarras == 9 ? 2u : 4u);
     // The page carries the summary as the text form prints it, and shows it as text too.
     EXPECT_EQ(ResumenIncrustado(sDom), sResumen);
     EXPECT_EQ(Entre(sDom,
