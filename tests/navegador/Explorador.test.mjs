@@ -252,6 +252,21 @@ describe("--donde", () => {
     await oPestana.close();
   });
 
+  test("from a survey's page, the worlds where ten organisms die in the last generation, and the first of them", async () => {
+    const sEncuesta = path.join(CARPETA, "encuesta-ultimos.html");
+    fs.writeFileSync(sEncuesta, Programa(["--resumen", "0", "99999", "--html"]));
+    // The explorer looks on past the survey's seeds, a page of them at a time.
+    const aEsperadas = SemillasDeTabla(Programa(["--resumen", "0", "299999", "--donde", "ultimos=10"])).slice(0, 7);
+    assert.equal(aEsperadas.length, 7);
+    const oPestana = await Pestana(oNavegador);
+    await CargarUrl(oPestana, "file://" + sEncuesta);
+    await oPestana.click("#tabla-ultimos tr[data-valor='10'] a[aria-label^='More']");
+    await oPestana.waitForFunction(() => document.querySelectorAll("#donde-lista a").length >= 7, { timeout: 120000 });
+    const aVistas = await oPestana.$$eval("#donde-lista a", (a) => a.slice(0, 7).map((o) => Number(o.textContent)));
+    assert.deepEqual(aVistas, aEsperadas);
+    await oPestana.close();
+  });
+
   test("a condition refused gives mundo-semilla's message", async () => {
     const oPestana = await Explorador("?vista=donde");
     for (const sCondicion of ["x=1", "generaciones=999", "ganan"]) {
