@@ -117,12 +117,14 @@ describe("touch", () => {
     await oTelefono.touchscreen.tap(h.x + 5, h.y + 5);
     const sTactil = await Texto(oTelefono);
     assert.match(sTactil, /Tap the map/);
+    assert.match(sTactil, /a tap on it shows the generation there/);
     assert.doesNotMatch(sTactil, /Hover|arrow keys|Escape|Click/);
     const oMesa = await Pestana(oNavegador, 1400, 1000);
     await Cargar(oMesa, 0);
     const sRaton = await Texto(oMesa);
     assert.match(sRaton, /Hover over the map/);
     assert.match(sRaton, /arrow keys/);
+    assert.match(sRaton, /focus it and press the left and right arrow keys, to read out/);
     assert.doesNotMatch(sRaton, /Tap/);
     await oTelefono.close();
     await oMesa.close();
