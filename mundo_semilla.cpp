@@ -317,13 +317,17 @@ int EscribirResumenPedido(const SOrden& oOrden, const SResumen& oResumen) {
     return Terminar(0);
 }
 
-// --resumen --parejas: the lower half's seeds of the range, each counted with its partner.
-int ResumirConParejas(const SOrden& oOrden) {
+// --resumen --parejas, the lower half's seeds of the range each counted with its partner,
+// and --resumen --posiciones, positions of the cycle each counted for both seeds of its
+// pair: two seeds for each of DESDE to HASTA, surveyed by pfResumir.
+using FResumirPorParejas = SResumen (*)(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
+                                        const std::function<void(uint64_t)>& pfAvance);
+int ResumirDosPorCada(const SOrden& oOrden, FResumirPorParejas pfResumir) {
     SResumen oResumen;
     {
         CAvance oAvance(2 * (uint64_t{oOrden.iHasta} - oOrden.iDesde + 1), stderr, AvanceVisible());
-        oResumen = ResumirParejas(oOrden.iDesde, oOrden.iHasta, Hilos(oOrden.iHilos),
-                                  [&](uint64_t iHechas) { oAvance(iHechas); });
+        oResumen = pfResumir(oOrden.iDesde, oOrden.iHasta, Hilos(oOrden.iHilos),
+                             [&](uint64_t iHechas) { oAvance(iHechas); });
     }
     return EscribirResumenPedido(oOrden, oResumen);
 }
@@ -352,7 +356,10 @@ int Hallar(const SOrden& oOrden) {
 
 int Resumir(const SOrden& oOrden) {
     if (oOrden.bParejas) {
-        return ResumirConParejas(oOrden);
+        return ResumirDosPorCada(oOrden, ResumirParejas);
+    }
+    if (oOrden.bPosiciones) {
+        return ResumirDosPorCada(oOrden, ResumirPosiciones);
     }
     if (oOrden.bDonde) {
         return Hallar(oOrden);
@@ -381,26 +388,27 @@ std::string Rango(const SRango& oRango) {
     return std::to_string(oRango.iDesde) + " to " + std::to_string(oRango.iHasta);
 }
 
-// The gaps between the merged ranges: the first few one by one, the rest counted on one
-// line.
+// The gaps between the merged ranges, or positions: the first few one by one, the rest
+// counted on one line.
 void DecirHuecos(const SResumen& oTotal) {
     constexpr size_t kiHuecosNombrados = 3;
+    const bool bPosiciones = !oTotal.aPosiciones.empty();
     const std::vector<SRango> aHuecos = Huecos(oTotal);
+    const std::string sQue = bPosiciones ? "positions" : "ranges";
     uint64_t iSemillas = 0;  // in the gaps not named
     for (size_t i = 0; i < aHuecos.size(); ++i) {
         if (i < kiHuecosNombrados) {
-            Decir("no summary covers seeds " + Rango(aHuecos[i]) +
-                  ": the merged summary lists the ranges it covers");
+            Decir("no summary covers " + std::string(bPosiciones ? "positions " : "seeds ") +
+                  Rango(aHuecos[i]) + ": the merged summary lists the " + sQue + " it covers");
         } else {
-            iSemillas += aHuecos[i].Semillas();
+            iSemillas += aHuecos[i].Semillas() * (bPosiciones ? 2 : 1);
         }
     }
     if (aHuecos.size() > kiHuecosNombrados) {
         Decir("no summary covers the seeds of " +
               std::to_string(aHuecos.size() - kiHuecosNombrados) + " more gaps, " +
-              std::to_string(iSemillas) +
-              " seeds in all: the merged summary lists the ranges it "
-              "covers");
+              std::to_string(iSemillas) + " seeds in all: the merged summary lists the " + sQue +
+              " it covers");
     }
 }
 
@@ -421,7 +429,7 @@ int Unir(const SOrden& oOrden) {
         if (!oLector.Terminar()) {
             return Fallar(Nombrar(sRuta) + " is not a summary: " + oLector.Error());
         }
-        if (oLector.Resumen().aRangos.empty()) {
+        if (oLector.Resumen().aRangos.empty() && oLector.Resumen().aPosiciones.empty()) {
             Decir(Nombrar(sRuta) +
                   " does not say which seeds it covers (it was written by an earlier "
                   "version, or merged with such a summary): whether it overlaps the "

@@ -77,6 +77,9 @@ void ExigirSalidaPosible(const SOrden& o) {
 void ExigirOrdenPosible(const SOrden& o, const std::vector<std::string>& aArgumentos) {
     ExigirSalidaPosible(o);
     Exigir(!o.bTabla || o.eModo == EModo::Resumen, "--tabla only with --resumen");
+    Exigir(!o.bPosiciones || (o.eModo == EModo::Resumen && !o.bTabla && !o.bParejas && !o.bDonde &&
+                              o.iHasta <= 2147483647u),
+           "--posiciones only for a survey of its own, within the cycle's positions");
     Exigir(o.iHilos == 0 || o.eModo == EModo::Resumen || o.eModo == EModo::Buscar,
            "--hilos only with --resumen or --buscar");
     Exigir(o.iHilos <= kiMaxHilos, "the thread count is bounded");

@@ -2,7 +2,8 @@
 // input says. Aborts unless both readings agree; unless a summary that is accepted is
 // exactly the text EscribirResumen writes for what was read (a summary without a closing
 // row lacks only that row); unless the text written is read back to the same summary; and
-// unless merging it with itself is refused when it says what it covers, and otherwise
+// unless merging it with itself is refused when it says what it covers (ranges of seeds
+// or positions of the cycle), and otherwise
 // doubles every count or is refused for counting more seeds than there are. An accepted
 // summary fails none of the content checks and names only seeds of its ranges; a merge
 // that counts no seed twice takes it alone unless the worlds it names refuse it (never
@@ -47,9 +48,15 @@ bool Duplicado(const std::map<int64_t, SCuenta>& aDoble, const std::map<int64_t,
     return true;
 }
 
-// Whether oResumen is what the survey of its one range, of a few seeds, gives.
+// Whether oResumen is what the survey of its one range, of a few seeds, or of its one run of
+// a few positions, gives.
 bool EsLaEncuesta(const SResumen& oResumen) {
     constexpr uint64_t kiMaxSemillas = 128;  // a corpus file's range, computed in a moment
+    if (oResumen.aPosiciones.size() == 1 && oResumen.aPosiciones[0].Semillas() <= kiMaxSemillas) {
+        const SRango& oPosiciones = oResumen.aPosiciones[0];
+        return ResumirPosiciones(oPosiciones.iDesde, oPosiciones.iHasta, 1, [](uint64_t) {}) ==
+               oResumen;
+    }
     if (oResumen.aRangos.size() != 1 || oResumen.aRangos[0].Semillas() > kiMaxSemillas) {
         return false;
     }
@@ -64,13 +71,16 @@ void ComprobarUnion(const CLectorResumen& oLector) {
     Exigir(oLector.ComprobacionesFallidas().empty(), "an accepted summary fails no check");
     const SResumen& oResumen = oLector.Resumen();
     for (const SSemillaNombrada& oNombrada : oLector.SemillasNombradas()) {
-        Exigir(oResumen.aRangos.empty() ||
-                   std::any_of(oResumen.aRangos.begin(), oResumen.aRangos.end(),
-                               [&](const SRango& oRango) {
-                                   return oRango.iDesde <= oNombrada.iSemilla &&
-                                          oNombrada.iSemilla <= oRango.iHasta;
-                               }),
-               "a seed named lies in the ranges");
+        const bool bPosiciones = !oResumen.aPosiciones.empty();
+        const uint32_t iBuscada =
+            bPosiciones ? PosicionDeSemilla(oNombrada.iSemilla) : oNombrada.iSemilla;
+        const std::vector<SRango>& aCubre = bPosiciones ? oResumen.aPosiciones : oResumen.aRangos;
+        Exigir(aCubre.empty() || std::any_of(aCubre.begin(), aCubre.end(),
+                                             [&](const SRango& oRango) {
+                                                 return oRango.iDesde <= iBuscada &&
+                                                        iBuscada <= oRango.iHasta;
+                                             }),
+               "a seed named lies in the ranges, or its pair in the positions");
     }
     CUnionResumenes oUnion;
     std::string sError, sMundos;
@@ -105,7 +115,7 @@ void ComprobarAceptado(const std::string& sTexto, const SResumen& oResumen) {
 
     SResumen oDoble = oResumen;
     const bool bUnido = AgregarResumen(oDoble, oResumen, sError);
-    if (!oResumen.aRangos.empty()) {
+    if (!oResumen.aRangos.empty() || !oResumen.aPosiciones.empty()) {
         Exigir(!bUnido, "a summary that says its seeds is not merged with itself");
         Exigir(oDoble == oResumen, "a refused merge leaves the total as it was");
     } else if (bUnido) {
@@ -113,7 +123,9 @@ void ComprobarAceptado(const std::string& sTexto, const SResumen& oResumen) {
                    oDoble.oSemillas.iCantidad <= kiTodasLasSemillas &&
                    Duplicado(oDoble.aGeneraciones, oResumen.aGeneraciones) &&
                    Duplicado(oDoble.aCambios, oResumen.aCambios) &&
-                   Duplicado(oDoble.aMuertes, oResumen.aMuertes),
+                   Duplicado(oDoble.aMuertes, oResumen.aMuertes) &&
+                   Duplicado(oDoble.aUltimos, oResumen.aUltimos) &&
+                   Duplicado(oDoble.aGanan, oResumen.aGanan),
                "a summary merged with itself doubles every count");
     } else {
         Exigir(2 * oResumen.oSemillas.iCantidad > kiTodasLasSemillas,

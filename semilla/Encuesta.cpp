@@ -175,6 +175,33 @@ SResumen ResumirCiclo(uint32_t iSemilla, uint64_t iNumPosiciones, uint32_t iHilo
     return SumarBloques(iNumBloques, Bloque, iHilos, Trabajar, pfAvance);
 }
 
+uint32_t SemillaDePosicion(uint64_t iPosicion) {
+    return EstadoTrasPasos(0, iPosicion) & kiBitsDeRegistro;
+}
+
+uint32_t PosicionDeSemilla(uint32_t iSemilla) {
+    uint32_t iPosicion = 0;
+    for (uint32_t iBit = 0; iBit < 31; ++iBit) {
+        const uint32_t iMascara = (uint32_t{2} << iBit) - 1;  // bits 0 to iBit
+        if (((EstadoTrasPasos(0, iPosicion) ^ iSemilla) & iMascara) != 0) {
+            iPosicion |= uint32_t{1} << iBit;
+        }
+    }
+    return iPosicion;
+}
+
+SResumen ResumirPosiciones(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
+                           const std::function<void(uint64_t)>& pfAvance) {
+    SResumen oResumen =
+        ResumirCiclo(EstadoTrasPasos(0, iDesde), uint64_t{iHasta} - iDesde + 1, iHilos, pfAvance);
+    if (iDesde == 0 && iHasta == kiUltimaPosicion) {
+        oResumen.aRangos = {{0, UINT32_MAX}};
+    } else {
+        oResumen.aPosiciones = {{iDesde, iHasta}};
+    }
+    return oResumen;
+}
+
 std::string CabeceraTabla() {
     std::string sTexto = "semilla\tgeneraciones";
     for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {

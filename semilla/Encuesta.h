@@ -56,6 +56,26 @@ SResumen ResumirCiclo(uint32_t iSemilla, uint64_t iNumPosiciones, uint32_t iHilo
                       const std::function<void(uint64_t)>& pfAvance,
                       uint64_t iPorBloque = kiPosicionesPorBloque);
 
+// The positions of the random source's cycle that --resumen --posiciones counts: position k
+// is the world of the state k steps after seed 0, counted for both seeds of its pair, and
+// positions 0 to kiUltimaPosicion hold every pair once.
+constexpr uint32_t kiUltimaPosicion = static_cast<uint32_t>(kiMitadDeSemillas - 1);
+
+// The lower seed of the pair at position iPosicion (below kiMitadDeSemillas).
+uint32_t SemillaDePosicion(uint64_t iPosicion);
+
+// The position that holds the pair of iSemilla: the k below kiMitadDeSemillas whose lower
+// seed is iSemilla's. Found a bit at a time: the state after k steps, modulo 2^m, depends
+// on k modulo 2^m alone and takes every value once as k does, so each bit of k follows
+// from the bits below it; 31 steps by squaring, no walk.
+uint32_t PosicionDeSemilla(uint32_t iSemilla);
+
+// Surveys positions iDesde to iHasta of the cycle (iDesde <= iHasta <= kiUltimaPosicion) as
+// ResumirCiclo does. The result names what it covers: those positions, or, when they are
+// all of them, every seed as the range 0 to 2^32 - 1, as --resumen 0 4294967295 writes it.
+SResumen ResumirPosiciones(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos,
+                           const std::function<void(uint64_t)>& pfAvance);
+
 // The per-seed table of --tabla: its header and one line of it.
 std::string CabeceraTabla();
 std::string LineaTabla(uint32_t iSemilla, const SMundoResumido& oMundo);

@@ -34,4 +34,8 @@ std::string Hexadecimal(uint64_t iValor);
 // "DESDE-HASTA", as a range row and a refused merge name a range.
 std::string TextoRango(const SRango& oRango);
 
+// What a posiciones row says after its positions: the seeds they hold, two a position, and
+// the lower seed of its first position, which ties the row to the cycle.
+SCuenta CuentaDePosiciones(const SRango& oPosiciones);
+
 }  // namespace resumen

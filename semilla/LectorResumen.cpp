@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "semilla/Donde.h"
+#include "semilla/Encuesta.h"
 #include "semilla/FormatoResumen.h"
 #include "simulation/COrganismo.h"
 #include "simulation/NumerosDelMundo.h"
@@ -21,6 +22,7 @@ namespace {
 enum EFila {
     kSemillas,
     kRango,
+    kPosiciones,
     kGeneraciones,
     kCambio,
     kMuerte,
@@ -30,8 +32,9 @@ enum EFila {
     kMasCorta,
     kFin
 };
-constexpr const char* kaFilas[] = {"semillas", "rango", "generaciones", "cambio",    "muerte",
-                                   "ultimos",  "ganan", "mas_larga",    "mas_corta", "fin"};
+constexpr const char* kaFilas[] = {"semillas",  "rango",     "posiciones", "generaciones",
+                                   "cambio",    "muerte",    "ultimos",    "ganan",
+                                   "mas_larga", "mas_corta", "fin"};
 static_assert(std::size(kaMedidas) == kMasLarga - kGeneraciones, "a row kind for each measure");
 
 // The organisms' counts are kiMaxOrganismos a seed: no count of a whole survey can exceed this.
@@ -174,7 +177,8 @@ bool CLectorResumen::Linea(const std::string& sLinea) {
 
 // A row's kind must come in the order of kaFilas, each once but the ranges and the values.
 bool CLectorResumen::EnSuSitio(int iFila) {
-    const bool bRepetible = iFila == kRango || (iFila >= kGeneraciones && iFila < kMasLarga);
+    const bool bRepetible =
+        iFila == kRango || iFila == kPosiciones || (iFila >= kGeneraciones && iFila < kMasLarga);
     if (iFila < m_iOrden || (iFila == m_iOrden && !bRepetible)) {
         return Fallar(m_iLineas, "is out of place: a summary has its rows in a fixed order, once");
     }
@@ -206,8 +210,8 @@ bool CLectorResumen::Fila(const std::string& sMedida, const std::string& sValor,
         m_oResumen.oSemillas = oCuenta;
         return sValor == "todas" ? true : Fallar(m_iLineas, "is not a line of a summary");
     }
-    if (iFila == kRango) {
-        return Rango(sValor, oCuenta);
+    if (iFila == kRango || iFila == kPosiciones) {
+        return Rango(sValor, oCuenta, iFila == kPosiciones);
     }
     return Valor(iFila, bNueva, sValor, oCuenta);
 }
@@ -243,17 +247,42 @@ bool CLectorResumen::Valor(int iFila, bool bNueva, const std::string& sValor,
 }
 
 // "rango	DESDE-HASTA	SEMILLAS	DESDE": ascending, apart from the one before.
-bool CLectorResumen::Rango(const std::string& sValor, const SCuenta& oCuenta) {
+// "posiciones	DESDE-HASTA	SEMILLAS	SEMILLA": positions of the cycle, below 2^31, the
+// seeds they hold (two a position) and the lower seed of the first; ascending, apart, and not a
+// summary's ranges too.
+bool CLectorResumen::Rango(const std::string& sValor, const SCuenta& oCuenta, bool bPosiciones) {
     const size_t iGuion = sValor.find('-');
     SRango oRango;
     if (iGuion == std::string::npos || !LeerEntero(sValor.substr(0, iGuion), oRango.iDesde) ||
         !LeerEntero(sValor.substr(iGuion + 1), oRango.iHasta) || oRango.iDesde > oRango.iHasta ||
-        oCuenta.iCantidad != oRango.Semillas() || oCuenta.iPrimeraSemilla != oRango.iDesde) {
+        (bPosiciones && oRango.iHasta > kiUltimaPosicion)) {
         return Fallar(m_iLineas, "is not a line of a summary");
     }
-    std::vector<SRango>& aRangos = m_oResumen.aRangos;
+    const SCuenta oDicha = bPosiciones ? resumen::CuentaDePosiciones(oRango)
+                                       : SCuenta{oRango.Semillas(), oRango.iDesde};
+    if (!(oCuenta == oDicha)) {
+        return Fallar(m_iLineas, bPosiciones ? "is not a line of a summary: positions " +
+                                                   resumen::TextoRango(oRango) + " hold " +
+                                                   std::to_string(oDicha.iCantidad) +
+                                                   " seeds, and the first holds seed " +
+                                                   std::to_string(oDicha.iPrimeraSemilla)
+                                             : "is not a line of a summary");
+    }
+    if (bPosiciones && !m_oResumen.aRangos.empty()) {
+        return Fallar(m_iLineas,
+                      "follows rango rows: a summary covers ranges of seeds or "
+                      "positions of the cycle, not both");
+    }
+    if (bPosiciones && oRango.iDesde == 0 && oRango.iHasta == kiUltimaPosicion) {
+        return Fallar(m_iLineas,
+                      "covers every position of the cycle, which is every seed: a "
+                      "summary says so as rango 0-4294967295");
+    }
+    std::vector<SRango>& aRangos = bPosiciones ? m_oResumen.aPosiciones : m_oResumen.aRangos;
     if (!aRangos.empty() && uint64_t{oRango.iDesde} <= uint64_t{aRangos.back().iHasta} + 1) {
-        return Fallar(m_iLineas, "is out of place: ranges come in ascending order, apart");
+        return Fallar(m_iLineas, bPosiciones
+                                     ? "is out of place: positions come in ascending order, apart"
+                                     : "is out of place: ranges come in ascending order, apart");
     }
     if (aRangos.size() == kiMaxRangosResumen) {
         return Fallar(m_iLineas, "is one range more than a summary may have (" +
@@ -295,7 +324,7 @@ bool CLectorResumen::Terminar() {
     if (m_iLineaSemillas == 0) {
         return Fallar(m_iLineas, "is the last, and no semillas row came: the summary is cut short");
     }
-    if (!m_oResumen.aRangos.empty() && !m_bFin) {
+    if ((!m_oResumen.aRangos.empty() || !m_oResumen.aPosiciones.empty()) && !m_bFin) {
         return Fallar(m_iLineas, "is the last, and no closing row came: the summary is cut short");
     }
     for (const EComprobacion eComprobacion : kaComprobaciones) {
@@ -564,6 +593,9 @@ CLectorResumen::TFallo CLectorResumen::ComprobarSemillasDeCorridas() const {
 
 // The seeds counted from iSemilla on: those of the ranges, or every seed up to the last.
 uint64_t CLectorResumen::SemillasDesde(uint32_t iSemilla) const {
+    if (!m_oResumen.aPosiciones.empty()) {  // seeds scattered over the space: all, at most
+        return std::min(kiTodasLasSemillas - iSemilla, SemillasCubiertas());
+    }
     if (m_oResumen.aRangos.empty()) {
         return kiTodasLasSemillas - iSemilla;
     }
@@ -593,7 +625,7 @@ CLectorResumen::TFallo CLectorResumen::ComprobarCuentasCaben() const {
                                   std::to_string(iSemillas) + " seeds from it on"};
     };
     TFallo oFallo;
-    if (o.aRangos.empty()) {
+    if (o.aRangos.empty() && o.aPosiciones.empty()) {
         oFallo = Cabe(o.oSemillas, 1, "seeds", m_iLineaSemillas);
     }
     for (const SMedida& oMedida : kaMedidas) {
@@ -609,15 +641,30 @@ CLectorResumen::TFallo CLectorResumen::ComprobarCuentasCaben() const {
     return oFallo;
 }
 
-// The ranges, when given, hold exactly the seeds counted: as many, from the lowest on.
+// The seeds that the ranges or the positions hold.
+uint64_t CLectorResumen::SemillasCubiertas() const {
+    uint64_t iCubiertas = 0;
+    for (const SRango& oRango : m_oResumen.aRangos) {
+        iCubiertas += oRango.Semillas();
+    }
+    for (const SRango& oPosiciones : m_oResumen.aPosiciones) {
+        iCubiertas += 2 * oPosiciones.Semillas();
+    }
+    return iCubiertas;
+}
+
+// The ranges, when given, hold exactly the seeds counted: as many, from the lowest on. The
+// positions hold as many; which of their seeds is the lowest, only a walk of them would say.
 CLectorResumen::TFallo CLectorResumen::ComprobarRangos(bool bSuma) const {
     const SResumen& o = m_oResumen;
+    const uint64_t iCubiertas = SemillasCubiertas();
+    if (!o.aPosiciones.empty() && bSuma && iCubiertas != o.oSemillas.iCantidad) {
+        return SFallo{m_iLineaSemillas, "counts " + std::to_string(o.oSemillas.iCantidad) +
+                                            " seeds, but its positions hold " +
+                                            std::to_string(iCubiertas)};
+    }
     if (o.aRangos.empty()) {
         return std::nullopt;
-    }
-    uint64_t iCubiertas = 0;
-    for (const SRango& oRango : o.aRangos) {
-        iCubiertas += oRango.Semillas();
     }
     const bool bFalla = bSuma ? iCubiertas != o.oSemillas.iCantidad
                               : o.aRangos[0].iDesde != o.oSemillas.iPrimeraSemilla;
@@ -630,18 +677,24 @@ CLectorResumen::TFallo CLectorResumen::ComprobarRangos(bool bSuma) const {
                       std::to_string(iCubiertas) + " from " + std::to_string(o.aRangos[0].iDesde)};
 }
 
-// Every seed a row names lies in the ranges, when given.
+// Every seed a row names lies in the ranges, or in the positions, when given.
 CLectorResumen::TFallo CLectorResumen::ComprobarSemillasEnRangos() const {
     const SResumen& o = m_oResumen;
-    if (o.aRangos.empty()) {
+    if (o.aRangos.empty() && o.aPosiciones.empty()) {
         return std::nullopt;
     }
     for (const SMedida& oMedida : kaMedidas) {
         for (const auto& [iValor, oCuenta] : o.*oMedida.pHistograma) {
-            if (!Cubre(o.aRangos, oCuenta.iPrimeraSemilla)) {
-                return SFallo{m_iLineaSemillas, "has a row whose seed " +
-                                                    std::to_string(oCuenta.iPrimeraSemilla) +
+            const uint32_t iSemilla = oCuenta.iPrimeraSemilla;
+            if (o.aPosiciones.empty() && !Cubre(o.aRangos, iSemilla)) {
+                return SFallo{m_iLineaSemillas, "has a row whose seed " + std::to_string(iSemilla) +
                                                     " lies outside its ranges"};
+            }
+            if (!o.aPosiciones.empty() && !Cubre(o.aPosiciones, PosicionDeSemilla(iSemilla))) {
+                return SFallo{m_iLineaSemillas,
+                              "has a row whose seed " + std::to_string(iSemilla) +
+                                  " lies outside its positions (its pair is at position " +
+                                  std::to_string(PosicionDeSemilla(iSemilla)) + ")"};
             }
         }
     }

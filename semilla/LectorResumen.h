@@ -29,9 +29,9 @@ enum class EComprobacion {
     NadieSobrevive,      // those dying in g or later, no more than the runs that long hold
     SemillasDeCorridas,  // a run's lowest seed has an organism dying then; a death's, a run as long
     CuentasCaben,        // a row's count, within the seeds from its lowest on
-    RangosSuman,         // the ranges hold as many seeds as are counted
+    RangosSuman,         // the ranges, or the positions, hold as many seeds as are counted
     RangosEmpiezan,      // the first range starts at the lowest seed
-    SemillasEnRangos,    // every row's lowest seed lies in the ranges
+    SemillasEnRangos,    // every row's lowest seed lies in the ranges, or the positions
 };
 constexpr EComprobacion kaComprobaciones[] = {
     EComprobacion::SumaGeneraciones,   EComprobacion::SumaCambios,
@@ -67,7 +67,7 @@ class CLectorResumen {
 
     const std::string& Error() const { return m_sError; }
     const SResumen& Resumen() const { return m_oResumen; }
-    // The line of the i-th range row.
+    // The line of the i-th range row, or positions row.
     uint64_t LineaDeRango(size_t i) const { return m_aLineasRango[i]; }
     // The line of the seed-count row.
     uint64_t LineaDeSemillas() const { return m_iLineaSemillas; }
@@ -91,7 +91,7 @@ class CLectorResumen {
     bool Fila(const std::string& sMedida, const std::string& sValor, const SCuenta& oCuenta);
     bool EnSuSitio(int iFila);
     bool Valor(int iFila, bool bNueva, const std::string& sValor, const SCuenta& oCuenta);
-    bool Rango(const std::string& sValor, const SCuenta& oCuenta);
+    bool Rango(const std::string& sValor, const SCuenta& oCuenta, bool bPosiciones);
     bool Fin(uint64_t iFilas, const std::string& sSuma);
     bool Fallar(uint64_t iLinea, const std::string& sQue);
 
@@ -109,6 +109,7 @@ class CLectorResumen {
     TFallo ComprobarSemillasEnRangos() const;
     uint64_t LineaDe(int iFila, int64_t iValor) const;
     uint64_t SemillasDesde(uint32_t iSemilla) const;
+    uint64_t SemillasCubiertas() const;
 
     SResumen m_oResumen;
     std::string m_sLinea;  // the current line, up to its newline

@@ -28,6 +28,7 @@ enum EOpcion : int {
     kiOpcionJson,
     kiOpcionHtml,
     kiOpcionDonde,
+    kiOpcionPosiciones,
 };
 
 constexpr option kaOpciones[] = {
@@ -45,6 +46,7 @@ constexpr option kaOpciones[] = {
     {"json", no_argument, nullptr, kiOpcionJson},
     {"html", no_argument, nullptr, kiOpcionHtml},
     {"donde", required_argument, nullptr, kiOpcionDonde},
+    {"posiciones", no_argument, nullptr, kiOpcionPosiciones},
     {nullptr, 0, nullptr, 0},
 };
 // "-": operands come back in order as option 1, so nothing is permuted and the argument
@@ -141,6 +143,16 @@ bool TomarSemilla(const std::string& sValor, uint32_t& iSemilla, std::string& sE
     return true;
 }
 
+// A position of the cycle, for --posiciones: there are 2^31, which hold every pair of seeds.
+bool TomarPosicion(const std::string& sValor, uint32_t& iPosicion, std::string& sError) {
+    if (!LeerNumero(sValor, iPosicion) || iPosicion > kiUltimaSemillaBaja) {
+        sError = "'" + sValor + "' is not a position of the cycle (a decimal number from 0 to " +
+                 std::to_string(kiUltimaSemillaBaja) + ")";
+        return false;
+    }
+    return true;
+}
+
 bool TomarHilos(const std::string& sValor, uint32_t& iHilos, std::string& sError) {
     if (!LeerNumero(sValor, iHilos) || iHilos == 0 || iHilos > kiMaxHilos) {
         sError = "'" + sValor + "' is not a thread count (1 to " + std::to_string(kiMaxHilos) + ")";
@@ -162,6 +174,30 @@ bool TomarDonde(const std::string& sValor, SOrden& oOrden, std::string& sError) 
         return false;
     }
     return true;
+}
+
+// The options that take no value and set one flag of the order.
+struct SBandera {
+    int iOpcion;
+    bool SOrden::*pBandera;
+};
+constexpr SBandera kaBanderas[] = {
+    {kiOpcionTabla, &SOrden::bTabla},
+    {kiOpcionParejas, &SOrden::bParejas},
+    {kiOpcionPosiciones, &SOrden::bPosiciones},
+    {kiOpcionJson, &SOrden::bJson},
+    {kiOpcionHtml, &SOrden::bHtml},
+};
+
+bool TomarBandera(int iOpcion, const std::string& sArgumento, SOrden& oOrden, std::string& sError) {
+    for (const SBandera& oBandera : kaBanderas) {
+        if (oBandera.iOpcion == iOpcion) {
+            oOrden.*oBandera.pBandera = true;
+            return true;
+        }
+    }
+    sError = "unknown option '" + sArgumento + "' (see --help)";
+    return false;
 }
 
 // One option or operand that getopt_long returned; sArgumento is the argument it read.
@@ -196,23 +232,10 @@ bool TomarOpcion(int iOpcion, const std::string& sArgumento, SLectura& oLectura,
             return TomarSemilla(sValor, oOrden.iHasta, sError);
         case kiOpcionHilos:
             return TomarHilos(sValor, oOrden.iHilos, sError);
-        case kiOpcionTabla:
-            oOrden.bTabla = true;
-            return true;
-        case kiOpcionParejas:
-            oOrden.bParejas = true;
-            return true;
-        case kiOpcionJson:
-            oOrden.bJson = true;
-            return true;
-        case kiOpcionHtml:
-            oOrden.bHtml = true;
-            return true;
         case kiOpcionDonde:
             return TomarDonde(sValor, oOrden, sError);
         default:
-            sError = "unknown option '" + sArgumento + "' (see --help)";
-            return false;
+            return TomarBandera(iOpcion, sArgumento, oOrden, sError);
     }
 }
 
@@ -267,6 +290,7 @@ bool OpcionDeModo(int iOpcion, EModo eModo, const char*& sPara) {
         case kiOpcionTabla:
         case kiOpcionParejas:
         case kiOpcionDonde:
+        case kiOpcionPosiciones:
             sPara = "--resumen";
             return eModo == EModo::Resumen;
         case kiOpcionJson:
@@ -312,6 +336,15 @@ bool ComprobarSalida(const SOrden& oOrden, std::string& sError) {
         {oOrden.bTabla, oOrden.bHtml,
          "--tabla and --html cannot be used together: the page shows a summary"},
         {oOrden.bParejas, oOrden.bTabla, "--parejas and --tabla cannot be used together"},
+        {oOrden.bPosiciones, oOrden.bParejas,
+         "--posiciones and --parejas cannot be used together: each position counts both "
+         "seeds of its pair already"},
+        {oOrden.bPosiciones, oOrden.bTabla,
+         "--posiciones and --tabla cannot be used together: a table has a line per seed in "
+         "order"},
+        {oOrden.bPosiciones, oOrden.bDonde,
+         "--posiciones and --donde cannot be used together: --donde prints the table lines "
+         "of a range's own seeds"},
     };
     for (const auto& oPar : aIncompatibles) {
         if (oPar.bUna && oPar.bOtra) {
@@ -347,6 +380,19 @@ bool ComprobarOpciones(const SLectura& oLectura, const SOrden& oOrden, std::stri
     return ComprobarSalida(oOrden, sError) && ComprobarParejas(oOrden, sError);
 }
 
+// The first two operands as the range of --resumen: seeds, or with --posiciones positions.
+bool TomarRango(const std::vector<std::string>& aOperandos, SOrden& oOrden, std::string& sError) {
+    if (aOperandos.size() < 2) {
+        sError = oOrden.bPosiciones ? "--resumen --posiciones needs the first and the last position"
+                                    : "--resumen needs the first and the last seed of the range";
+        return false;
+    }
+    oOrden.bDesde = oOrden.bHasta = true;
+    const auto pfTomar = oOrden.bPosiciones ? TomarPosicion : TomarSemilla;
+    return pfTomar(aOperandos[0], oOrden.iDesde, sError) &&
+           pfTomar(aOperandos[1], oOrden.iHasta, sError);
+}
+
 // The operands the mode takes: a seed, a file, a range, or one or more files.
 bool TomarOperandos(const std::vector<std::string>& aOperandos, SOrden& oOrden,
                     std::string& sError) {
@@ -371,14 +417,8 @@ bool TomarOperandos(const std::vector<std::string>& aOperandos, SOrden& oOrden,
             oOrden.sFichero = aOperandos[0];
             break;
         case EModo::Resumen:
-            if (aOperandos.size() < 2) {
-                sError = "--resumen needs the first and the last seed of the range";
-                return false;
-            }
             iUsados = 2;
-            oOrden.bDesde = oOrden.bHasta = true;
-            if (!TomarSemilla(aOperandos[0], oOrden.iDesde, sError) ||
-                !TomarSemilla(aOperandos[1], oOrden.iHasta, sError)) {
+            if (!TomarRango(aOperandos, oOrden, sError)) {
                 return false;
             }
             break;
@@ -532,6 +572,13 @@ constexpr const char* ksAyuda =
     "      S + 2147483648 too, which has the same world: shards of the lower half\n"
     "      merge into the survey of every seed. --html prints the summary as a\n"
     "      self-contained HTML page of histograms, with the text form inside.\n"
+    "  mundo-semilla --resumen DESDE HASTA --posiciones [--hilos N] [--html]\n"
+    "      Survey positions DESDE to HASTA (at most 2147483647) of the random\n"
+    "      source's cycle: position K is the world of the state K steps after seed\n"
+    "      0, counted for both seeds of its pair; the 2147483648 positions hold\n"
+    "      every seed once, and are walked several times faster than seeds by\n"
+    "      number. The summary names its positions; shards of positions merge\n"
+    "      with one another, and all of them into the survey of every seed.\n"
     "  mundo-semilla --resumen DESDE HASTA --donde CONDICION [--hilos N]\n"
     "      Print the table's header and the --tabla line of every seed from DESDE\n"
     "      to HASTA whose world meets CONDICION: comparisons joined by ',', all of\n"

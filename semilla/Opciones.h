@@ -26,6 +26,7 @@ struct SOrden {
     uint32_t iHilos = 0;  // 0: one per core
     bool bTabla = false;
     bool bParejas = false;              // --parejas: each world also counted for its seed + 2^31
+    bool bPosiciones = false;           // --posiciones: DESDE and HASTA are positions of the cycle
     bool bJson = false, bHtml = false;  // a seed's world as JSON, a world or a survey as a page
     bool bDonde = false;                // --donde: the table lines of the worlds that meet oDonde
     SCondicion oDonde;

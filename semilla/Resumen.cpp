@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "semilla/Donde.h"
+#include "semilla/Encuesta.h"
 #include "semilla/FormatoResumen.h"
 #include "simulation/NumerosDelMundo.h"
 
@@ -47,6 +48,10 @@ std::string TextoRango(const SRango& oRango) {
     return std::to_string(oRango.iDesde) + '-' + std::to_string(oRango.iHasta);
 }
 
+SCuenta CuentaDePosiciones(const SRango& oPosiciones) {
+    return {2 * oPosiciones.Semillas(), SemillaDePosicion(oPosiciones.iDesde)};
+}
+
 }  // namespace resumen
 
 void SCuenta::Agregar(uint32_t iSemilla, uint64_t iVeces) {
@@ -85,7 +90,7 @@ void SResumen::Unir(const SResumen& oOtro) {
 bool SResumen::operator==(const SResumen& oOtro) const {
     return oSemillas == oOtro.oSemillas && aGeneraciones == oOtro.aGeneraciones &&
            aCambios == oOtro.aCambios && aMuertes == oOtro.aMuertes && aUltimos == oOtro.aUltimos &&
-           aGanan == oOtro.aGanan && aRangos == oOtro.aRangos;
+           aGanan == oOtro.aGanan && aRangos == oOtro.aRangos && aPosiciones == oOtro.aPosiciones;
 }
 
 std::string EscribirResumen(const SResumen& oResumen) {
@@ -94,6 +99,10 @@ std::string EscribirResumen(const SResumen& oResumen) {
     for (const SRango& oRango : oResumen.aRangos) {
         EscribirLinea(sTexto, "rango", resumen::TextoRango(oRango),
                       {oRango.Semillas(), oRango.iDesde});
+    }
+    for (const SRango& oPosiciones : oResumen.aPosiciones) {
+        EscribirLinea(sTexto, "posiciones", resumen::TextoRango(oPosiciones),
+                      resumen::CuentaDePosiciones(oPosiciones));
     }
     for (const SMedida& oMedida : kaMedidas) {
         for (const auto& [iValor, oCuenta] : oResumen.*oMedida.pHistograma) {

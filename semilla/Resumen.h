@@ -48,12 +48,16 @@ struct SResumen {
     // The seeds surveyed, ascending, neither overlapping nor touching; empty when not known
     // (a summary written before summaries recorded them, or merged with one).
     std::vector<SRango> aRangos;
+    // Or, for a survey in the random source's order, the positions of its cycle surveyed
+    // (semilla/Encuesta.h), ascending, neither overlapping nor touching, never all of them:
+    // those are every seed, said as a range.
+    std::vector<SRango> aPosiciones;
 
     void Agregar(uint32_t iSemilla, const SMundoResumido& oMundo);
     // Whether it counts the ultimos and ganan of its worlds (a summary of no seeds does).
     bool TieneMedidasDeMundo() const { return oSemillas.iCantidad == 0 || !aUltimos.empty(); }
-    // Adds the counts of oOtro; the ranges are left as they are. The ultimos and ganan
-    // are kept only when both have them: a count of part of the worlds is no count.
+    // Adds the counts of oOtro; the ranges and positions are left as they are. The ultimos and
+    // ganan are kept only when both have them: a count of part of the worlds is no count.
     void Unir(const SResumen& oOtro);
     bool operator==(const SResumen& oOtro) const;
 };
@@ -63,7 +67,8 @@ constexpr size_t kiMaxLineaResumen = 128;
 // The most range rows one summary may have: more than any set of shards leaves.
 constexpr size_t kiMaxRangosResumen = 1 << 16;
 
-// The survey as tab-separated lines under a header: the seed count, the ranges covered,
+// The survey as tab-separated lines under a header: the seed count, the ranges or the
+// positions covered,
 // one line per measure and value with its count and its lowest seed, the longest and the
 // shortest runs, and a closing row with the number of rows and a checksum of the text.
 std::string EscribirResumen(const SResumen& oResumen);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "semilla/Corrida.h"
+#include "semilla/Encuesta.h"
 #include "semilla/FormatoResumen.h"
 
 using resumen::kaMedidas;
@@ -58,36 +59,60 @@ bool AgregarResumen(SResumen& oTotal, const SResumen& oNuevo, std::string& sErro
         sError = "with it the summaries count more seeds than there are: some are counted twice";
         return false;
     }
-    const bool bCobertura = !oTotal.aRangos.empty() && !oNuevo.aRangos.empty();
-    for (size_t i = 0; bCobertura && i < oNuevo.aRangos.size(); ++i) {
-        const SRango& oRango = oNuevo.aRangos[i];
+    if (oTotal.aPosiciones.empty() != oNuevo.aPosiciones.empty()) {
+        sError = PosicionesConOtros(!oNuevo.aPosiciones.empty());
+        return false;
+    }
+    const bool bPosiciones = !oNuevo.aPosiciones.empty();
+    const std::vector<SRango>& aTenidos = bPosiciones ? oTotal.aPosiciones : oTotal.aRangos;
+    const std::vector<SRango>& aNuevos = bPosiciones ? oNuevo.aPosiciones : oNuevo.aRangos;
+    const bool bCobertura = !aTenidos.empty() && !aNuevos.empty();
+    for (size_t i = 0; bCobertura && i < aNuevos.size(); ++i) {
+        const SRango& oRango = aNuevos[i];
         const auto it = std::lower_bound(
-            oTotal.aRangos.begin(), oTotal.aRangos.end(), oRango.iDesde,
+            aTenidos.begin(), aTenidos.end(), oRango.iDesde,
             [](const SRango& oTenido, uint32_t iDesde) { return oTenido.iHasta < iDesde; });
-        if (it != oTotal.aRangos.end() && it->iDesde <= oRango.iHasta) {
-            sError = "it covers seeds " + resumen::TextoRango(oRango) +
-                     ", some of which are counted "
-                     "already";
+        if (it != aTenidos.end() && it->iDesde <= oRango.iHasta) {
+            sError = std::string("it covers ") + (bPosiciones ? "positions " : "seeds ") +
+                     resumen::TextoRango(oRango) + ", some of which are counted already";
             return false;
         }
     }
     std::vector<SRango> aRangos =
-        bCobertura ? UnirRangos(oTotal.aRangos, oNuevo.aRangos) : std::vector<SRango>{};
+        bCobertura ? UnirRangos(aTenidos, aNuevos) : std::vector<SRango>{};
     if (aRangos.size() > kiMaxRangosResumen) {
         // The merge could not be read back.
-        sError = "with it the merged summary would have more than " +
-                 std::to_string(kiMaxRangosResumen) + " ranges";
+        sError = std::string("with it the merged summary would have more than ") +
+                 std::to_string(kiMaxRangosResumen) + (bPosiciones ? " positions rows" : " ranges");
         return false;
     }
     oTotal.Unir(oNuevo);
-    oTotal.aRangos = std::move(aRangos);
+    if (!bPosiciones) {
+        oTotal.aRangos = std::move(aRangos);
+    } else if (aRangos.size() == 1 && aRangos[0] == SRango{0, kiUltimaPosicion}) {
+        oTotal.aPosiciones.clear();  // the whole cycle: every seed
+        oTotal.aRangos = {{0, UINT32_MAX}};
+    } else {
+        oTotal.aPosiciones = std::move(aRangos);
+    }
     return true;
 }
 
+std::string PosicionesConOtros(bool bPosiciones) {
+    return std::string(bPosiciones ? "it covers positions of the random source's cycle, and "
+                                     "the summaries before it do not"
+                                   : "it does not cover positions of the random source's "
+                                     "cycle, and the summaries before it do") +
+           ": summaries of positions merge only with one another (positions that make up the "
+           "whole cycle, and their merge, are every seed, said as seeds)";
+}
+
 std::vector<SRango> Huecos(const SResumen& oResumen) {
+    const std::vector<SRango>& aRangos =
+        oResumen.aPosiciones.empty() ? oResumen.aRangos : oResumen.aPosiciones;
     std::vector<SRango> aHuecos;
-    for (size_t i = 1; i < oResumen.aRangos.size(); ++i) {
-        aHuecos.push_back({oResumen.aRangos[i - 1].iHasta + 1, oResumen.aRangos[i].iDesde - 1});
+    for (size_t i = 1; i < aRangos.size(); ++i) {
+        aHuecos.push_back({aRangos[i - 1].iHasta + 1, aRangos[i].iDesde - 1});
     }
     return aHuecos;
 }
@@ -123,6 +148,19 @@ bool CUnionResumenes::Agregar(const std::string& sNombre, const CLectorResumen& 
         sError = sNombre + " " + sMotivo;
         return false;
     }
+    const bool bPosiciones = !oLector.Resumen().aPosiciones.empty();
+    const auto it = std::find(m_aConPosiciones.begin(), m_aConPosiciones.end(), !bPosiciones);
+    if (it != m_aConPosiciones.end()) {
+        // Which seeds a summary of positions holds, only a walk of the cycle would say.
+        sError = sNombre +
+                 (bPosiciones ? " covers positions of the random source's cycle, and "
+                              : " does not cover positions of the random source's "
+                                "cycle, and ") +
+                 m_aNombres[static_cast<size_t>(it - m_aConPosiciones.begin())] +
+                 (bPosiciones ? " does not" : " does") +
+                 ": summaries of positions merge only with one another";
+        return false;
+    }
     const std::vector<std::pair<uint32_t, STomadas>> aToma = Toma(oLector);
     for (const auto& [iDesde, oNuevas] : aToma) {
         if (const auto* pTomadas = Tomada(iDesde, oNuevas.iHasta)) {
@@ -139,6 +177,7 @@ bool CUnionResumenes::Agregar(const std::string& sNombre, const CLectorResumen& 
         return false;
     }
     m_aNombres.push_back(sNombre);
+    m_aConPosiciones.push_back(bPosiciones);
     for (const auto& [iDesde, oNuevas] : aToma) {
         m_aTomadas.emplace(iDesde, oNuevas);
     }
@@ -149,15 +188,21 @@ bool CUnionResumenes::Agregar(const std::string& sNombre, const CLectorResumen& 
 std::vector<std::pair<uint32_t, CUnionResumenes::STomadas>> CUnionResumenes::Toma(
     const CLectorResumen& oLector) const {
     std::vector<std::pair<uint32_t, STomadas>> aToma;
-    const std::vector<SRango>& aRangos = oLector.Resumen().aRangos;
+    // A summary has ranges or positions; positions are told from seeds by the kind of
+    // the inputs, which is one for every input of a merge.
+    const std::vector<SRango>& aRangos = oLector.Resumen().aPosiciones.empty()
+                                             ? oLector.Resumen().aRangos
+                                             : oLector.Resumen().aPosiciones;
     for (size_t i = 0; i < aRangos.size(); ++i) {
         aToma.push_back({aRangos[i].iDesde,
-                         {aRangos[i].iHasta, m_aNombres.size(), oLector.LineaDeRango(i), true}});
+                         {aRangos[i].iHasta, m_aNombres.size(), oLector.LineaDeRango(i), true,
+                          !oLector.Resumen().aPosiciones.empty()}});
     }
     if (aRangos.empty()) {
         for (const SSemillaNombrada& oNombrada : oLector.SemillasNombradas()) {
-            aToma.push_back({oNombrada.iSemilla,
-                             {oNombrada.iSemilla, m_aNombres.size(), oNombrada.iLinea, false}});
+            aToma.push_back(
+                {oNombrada.iSemilla,
+                 {oNombrada.iSemilla, m_aNombres.size(), oNombrada.iLinea, false, false}});
         }
     }
     return aToma;
@@ -177,6 +222,6 @@ std::string CUnionResumenes::Describir(const std::pair<const uint32_t, STomadas>
     if (!oTomadas.second.bRango) {
         return "counts seed " + std::to_string(oTomadas.first);
     }
-    return "covers seeds " + std::to_string(oTomadas.first) + " to " +
-           std::to_string(oTomadas.second.iHasta);
+    return std::string("covers ") + (oTomadas.second.bPosiciones ? "positions " : "seeds ") +
+           std::to_string(oTomadas.first) + " to " + std::to_string(oTomadas.second.iHasta);
 }

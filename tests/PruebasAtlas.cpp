@@ -26,15 +26,9 @@ TEST(AtlasEnDocs, EsEntero) {
     const SCorrida oCorrida = CorrerMundoSemilla("--unir '" + ksAtlas + "'");
     ASSERT_EQ(oCorrida.iEstado, 0) << oCorrida.sErrores;
     const SResumen oAtlas = Leido(oCorrida.sSalida);
-    // No gap, no summary of unknown coverage; an atlas made before summaries counted the
-    // ultimos and ganan is said to lack them, and nothing else.
-    EXPECT_EQ(oCorrida.sErrores,
-              oAtlas.TieneMedidasDeMundo()
-                  ? ""
-                  : "mundo-semilla: " + ksAtlas +
-                        " has no ultimos or ganan rows (it was written by an earlier version, "
-                        "or merged with such a summary): the merged summary leaves both "
-                        "measures out\n");
+    // No gap, no summary of unknown coverage, none without the ultimos and ganan.
+    EXPECT_EQ(oCorrida.sErrores, "");
+    EXPECT_TRUE(oAtlas.TieneMedidasDeMundo());
     EXPECT_EQ(oCorrida.sSalida, LeerFichero(ksAtlas));
     EXPECT_EQ(oAtlas.oSemillas.iCantidad, kiTodasLasSemillas);
     ASSERT_EQ(oAtlas.aRangos.size(), 1u);
@@ -69,10 +63,8 @@ TEST(AtlasEnDocs, CoincideConLaEncuestaDeLasPrimerasSemillas) {
     CompararMedida("generaciones", oAtlas.aGeneraciones, oPrimeras.aGeneraciones, kiHasta);
     CompararMedida("cambio", oAtlas.aCambios, oPrimeras.aCambios, kiHasta);
     CompararMedida("muerte", oAtlas.aMuertes, oPrimeras.aMuertes, kiHasta);
-    if (oAtlas.TieneMedidasDeMundo()) {
-        CompararMedida("ultimos", oAtlas.aUltimos, oPrimeras.aUltimos, kiHasta);
-        CompararMedida("ganan", oAtlas.aGanan, oPrimeras.aGanan, kiHasta);
-    }
+    CompararMedida("ultimos", oAtlas.aUltimos, oPrimeras.aUltimos, kiHasta);
+    CompararMedida("ganan", oAtlas.aGanan, oPrimeras.aGanan, kiHasta);
     EXPECT_EQ(oAtlas.oSemillas.iPrimeraSemilla, 0u);
 }
 

@@ -23,7 +23,7 @@ std::string Describir(const SOrden& o) {
     s += " desde " + std::to_string(o.bDesde) + ":" + std::to_string(o.iDesde);
     s += " hasta " + std::to_string(o.bHasta) + ":" + std::to_string(o.iHasta);
     s += " hilos " + std::to_string(o.iHilos) + " tabla " + std::to_string(o.bTabla);
-    s += " parejas " + std::to_string(o.bParejas);
+    s += " parejas " + std::to_string(o.bParejas) + " posiciones " + std::to_string(o.bPosiciones);
     s += " json " + std::to_string(o.bJson) + " html " + std::to_string(o.bHtml);
     s += " donde " + std::to_string(o.bDonde);
     for (const SComparacion& oComparacion : o.oDonde.aComparaciones) {
@@ -71,6 +71,12 @@ SOrden Encuesta(uint32_t iDesde, uint32_t iHasta, uint32_t iHilos, bool bTabla) 
 SOrden Parejas(uint32_t iDesde, uint32_t iHasta) {
     SOrden o = Encuesta(iDesde, iHasta, 0, false);
     o.bParejas = true;
+    return o;
+}
+
+SOrden Posiciones(uint32_t iDesde, uint32_t iHasta) {
+    SOrden o = Encuesta(iDesde, iHasta, 0, false);
+    o.bPosiciones = true;
     return o;
 }
 
@@ -130,6 +136,8 @@ TEST(Opciones, LeerOrdenAceptaCadaForma) {
          Encuesta(0, 4294967295u, 1024, false)},
         {{"--resumen", "0", "2147483647", "--parejas"}, Parejas(0, 2147483647u)},
         {{"--par", "--resumen", "7", "9"}, Parejas(7, 9)},
+        {{"--resumen", "0", "2147483647", "--posiciones"}, Posiciones(0, 2147483647u)},
+        {{"--pos", "--resumen=7", "9"}, Posiciones(7, 9)},
         {{"--unir", "a", "b"}, Union({"a", "b"})},
         // "-" is standard input, an operand like any file.
         {{"--unir", "a", "-"}, Union({"a", "-"})},
@@ -255,6 +263,25 @@ TEST(Opciones, LeerOrdenRechazaConUnMensaje) {
         {{"--unir", "a", "--donde", "ganan=1"}, "option --donde is only for --resumen"},
         {{"3", "--donde", "ganan=1"}, "option --donde is only for --resumen"},
         {{"--d", "1"}, "option '--d' is ambiguous: it may be --desde, --donde"},
+        {{"--resumen", "1", "2", "--p"},
+         "option '--p' is ambiguous: it may be --parejas, --posiciones"},
+        {{"--resumen", "0", "2147483648", "--posiciones"},
+         "'2147483648' is not a position of the cycle (a decimal number from 0 to 2147483647)"},
+        {{"--resumen", "-", "5", "--posiciones"},
+         "'-' is not a position of the cycle (a decimal number from 0 to 2147483647)"},
+        {{"--resumen", "7", "--posiciones"},
+         "--resumen --posiciones needs the first and the last position"},
+        {{"--resumen", "9", "7", "--posiciones"}, "the range starts at 9, past its end 7"},
+        {{"--resumen", "1", "2", "--posiciones", "--parejas"},
+         "--posiciones and --parejas cannot be used together: each position counts both "
+         "seeds of its pair already"},
+        {{"--resumen", "1", "2", "--posiciones", "--tabla"},
+         "--posiciones and --tabla cannot be used together: a table has a line per seed in "
+         "order"},
+        {{"--resumen", "1", "2", "--posiciones", "--donde", "ganan=1"},
+         "--posiciones and --donde cannot be used together: --donde prints the table lines "
+         "of a range's own seeds"},
+        {{"--unir", "a", "--posiciones"}, "option --posiciones is only for --resumen"},
         {{"--unir", "a", "--json"},
          "option --json is only for the replay of a seed (mundo-semilla SEMILLA)"},
     };

@@ -142,4 +142,47 @@ TEST(Resumenes, UnirRechazaUnResumenQueSuMundoDesmiente) {
               CorrerMundoSemilla("--resumen 0 9").sSalida);
 }
 
+// Shards of positions of the cycle, as --unir merges them: where they meet, the summary of
+// both; where they leave a gap, the gap said as positions; beside a summary of seeds or
+// one that covers the same positions, refused with one line that names both files.
+TEST(Resumenes, UnirLosTrozosDePosiciones) {
+    const auto Trozo = [](const char* sNombre, const char* sPosiciones) {
+        const std::string sRuta = RutaTemporal(ksPrueba, sNombre);
+        EscribirFichero(
+            sRuta,
+            CorrerMundoSemilla(std::string("--resumen ") + sPosiciones + " --posiciones").sSalida);
+        return sRuta;
+    };
+    const std::string sA = Trozo("a.tsv", "0 99"), sB = Trozo("b.tsv", "100 249"),
+                      sC = Trozo("c.tsv", "400 499"), sAb = Trozo("ab.tsv", "0 249"),
+                      sSolapa = Trozo("solapa.tsv", "90 120");
+    const std::string sSemillas = RutaTemporal(ksPrueba, "semillas.tsv");
+    EscribirFichero(sSemillas, CorrerMundoSemilla("--resumen 0 99").sSalida);
+
+    const SCorrida oJuntos = CorrerMundoSemilla("--unir '" + sB + "' '" + sA + "'");
+    EXPECT_EQ(oJuntos.iEstado, 0) << oJuntos.sErrores;
+    EXPECT_EQ(oJuntos.sErrores, "");
+    EXPECT_EQ(oJuntos.sSalida, LeerFichero(sAb));
+
+    const SCorrida oHueco = CorrerMundoSemilla("--unir '" + sA + "' '" + sC + "'");
+    EXPECT_EQ(oHueco.iEstado, 0) << oHueco.sErrores;
+    EXPECT_TRUE(UnaLineaDeSemilla(oHueco.sErrores,
+                                  "mundo-semilla: no summary covers positions 100 to 399: the "
+                                  "merged summary lists the positions it covers"));
+    EXPECT_EQ(Linea(oHueco.sSalida, "posiciones"), Linea(LeerFichero(sA), "posiciones"));
+
+    EXPECT_TRUE(EsRechazo(CorrerMundoSemilla("--unir '" + sA + "' '" + sSolapa + "'"),
+                          sSolapa + " line 3 covers positions 90 to 120, and " + sA +
+                              " line 3 covers positions 0 to 99: a seed may be counted once "
+                              "only"));
+    EXPECT_TRUE(EsRechazo(CorrerMundoSemilla("--unir '" + sSemillas + "' '" + sA + "'"),
+                          sA + " covers positions of the random source's cycle, and " + sSemillas +
+                              " does not: summaries of positions merge only with one another"));
+    EXPECT_TRUE(EsRechazo(CorrerMundoSemilla("--unir '" + sA + "' '" + sSemillas + "'"),
+                          sSemillas +
+                              " does not cover positions of the random source's cycle, "
+                              "and " +
+                              sA + " does: summaries of positions merge only with one another"));
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 # error, nothing on standard output and exit status 2, and every command answers --help;
 # tasks run by hand (their index as an argument, or as each scheduler gives it) write
 # their shards, to the folder or to standard output; the merge's verdicts hold (whole only
-# when every shard of the plan and version is there and covers the plan's seeds, the
+# when every shard of the plan and version is there and covers the plan's positions, the
 # missing shards named, a shard of another plan or version named and left out, a file cut
 # short a failure); a task killed outright leaves a temporary file that the status and
 # the merge call stale and the next task replaces; the program's default threads are the
@@ -133,8 +133,20 @@ correr plan --trozos 03 --desde 0 --hasta 2999 --programa "$semilla" trozos
 [ "$estado" -eq 0 ] || fallo "the plan: status $estado: $errores"
 id=$(grep -o 'trozo-[0-9a-f]*-' fuera.txt)
 correr plan trozos
-[ "$estado" -eq 0 ] && [[ $fuera == *"3 shards of seeds 0 to 2999"* ]] || fallo "the plan read again: $errores"
+[ "$estado" -eq 0 ] && [[ $fuera == *"3 shards of positions 0 to 2999 of the cycle, 6000 seeds"* ]] ||
+  fallo "the plan read again: $errores"
 rechazado plan --trozos 4 trozos  # another plan in the same folder
+# A folder of an earlier plan, of seeds of the lower half: refused by every command that
+# reads it, never taken for positions.
+mkdir viejo
+printf 'trozos\t3\ndesde\t0\nhasta\t2999\nprograma\t%s\nversion\t%s\n' "$semilla" \
+  "$("$semilla" --version | head -n 1)" >viejo/plan.tsv
+for orden in 'plan viejo' 'estado viejo' 'unir viejo' 'tarea viejo 0'; do
+  # shellcheck disable=SC2086  # the command and its arguments, as words
+  rechazado $orden
+  [[ $errores == *"viejo/plan.tsv is a plan of seeds of the lower half, which an earlier mundo-atlas made"* ]] ||
+    fallo "an earlier plan read by $orden: $errores"
+done
 correr tarea trozos 0
 [ "$estado" -eq 0 ] || fallo "task 0: status $estado: $errores"
 SLURM_ARRAY_TASK_ID=0 correr tarea --desplazamiento 1 trozos
@@ -142,7 +154,7 @@ SLURM_ARRAY_TASK_ID=0 correr tarea --desplazamiento 1 trozos
 JOB_COMPLETION_INDEX=2 correr tarea --hilos 2 trozos
 [ "$estado" -eq 0 ] && [[ $fuera == *"shard 2 of 3"*"with 2 threads"* ]] || fallo "an indexed job: $fuera $errores"
 AWS_BATCH_JOB_ARRAY_INDEX=1 correr tarea trozos
-[[ $fuera == *"shard 1 of 3 (seeds 1000 to 1999 and 2147484648 to 2147485647) is already in"* ]] ||
+[[ $fuera == *"shard 1 of 3 (positions 1000 to 1999 of the cycle, 2000 seeds) is already in"* ]] ||
   fallo "a task computed its shard again: $fuera"
 ls -a trozos >listado.txt
 if ! diff - listado.txt <<EOF; then
@@ -164,8 +176,8 @@ cmp salida.tsv "trozos/${id}0000001000-0000001999.tsv" || fallo "the shard to st
 grep -q -F "to standard output, as ${id}0000001000-0000001999.tsv" errores.txt ||
   fallo "the shard to standard output is not named: $(cat errores.txt)"
 
-# Whole: the merge is the direct survey of the seeds and their partners.
-"$semilla" --resumen 0 2999 --parejas >directo.tsv
+# Whole: the merge is the direct survey of the plan's positions.
+"$semilla" --resumen 0 2999 --posiciones >directo.tsv
 correr unir trozos
 [ "$estado" -eq 0 ] && [ -z "$errores" ] || fallo "the whole plan: status $estado: $errores"
 cmp trozos/atlas.tsv directo.tsv || fallo "the merge differs from the direct survey"
@@ -183,7 +195,7 @@ cmp -s trozos/atlas-anterior.tsv directo.tsv &&
   [[ $errores == *"the earlier trozos/atlas.tsv is now trozos/atlas-anterior.tsv: this merge is not whole"* ]] ||
   fallo "the earlier whole merge was not renamed, or not said: $errores"
 rm -f trozos/atlas-anterior.tsv
-[[ $errores == *"mundo-atlas: shard 1 of 3 is missing: seeds 1000 to 1999 and 2147484648 to 2147485647"* ]] ||
+[[ $errores == *"mundo-atlas: shard 1 of 3 is missing: positions 1000 to 1999 of the cycle, 2000 seeds"* ]] ||
   fallo "a shard missing is not named: $errores"
 [ ! -e trozos/atlas.tsv ] && [ -f trozos/atlas-parcial.tsv ] || fallo "a part was taken for the whole"
 "$semilla" --unir "trozos/${id}0000000000-0000000999.tsv" "trozos/${id}0000002000-0000002999.tsv" \
@@ -193,10 +205,10 @@ correr estado trozos
 [ "$estado" -eq 1 ] && [[ $fuera == *"done: 2, running: 0, missing: 1 (1), stale: 0"* ]] ||
   fallo "the status with a shard missing: $estado: $fuera"
 
-# Still without shard 1, and shard 0's file holding its seeds too: the plan's seeds are
-# covered, but a shard of the plan is missing, so the merge is not whole.
+# Still without shard 1, and shard 0's file holding its positions too: the plan's
+# positions are covered, but a shard of the plan is missing, so the merge is not whole.
 cp "trozos/${id}0000000000-0000000999.tsv" cero.tsv
-"$semilla" --resumen 0 1999 --parejas >"trozos/${id}0000000000-0000000999.tsv"
+"$semilla" --resumen 0 1999 --posiciones >"trozos/${id}0000000000-0000000999.tsv"
 correr unir trozos
 [ "$estado" -eq 1 ] && [ ! -e trozos/atlas.tsv ] &&
   [[ $errores == *"mundo-atlas: shard 1 of 3 is missing"* ]] ||
@@ -227,12 +239,19 @@ rechazado plan --programa "$trabajo/otra.sh" trozos
 correr tarea --programa "$trabajo/misma.sh" trozos 2
 [ "$estado" -eq 0 ] || fallo "the same version by another path: status $estado: $errores"
 
-# A file under a shard's name that covers other seeds: every name there, still not whole.
+# A file under a shard's name that covers other positions: every name there, still not
+# whole; one that covers seeds by number is refused beside the shards of positions.
 mv "trozos/${id}0000001000-0000001999.tsv" aparte.tsv
-"$semilla" --resumen 1000 1999 >"trozos/${id}0000001000-0000001999.tsv"
+"$semilla" --resumen 1000 1998 --posiciones >"trozos/${id}0000001000-0000001999.tsv"
 correr unir trozos
-[ "$estado" -eq 1 ] && [ ! -e trozos/atlas.tsv ] || fallo "a shard without partners was taken for whole: $estado"
-[[ $errores == *"the shards do not cover the plan's seeds"* ]] || fallo "the wrong cover is not said: $errores"
+[ "$estado" -eq 1 ] && [ ! -e trozos/atlas.tsv ] || fallo "a shard a position short was taken for whole: $estado"
+[[ $errores == *"mundo-semilla: no summary covers positions 1999 to 1999"* ]] &&
+  [[ $errores == *"the shards do not cover the plan's positions"* ]] || fallo "the wrong cover is not said: $errores"
+"$semilla" --resumen 1000 1999 --parejas >"trozos/${id}0000001000-0000001999.tsv"
+correr unir trozos
+[ "$estado" -eq 3 ] && [ ! -e trozos/atlas.tsv ] &&
+  [[ $errores == *"${id}0000001000-0000001999.tsv does not cover positions of the random source's cycle, and "*"${id}0000000000-0000000999.tsv does: summaries of positions merge only with one another"* ]] ||
+  fallo "a shard of seeds beside shards of positions: $estado: $errores"
 
 # A shard cut short: refused by mundo-semilla, a failure, no merge written.
 head -c 200 aparte.tsv >"trozos/${id}0000001000-0000001999.tsv"
@@ -312,7 +331,7 @@ correr tarea trozos 0
 [ "$estado" -eq 0 ] || fallo "the task after the signals: $errores"
 echo "a signal to a task ends its survey at once and leaves no temporary file"
 
-# The default plan: 128 shards of the whole lower half.
+# The default plan: 128 shards of the cycle's every position.
 correr plan --programa "$semilla" defecto
 correr unir defecto
 [ "$estado" -eq 1 ] || fallo "an empty folder: status $estado"
@@ -322,9 +341,9 @@ correr estado defecto
 [[ $fuera == *"done: 0, running: 0, missing: 128 (0-127), stale: 0"* ]] || fallo "the default plan's status: $fuera"
 echo "the default plan is 128 shards of every seed"
 
-# The whole space: the lower half and its partners meet, and the merge writes them as
-# one range. Surveying it takes minutes, so a stand-in program merges two empty shards of
-# it into the atlas of every seed that the project ships.
+# The whole space: the positions of the whole cycle are every seed, and the merge writes
+# them as one range. Surveying it takes minutes, so a stand-in program merges two empty
+# shards of it into the atlas of every seed that the project ships.
 atlas=$scripts/../docs/atlas.tsv
 printf '#!/bin/sh\n[ "$1" = --version ] && exec %q --version\n[ "$1" = --unir ] && exec cat %q\nexit 2\n' \
   "$semilla" "$atlas" >todas.sh

@@ -4,7 +4,7 @@
 # sshd reached under two host names for GNU parallel, a third name on a port where
 # nothing listens, all of it on 127.0.0.1 on ports of its own, with keys and state made
 # for the test in a temporary folder. Each merge must equal, byte for byte, the direct
-# survey of the same seeds and their partners (--resumen A B --parejas). Under the
+# survey of the same positions of the cycle (--resumen A B --posiciones). Under the
 # scheduler: one command submits a plan larger than the largest array and its merge; the
 # merge submitted alone works; a cancelled task leaves a merge job that fails naming it,
 # the status names it, and the same command again computes it alone; a command that
@@ -19,7 +19,6 @@ set -euo pipefail
 export PATH="$PATH:/usr/sbin:/sbin"
 semilla=$(cd "$1" && pwd)/mundo-semilla  # the tasks run in another folder
 scripts=$(cd "$2" && pwd)
-mitad=2147483648
 
 saltar() {
   echo "skipped: $1"
@@ -300,10 +299,9 @@ ultimos_envios() {
   trabajo_id=${ids[-1]}
 }
 
-# The merge of folder $1 must be whole and equal the direct survey of seeds $2 to $3 and
-# their partners.
+# The merge of folder $1 must be whole and equal the direct survey of positions $2 to $3.
 comprobar_entero() {
-  "$semilla" --resumen "$2" "$3" --parejas >"$trabajo/directo.tsv"
+  "$semilla" --resumen "$2" "$3" --posiciones >"$trabajo/directo.tsv"
   iguales "$1/atlas.tsv" "$trabajo/directo.tsv" "the merge of $1 differs from the direct survey"
   [ ! -e "$1/atlas-parcial.tsv" ] || fallar "a part is left beside the whole in $1"
   [ -z "$(find "$1" -name '.*' -type f)" ] || fallar "temporary files are left in $1"
@@ -321,7 +319,7 @@ slurm_entero() {
   [[ $(estado_de "$trabajo_id") == *"JobState=COMPLETED"*"ExitCode=0:0"* ]] ||
     { cat "$salida"/registro/unir-*.txt; fallar "the merge job: $(estado_de "$trabajo_id")"; }
   comprobar_entero "$salida" 1000 5002
-  grep -q -F 'mundo-atlas: shard 5 of 6 (seeds 4335 to 5002 and 2147487983 to 2147488650): on' \
+  grep -q -F 'mundo-atlas: shard 5 of 6 (positions 4335 to 5002 of the cycle, 1336 seeds): on' \
     "$salida/registro/tarea-${ids[1]}_1.txt" || fallar "task 1 of the second array is not shard 5"
   grep -q 'with 2 threads$' "$salida/registro/tarea-${ids[0]}_3.txt" ||
     fallar "task 3 did not take the two cores it was given"
@@ -337,13 +335,13 @@ slurm_entero() {
   decir "sbatch of the merge alone merges the folder"
 }
 
-# Seeds that one thread surveys in about six seconds here, in any build.
-semillas_en_seis_segundos() {
+# Positions of the cycle that one thread surveys in about six seconds here, in any build.
+posiciones_en_seis_segundos() {
   local inicio fin
   inicio=$(date +%s%N)
-  "$semilla" --resumen 0 19999 --hilos 1 >/dev/null
+  "$semilla" --resumen 0 19999 --posiciones --hilos 1 >/dev/null
   fin=$(date +%s%N)
-  tramo=$((20000 * 6000000000 / (fin - inicio + 1) / 2))  # and as many partners
+  tramo=$((20000 * 6000000000 / (fin - inicio + 1)))
   [ "$tramo" -ge 20000 ] || tramo=20000
 }
 
@@ -359,7 +357,7 @@ con_avance() { grep -q 'seeds/s, .* left$' "$1/registro/${2%.tsv}.txt"; }
 # computes it alone and merges.
 slurm_cancelado() {
   local salida=$trabajo/cancelado fichero estado=0
-  semillas_en_seis_segundos
+  posiciones_en_seis_segundos
   enviar --trozos 4 --desde 0 --hasta $((4 * tramo - 1)) --programa "$semilla" --hilos 1 \
     --avance 1 "$salida"
   ultimos_envios "$salida" 2
@@ -382,7 +380,7 @@ slurm_cancelado() {
   [ -z "$(find "$salida" -name ".$fichero.*")" ] || fallar "the cancelled task left its temporary file"
   [[ $(estado_de "$trabajo_id") == *"JobState=FAILED"*"ExitCode=1:0"* ]] ||
     fallar "the merge without shard 2: $(estado_de "$trabajo_id")"
-  grep -q -x -F "mundo-atlas: shard 2 of 4 is missing: seeds $((2 * tramo)) to $((3 * tramo - 1)) and $((2 * tramo + mitad)) to $((3 * tramo - 1 + mitad))" \
+  grep -q -x -F "mundo-atlas: shard 2 of 4 is missing: positions $((2 * tramo)) to $((3 * tramo - 1)) of the cycle, $((2 * tramo)) seeds" \
     "$salida"/registro/unir-"$trabajo_id".txt || { cat "$salida"/registro/unir-*.txt; fallar "the merge job did not name shard 2"; }
   [ ! -e "$salida/atlas.tsv" ] || fallar "a merge without shard 2 was taken for the whole"
   atlas estado "$salida" >"$trabajo/estado.out" || estado=$?
@@ -458,7 +456,7 @@ parallel_con_caida() {
   [ "$estado" -eq 0 ] || { cat "$trabajo/parallel.err"; fallar "parallel with a host down exited $estado"; }
   [ "$(grep -c 'brought back$' "$trabajo/parallel.out")" -eq 6 ] ||
     { cat "$trabajo/parallel.out"; fallar "not every shard was brought back"; }
-  awk -F '\t' '$7 == 0 && $9 ~ / --parejas --hilos 1 > / { b++ } END { exit !(b == 6) }' \
+  awk -F '\t' '$7 == 0 && $9 ~ / --posiciones --hilos 1 > / { b++ } END { exit !(b == 6) }' \
     "$salida"/registro/parallel-*.txt ||
     { cat "$salida"/registro/parallel-*.txt; fallar "the job log does not hold six shards made a thread each"; }
   conexiones=$(grep -c 'Accepted publickey for root from 127.0.0.1' "$trabajo/sshd.log")

@@ -43,7 +43,7 @@ completar() {
   printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | paste -sd ' '
 }
 
-todas='--buscar --desde --donde --hasta --help --hilos --html --json --parejas --resumen --tabla --unir --version -h'
+todas='--buscar --desde --donde --hasta --help --hilos --html --json --parejas --posiciones --resumen --tabla --unir --version -h'
 columnas='cambio_0 cambio_1 cambio_2 cambio_3 cambio_4 cambio_5 cambio_6 cambio_7 cambio_8 cambio_9 ganan generaciones muerte_0 muerte_1 muerte_2 muerte_3 muerte_4 muerte_5 muerte_6 muerte_7 muerte_8 muerte_9 ultimos'
 fallos=0
 # Each case: the command line, a tab, and the completions expected, sorted. Bash replaces
@@ -66,9 +66,9 @@ mundo-semilla 0 --b
 mundo-semilla --html 0 --	--html --json
 mundo-semilla -- 0 -	
 mundo-semilla --resumen 0 9 --ta	--tabla
-mundo-semilla --resumen 0 9 -	--donde --hilos --html --parejas --tabla
-mundo-semilla 0 --resumen 9 -	--donde --hilos --html --parejas --tabla
-mundo-semilla --res=0 9 --	--donde --hilos --html --parejas --tabla
+mundo-semilla --resumen 0 9 -	--donde --hilos --html --parejas --posiciones --tabla
+mundo-semilla 0 --resumen 9 -	--donde --hilos --html --parejas --posiciones --tabla
+mundo-semilla --res=0 9 --	--donde --hilos --html --parejas --posiciones --tabla
 mundo-semilla --buscar corrida.txt -	--desde --hasta --hilos
 mundo-semilla --unir trozo_0.tsv -	--html
 mundo-semilla --version -	
@@ -101,7 +101,7 @@ mundo-semilla --resumen 0 9 --donde ganan=1,	1,${columnas// / 1,}
 mundo-semilla --resumen 0 9 --donde=ge	generaciones
 mundo-semilla --donde=ganan=2,ge	2,generaciones
 mundo-semilla --resumen 0 9 --donde zzz	
-mundo-semilla --resumen 0 9 --donde ganan=1 -	--donde --hilos --html --parejas --tabla
+mundo-semilla --resumen 0 9 --donde ganan=1 -	--donde --hilos --html --parejas --posiciones --tabla
 mundo-semilla --buscar corrida.txt --desde 	
 mundo-semilla --buscar corrida.txt --desde 0 co	copia.txt corrida.txt cosas
 mundo-semilla --buscar corrida.txt --desde=0 co	copia.txt corrida.txt cosas
