@@ -15,18 +15,26 @@ let oNavegador;
 before(async () => { oNavegador = await Abrir(); });
 after(async () => { await oNavegador?.close(); });
 
-// The atlas is a summary of the earlier format, without the rows of deaths in the last
-// generation and of organisms that gain; the program's own surveys have them.
+// Seeds 0 to 199 as a summary of the earlier format, without the rows of deaths in the last
+// generation and of organisms that gain, its closing row made again.
+function ResumenAnterior() {
+  const aFilas = ProgramaEnBytes(["--resumen", "0", "199"]).toString("latin1").split("\n")
+      .filter((s) => s !== "" && !/^(ultimos|ganan|fin)\t/.test(s));
+  const sCuerpo = aFilas.join("\n") + "\n";
+  return sCuerpo + `fin\tfilas\t${aFilas.length - 1}\t${Fnv1a(sCuerpo)}\n`;
+}
 const aPaginas = [
   ["seeds 0 to 99999", () => PaginaDe("encuesta", ["--resumen", "0", "99999", "--html"])],
   ["the atlas", () => PaginaDe("atlas", ["--unir", sAtlas, "--html"])],
   ["seeds 0 to 199", () => PaginaDe("encuesta-200", ["--resumen", "0", "199", "--html"])],
+  ["seeds 0 to 199 in the earlier format", () => PaginaConResumen("encuesta-anterior", 0, 199, ResumenAnterior())],
 ];
 // Each page with the summary it was written from, as text.
 const aConResumen = [
   ["seeds 0 to 99999", aPaginas[0][1], () => ProgramaEnBytes(["--resumen", "0", "99999"]).toString("latin1")],
   ["the atlas", aPaginas[1][1], () => fs.readFileSync(sAtlas, "latin1")],
   ["seeds 0 to 199", aPaginas[2][1], () => ProgramaEnBytes(["--resumen", "0", "199"]).toString("latin1")],
+  ["seeds 0 to 199 in the earlier format", aPaginas[3][1], ResumenAnterior],
 ];
 // The measures drawn, each in one chart: the deaths' rows are the changes' again.
 const aMedidas = ["generaciones", "cambio", "ultimos", "ganan"];
@@ -209,6 +217,29 @@ describe("on a phone", () => {
     });
   }
 
+  for (const [sQue, fPagina] of aPaginas.slice(0, 2)) {
+    test(`${sQue} at 360 px: no two counts over the bars overlap, and each stays inside its chart`, async () => {
+      const oPestana = await Pestana(oNavegador, 360, 740);
+      await CargarUrl(oPestana, fPagina() + "?escala=lineal");
+      const aGraficos = await oPestana.$$eval("svg.grafico", (a) => a.map((oSvg) => {
+        const r = oSvg.getBoundingClientRect();
+        return { s: oSvg.id, aCajas: [...oSvg.querySelectorAll("g.barra text.valor:first-of-type")].map((o) => {
+          const c = o.getBoundingClientRect();
+          return { l: c.left, r: c.right, t: c.top, b: c.bottom, s: o.textContent };
+        }), oSvg: { l: r.left, r: r.right, t: r.top, b: r.bottom } };
+      }));
+      assert.equal(aGraficos.length, 4);
+      for (const { s, aCajas, oSvg } of aGraficos) {
+        aCajas.forEach((a, i) => {
+          assert.ok(a.t >= oSvg.t && a.l >= oSvg.l - 1 && a.r <= oSvg.r + 1, `${s}: ${a.s} leaves the chart`);
+          aCajas.slice(i + 1).forEach((b) => assert.ok(a.r <= b.l || b.r <= a.l || a.b <= b.t || b.b <= a.t,
+                                                       `${s}: ${a.s} over ${b.s}`));
+        });
+      }
+      await oPestana.close();
+    });
+  }
+
   test("the changes' generations of death under each change at 360 px, in a column of their own at 1400", async () => {
     for (const [iAncho, bTelefono] of [[360, true], [1400, false]]) {
       const oPestana = await Pestana(oNavegador, iAncho, 800);
@@ -237,7 +268,9 @@ function MuerteEn(iSemilla, iCambio) {
 }
 
 describe("without scripts", () => {
-  for (const [sQue, fPagina, fResumen] of aConResumen) {
+  // The program's own pages: the earlier format's tables are checked where the program
+  // writes them (ResumenVista.LasTablasSinGuion).
+  for (const [sQue, fPagina, fResumen] of aConResumen.slice(0, 3)) {
     test(`${sQue}: each measure's table is the summary's rows, and nothing scrolls sideways at 360 px`, async () => {
       const oPestana = await Pestana(oNavegador, 360, 740);
       await oPestana.setJavaScriptEnabled(false);
