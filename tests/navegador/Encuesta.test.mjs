@@ -351,6 +351,17 @@ describe("one chart a measure", () => {
     await oPestana.close();
   });
 
+  test("seeds 0 to 9999: the logarithmic scales' counts are whole, down to 1, under a bar of one world", async () => {
+    const oPestana = await Pestana(oNavegador, 1400, 1000);
+    await CargarUrl(oPestana, PaginaDe("encuesta-10000", ["--resumen", "0", "9999", "--html"]));
+    const oEjes = await oPestana.$$eval("svg.grafico", (a) => Object.fromEntries(a.map((o) => [o.id,
+      [...o.querySelectorAll(":scope > text")].slice(0, -1).map((t) => t.textContent)])));
+    // Nine of the ten last deaths' values, the ninth in one world: a scale of 1 to 1k.
+    assert.deepEqual(oEjes["grafico-ultimos"], ["1", "10", "100", "1k"]);
+    assert.ok(Object.values(oEjes).flat().every((s) => /^(0|[1-9][0-9.]*[kMG]?)$/.test(s)), JSON.stringify(oEjes));
+    await oPestana.close();
+  });
+
   test("a summary whose deaths are not its changes' is refused with its reason", async () => {
     // Seeds 0 to 199 with the counts of deaths in generations 9 and 11 swapped, the closing
     // row made again, as a summary that --unir would refuse.
