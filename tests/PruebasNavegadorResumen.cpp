@@ -286,6 +286,30 @@ TEST_F(NavegadorResumen, LaUnionNombraSusHuecos) {
               "<li>Covered: seeds 300 to 399 (100).</li>");
 }
 
+// A survey of positions of the random source's cycle says which positions it covers and
+// the seeds they count, its gaps too.
+TEST_F(NavegadorResumen, LaUnionDePosicionesNombraSusHuecos) {
+    for (const char* sTramo : {"0 99", "300 300"}) {
+        const SCorrida oCorrida =
+            CorrerMundoSemilla(std::string("--resumen ") + sTramo + " --posiciones");
+        ASSERT_EQ(oCorrida.iEstado, 0);
+        EscribirFichero(m_sCarpeta + "/tramo " + sTramo + ".tsv", oCorrida.sSalida);
+    }
+    std::string sDom = Chromium("--dump-dom", Pagina("--resumen 0 99 --posiciones --html"));
+    ExigirListaSinErrores(sDom);
+    EXPECT_EQ(Entre(sDom, "<h1 id=\"titulo\">", "</h1>"),
+              "The worlds of positions 0 to 99 of the cycle");
+    sDom = Chromium("--dump-dom", Pagina("--unir '" + m_sCarpeta + "/tramo 0 99.tsv' '" +
+                                         m_sCarpeta + "/tramo 300 300.tsv' --html"));
+    ExigirListaSinErrores(sDom);
+    EXPECT_EQ(Entre(sDom, "<h1 id=\"titulo\">", "</h1>"), "The worlds of 202 seeds");
+    EXPECT_EQ(Entre(sDom, "<ul id=\"cobertura\">", "</ul>"),
+              "<li>Covered: positions 0 to 99 of the cycle (100 positions, 200 seeds).</li>"
+              "<li class=\"hueco\">Gap: no summary covers positions 100 to 299 of the cycle "
+              "(200 positions, 400 seeds).</li>"
+              "<li>Covered: position 300 of the cycle (1 position, 2 seeds).</li>");
+}
+
 TEST_F(NavegadorResumen, LaPaginaSeImprime) {
     const std::string sPdf = m_sCarpeta + "/resumen.pdf";
     Chromium("--print-to-pdf='" + sPdf + "'", Pagina("--resumen 0 99999 --html"));
