@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,28 +64,80 @@ std::vector<std::string> Columnas(std::string_view sLinea) {
     return aColumnas;
 }
 
-// The rows of one measure of the summary (generaciones, cambio or muerte) as a table, for
-// the page without its script: each value, its count and the lowest seed that has it.
-std::string TablaSinGuion(std::string_view sResumen, std::string_view sMedida,
-                          std::string_view sColumna) {
-    std::string sFilas;
+// The rows of one measure of the summary, each split into its columns.
+std::vector<std::vector<std::string>> Filas(std::string_view sResumen, std::string_view sMedida) {
+    std::vector<std::vector<std::string>> aFilas;
     for (size_t iDesde = 0; iDesde < sResumen.size();) {
         size_t iFin = sResumen.find('\n', iDesde);
         iFin = iFin == std::string_view::npos ? sResumen.size() : iFin;
-        const std::vector<std::string> aColumnas = Columnas(sResumen.substr(iDesde, iFin - iDesde));
+        std::vector<std::string> aColumnas = Columnas(sResumen.substr(iDesde, iFin - iDesde));
         iDesde = iFin + 1;
-        if (aColumnas.size() != 4 || aColumnas[0] != sMedida) {
-            continue;
+        if (aColumnas.size() == 4 && aColumnas[0] == sMedida) {
+            aFilas.push_back(std::move(aColumnas));
         }
-        sFilas += "<tr><th scope=\"row\">" + aColumnas[1] + "</th><td class=\"numero\">" +
-                  Miles(aColumnas[2]) + "</td><td class=\"numero\">" + aColumnas[3] +
-                  "</td></tr>\n";
     }
-    return "<table id=\"sin-guion-" + std::string(sMedida) + "\"><thead><tr><th scope=\"col\">" +
-           std::string(sColumna) +
-           "</th><th scope=\"col\" class=\"numero\">count</th><th scope=\"col\" "
-           "class=\"numero\">lowest seed</th></tr></thead>\n<tbody>\n" +
-           sFilas + "</tbody></table>";
+    return aFilas;
+}
+
+// A table for the page without its script: its head's columns, then one row a value,
+// whose first cells are given and whose last two are the value's count and lowest seed.
+std::string Tabla(std::string_view sId, const std::vector<std::string>& aCabeza,
+                  const std::vector<std::vector<std::string>>& aFilas) {
+    std::string sTabla = "<table id=\"sin-guion-" + std::string(sId) + "\"><thead><tr>";
+    for (const std::string& sColumna : aCabeza) {
+        sTabla += "<th scope=\"col\">" + sColumna + "</th>";
+    }
+    sTabla +=
+        "<th scope=\"col\" class=\"numero\">count</th><th scope=\"col\" "
+        "class=\"numero\">lowest seed</th></tr></thead>\n<tbody>\n";
+    for (const std::vector<std::string>& aFila : aFilas) {
+        sTabla += "<tr><th scope=\"row\">" + aFila[0] + "</th>";
+        for (size_t i = 1; i + 2 < aFila.size(); ++i) {
+            sTabla += "<td>" + aFila[i] + "</td>";
+        }
+        sTabla += "<td class=\"numero\">" + Miles(aFila[aFila.size() - 2]) +
+                  "</td><td class=\"numero\">" + aFila.back() + "</td></tr>\n";
+    }
+    return sTabla + "</tbody></table>";
+}
+
+// The rows of one measure (generaciones, ultimos or ganan) as a table: each value, its
+// count and the lowest seed that has it; a summary of the earlier format, which has no
+// rows of the measure, gets a line that says so.
+std::string TablaSinGuion(std::string_view sResumen, std::string_view sMedida,
+                          const std::string& sColumna) {
+    std::vector<std::vector<std::string>> aFilas = Filas(sResumen, sMedida);
+    if (aFilas.empty()) {
+        return "<p class=\"nota\" id=\"sin-guion-" + std::string(sMedida) +
+               "\">This summary has no rows of this measure: it was written before they were "
+               "counted, or merged with a summary that was.</p>";
+    }
+    for (std::vector<std::string>& aFila : aFilas) {
+        aFila.erase(aFila.begin());
+    }
+    return Tabla(sMedida, {sColumna}, aFilas);
+}
+
+// The changes with the generation each leads to death in: the summary's rows of deaths
+// hold the same counts, a generation of death for each change.
+std::string TablaDeCambios(std::string_view sResumen) {
+    std::vector<std::vector<std::string>> aFilas;
+    for (const std::vector<std::string>& aFila : Filas(sResumen, "cambio")) {
+        const int32_t iCambio = std::atoi(aFila[1].c_str());
+        aFilas.push_back({aFila[1], std::to_string(MuerteDeCambio(iCambio)), aFila[2], aFila[3]});
+    }
+    return Tabla("cambio", {"change", "generation of death"}, aFilas);
+}
+
+// The generation of death of every change an organism can have, as a JSON object for the
+// page's script: {"-5":9,"-3":14,...}.
+std::string MuertesDeCambios() {
+    std::string sObjeto;
+    for (int32_t iCambio = -kiCambioMayor; iCambio <= kiCambioMayor; iCambio += 2) {
+        sObjeto += (sObjeto.empty() ? "{" : ",") + std::string("\"") + std::to_string(iCambio) +
+                   "\":" + std::to_string(MuerteDeCambio(iCambio));
+    }
+    return sObjeto + "}";
 }
 
 }  // namespace
@@ -110,8 +163,10 @@ bool HtmlDeResumen(const std::string& sResumen, std::string& sPagina, std::strin
          // The soonest death, every reaction -1, and the slowest, of a change of +1.
          {"@@MUERTE_MAS_PRONTA@@", std::to_string(MuerteDeCambio(-kiCambioMayor))},
          {"@@MUERTE_DE_UNO@@", std::to_string(MuerteDeCambio(1))},
+         {"@@MUERTES@@", MuertesDeCambios()},
          {"@@TABLA_GENERACIONES@@", TablaSinGuion(sResumen, "generaciones", "generations")},
-         {"@@TABLA_CAMBIO@@", TablaSinGuion(sResumen, "cambio", "change")},
-         {"@@TABLA_MUERTE@@", TablaSinGuion(sResumen, "muerte", "generation")}});
+         {"@@TABLA_CAMBIO@@", TablaDeCambios(sResumen)},
+         {"@@TABLA_ULTIMOS@@", TablaSinGuion(sResumen, "ultimos", "dying last")},
+         {"@@TABLA_GANAN@@", TablaSinGuion(sResumen, "ganan", "gaining")}});
     return true;
 }

@@ -43,7 +43,12 @@ TEST_F(Navegador, LaPaginaMuestraElMundoSinErrores) {
     EXPECT_EQ(Cuantas(sDom, "<rect class=\"zona\""), 10u);
     EXPECT_EQ(Cuantas(sDom, "<path class=\"material"), 100u);
     EXPECT_EQ(Cuantas(sDom, "<path class=\"material libre\""), 50u);
-    EXPECT_EQ(Cuantas(sDom, "<polyline class=\"energia\""), 10u);
+    // Each organism's line on the chart, and again on the chart in small in the run's bar.
+    EXPECT_EQ(Cuantas(Entre(sDom, "<svg id=\"grafico\"", "</svg>"), "<polyline class=\"energia\""),
+              10u);
+    EXPECT_EQ(
+        Cuantas(Entre(sDom, "<svg id=\"grafico-corto\"", "</svg>"), "<polyline class=\"energia\""),
+        10u);
     EXPECT_EQ(Cuantas(sDom, "<path class=\"muerte\""), 10u);
     EXPECT_EQ(Cuantas(Entre(sDom, "<tbody id=\"filas\">", "</tbody>"), "<tr"), 10u);
     // The field the script decoded holds every material's stimulus, bit for bit.

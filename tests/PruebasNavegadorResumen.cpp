@@ -39,6 +39,11 @@ std::string SinNoscript(std::string sDom) {
     return sDom;
 }
 
+// How many rows of sMedida the summary holds.
+size_t FilasDe(const std::string& sResumen, const std::string& sMedida) {
+    return Cuantas("\n" + sResumen, "\n" + sMedida + "\t");
+}
+
 // A script of the test's own that keeps a text for the test in a <pre class="copia">.
 const char* const ksGuardar = R"(
     function Guardar(s) {
@@ -48,6 +53,28 @@ const char* const ksGuardar = R"(
       document.body.appendChild(o);
     }
 )";
+
+// Three run lengths and six changes, each change's bar naming its generation of death,
+// which is not drawn again; each bar is labelled with its value and its share, not by
+// colour. The deaths in the last generation and the organisms that gain, where the summary
+// has their rows, else a line that says it has none. Gives the number of bars.
+size_t ComprobarGraficos(const std::string& sDom, const std::string& sResumen) {
+    const size_t iUltimos = FilasDe(sResumen, "ultimos"), iGanan = FilasDe(sResumen, "ganan");
+    const size_t iBarras = 3 + 6 + iUltimos + iGanan;
+    EXPECT_EQ(Cuantas(Entre(sDom, "id=\"grafico-generaciones\"", "</svg>"), "class=\"barra\""), 3u);
+    const std::string sGraficoCambio = Entre(sDom, "id=\"grafico-cambio\"", "</svg>");
+    EXPECT_EQ(Cuantas(sGraficoCambio, "class=\"barra\""), 6u);
+    EXPECT_EQ(TodosEntre(sGraficoCambio, "class=\"muerte\">", "<"),
+              (std::vector<std::string>{"9", "14", "41", "51", "17", "11"}));
+    EXPECT_EQ(sDom.find("id=\"grafico-muerte\""), std::string::npos);
+    EXPECT_EQ(Cuantas(Entre(sDom, "id=\"grafico-ultimos\"", "</svg>"), "class=\"barra\""),
+              iUltimos);
+    EXPECT_EQ(Cuantas(Entre(sDom, "id=\"grafico-ganan\"", "</svg>"), "class=\"barra\""), iGanan);
+    EXPECT_EQ(Cuantas(sDom, "id=\"sin-filas-ultimos\""), iUltimos == 0 ? 1u : 0u);
+    EXPECT_EQ(Cuantas(sDom, "id=\"sin-filas-ganan\""), iGanan == 0 ? 1u : 0u);
+    EXPECT_EQ(Cuantas(sDom, "class=\"valor\""), 2 * iBarras);
+    return iBarras;
+}
 
 TEST_F(NavegadorResumen, LaPaginaMuestraElResumen) {
     const std::string sResumen = CorrerMundoSemilla("--resumen 0 99999").sSalida;
@@ -64,12 +91,7 @@ TEST_F(NavegadorResumen, LaPaginaMuestraElResumen) {
               "shortest 17 (8 worlds, the first seed 5584).");
     EXPECT_NE(Entre(sDom, "<p class=\"nota\" id=\"suma\">", "</p>").find("7e290bb0b30e29cc"),
               std::string::npos);
-    // Three run lengths, six changes, six generations of death; each bar is labelled with
-    // its value and its share, not by colour.
-    EXPECT_EQ(Cuantas(Entre(sDom, "id=\"grafico-generaciones\"", "</svg>"), "class=\"barra\""), 3u);
-    EXPECT_EQ(Cuantas(Entre(sDom, "id=\"grafico-cambio\"", "</svg>"), "class=\"barra\""), 6u);
-    EXPECT_EQ(Cuantas(Entre(sDom, "id=\"grafico-muerte\"", "</svg>"), "class=\"barra\""), 6u);
-    EXPECT_EQ(Cuantas(sDom, "class=\"valor\""), 2 * 15u);
+    const size_t iBarras = ComprobarGraficos(sDom, sResumen);
     // The tables hold every row of the summary, with its count, share and lowest seed.
     const std::string sFila = Entre(Entre(sDom, "<table id=\"tabla-generaciones\">", "</table>"),
                                     "<tr data-valor=\"17\">", "</tr>");
@@ -82,12 +104,15 @@ TEST_F(NavegadorResumen, LaPaginaMuestraElResumen) {
         << sFila;
     const std::string sCambio = Entre(Entre(sDom, "<table id=\"tabla-cambio\">", "</table>"),
                                       "<tr data-valor=\"-5\">", "</tr>");
-    EXPECT_NE(sCambio.find("\u22125</th><td class=\"numero\">42,266</td><td "
-                           "class=\"numero\">4.23 %</td>"),
+    // The generation of death a column of its own, and under its change on a phone.
+    EXPECT_NE(sCambio.find("\u22125<span class=\"muerte-en-celda\">dies in generation "
+                           "9</span></th><td class=\"numero muerte-columna\">9</td><td "
+                           "class=\"numero\">42,266</td><td class=\"numero\">4.23 %</td>"),
               std::string::npos)
         << sCambio;
-    EXPECT_EQ(Cuantas(SinNoscript(sDom), "<th scope=\"row\">"), 15u);
-    EXPECT_EQ(Cuantas(sDom, "<caption>"), 3u);
+    EXPECT_EQ(Cuantas(SinNoscript(sDom), "<th scope=\"row\">"), iBarras);
+    // A table a measure drawn: every one but the two of a summary that lacks their rows.
+    EXPECT_EQ(Cuantas(sDom, "<caption>"), iBarras == 9 ? 2u : 4u);
     // The page carries the summary as the text form prints it, and shows it as text too.
     EXPECT_EQ(ResumenIncrustado(sDom), sResumen);
     EXPECT_EQ(Entre(sDom,
@@ -114,25 +139,29 @@ TEST_F(NavegadorResumen, CadaBarraDiceSuCuentaAlFocoYAlPuntero) {
           clientX: r.left + r.width / 2, clientY: r.top + r.height / 2}));
         Guardar("hover: " + document.getElementById("ayuda").textContent);
     )";
+    const std::string sResumen = CorrerMundoSemilla("--resumen 0 99999").sSalida;
+    const size_t iBarras = 3 + 6 + FilasDe(sResumen, "ultimos") + FilasDe(sResumen, "ganan");
     const std::string sDom =
         Chromium("--window-size=1100,1600 --dump-dom", Pagina("--resumen 0 99999 --html", sGuion));
     ExigirListaSinErrores(sDom);
     const std::vector<std::string> aCopias = TodosEntre(sDom, "<pre class=\"copia\">", "</pre>");
-    ASSERT_EQ(aCopias.size(), 15u + 2u);
-    for (size_t i = 0; i < 15; ++i) {
+    ASSERT_EQ(aCopias.size(), iBarras + 2u);
+    for (size_t i = 0; i < iBarras; ++i) {
         EXPECT_EQ(aCopias[i].rfind("focus 0|img|", 0), 0u) << aCopias[i];
     }
     EXPECT_EQ(aCopias[0],
               "focus 0|img|17 generations: 8 worlds, 1 in 12,500; lowest seed 5584|"
               "17 generations\n8 worlds (1 in 12,500)\nlowest seed 5584");
     EXPECT_EQ(aCopias[3],
-              "focus 0|img|\u22125 energy per generation: 42,266 organisms, 4.23 %; lowest seed "
-              "2|\u22125 energy per generation\n42,266 organisms (4.23 %)\nlowest seed 2");
-    EXPECT_EQ(aCopias[14],
-              "focus 0|img|death in generation 51: 291,799 organisms, 29.2 %; lowest seed 0|"
-              "death in generation 51\n291,799 organisms (29.2 %)\nlowest seed 0");
-    EXPECT_EQ(aCopias[15], "after blur: none");
-    EXPECT_EQ(aCopias[16], "hover: 51 generations\n96,312 worlds (96.3 %)\nlowest seed 0");
+              "focus 0|img|\u22125 energy per generation, death in generation 9: 42,266 "
+              "organisms, 4.23 %; lowest seed 2|\u22125 energy per generation, death in "
+              "generation 9\n42,266 organisms (4.23 %)\nlowest seed 2");
+    EXPECT_EQ(aCopias[8],
+              "focus 0|img|+5 energy per generation, death in generation 11: 28,473 organisms, "
+              "2.85 %; lowest seed 0|+5 energy per generation, death in generation 11\n28,473 "
+              "organisms (2.85 %)\nlowest seed 0");
+    EXPECT_EQ(aCopias[iBarras], "after blur: none");
+    EXPECT_EQ(aCopias[iBarras + 1], "hover: 51 generations\n96,312 worlds (96.3 %)\nlowest seed 0");
 }
 
 TEST_F(NavegadorResumen, LaEscalaLogaritmicaDondeLasCuentasLaPiden) {
@@ -150,8 +179,7 @@ TEST_F(NavegadorResumen, LaEscalaLogaritmicaDondeLasCuentasLaPiden) {
         oCasilla.click();
         Guardar(Alturas("generaciones"));
         Guardar(document.querySelector("#grafico-generaciones > text:last-of-type").textContent);
-        Guardar(String(document.getElementById("log-cambio")) + " " +
-                String(document.getElementById("log-muerte")));
+        Guardar(String(document.getElementById("log-cambio")));
     )";
     const std::string sDom = Chromium("--dump-dom", Pagina("--resumen 0 99999 --html", sGuion));
     ExigirListaSinErrores(sDom);
@@ -175,7 +203,7 @@ TEST_F(NavegadorResumen, LaEscalaLogaritmicaDondeLasCuentasLaPiden) {
     EXPECT_NEAR(aLog[1] / aLog[2], std::log10(3680.0) / std::log10(96312.0), 1e-9);
     EXPECT_EQ(aCopias[2], "generations; counts on a linear scale");
     // The changes span a factor of 11 only: no logarithmic scale offered.
-    EXPECT_EQ(aCopias[3], "null null");
+    EXPECT_EQ(aCopias[3], "null");
 
     // ?escala=lineal opens the page with the linear scale.
     const std::string sLog =
@@ -256,6 +284,30 @@ TEST_F(NavegadorResumen, LaUnionNombraSusHuecos) {
               "<li>Covered: seeds 0 to 99 (100).</li>"
               "<li class=\"hueco\">Gap: no summary covers seeds 100 to 299 (200).</li>"
               "<li>Covered: seeds 300 to 399 (100).</li>");
+}
+
+// A survey of positions of the random source's cycle says which positions it covers and
+// the seeds they count, its gaps too.
+TEST_F(NavegadorResumen, LaUnionDePosicionesNombraSusHuecos) {
+    for (const char* sTramo : {"0 99", "300 300"}) {
+        const SCorrida oCorrida =
+            CorrerMundoSemilla(std::string("--resumen ") + sTramo + " --posiciones");
+        ASSERT_EQ(oCorrida.iEstado, 0);
+        EscribirFichero(m_sCarpeta + "/tramo " + sTramo + ".tsv", oCorrida.sSalida);
+    }
+    std::string sDom = Chromium("--dump-dom", Pagina("--resumen 0 99 --posiciones --html"));
+    ExigirListaSinErrores(sDom);
+    EXPECT_EQ(Entre(sDom, "<h1 id=\"titulo\">", "</h1>"),
+              "The worlds of positions 0 to 99 of the cycle");
+    sDom = Chromium("--dump-dom", Pagina("--unir '" + m_sCarpeta + "/tramo 0 99.tsv' '" +
+                                         m_sCarpeta + "/tramo 300 300.tsv' --html"));
+    ExigirListaSinErrores(sDom);
+    EXPECT_EQ(Entre(sDom, "<h1 id=\"titulo\">", "</h1>"), "The worlds of 202 seeds");
+    EXPECT_EQ(Entre(sDom, "<ul id=\"cobertura\">", "</ul>"),
+              "<li>Covered: positions 0 to 99 of the cycle (100 positions, 200 seeds).</li>"
+              "<li class=\"hueco\">Gap: no summary covers positions 100 to 299 of the cycle "
+              "(200 positions, 400 seeds).</li>"
+              "<li>Covered: position 300 of the cycle (1 position, 2 seeds).</li>");
 }
 
 TEST_F(NavegadorResumen, LaPaginaSeImprime) {

@@ -66,4 +66,59 @@ TEST(ResumenVista, RechazaLoQueLaPaginaNoLlevaTalCual) {
     EXPECT_EQ(ResumenIncrustado(sPagina), sTodos);
 }
 
+// The tables of the page without its script: the changes with the generation each dies
+// in, and the deaths in the last generation and the organisms that gain where the summary
+// has their rows, else a line that says it has none.
+TEST(ResumenVista, LasTablasSinGuion) {
+    const std::string sCabeza =
+        "medida\tvalor\tcantidad\tprimera_semilla\nsemillas\ttodas\t3\t7\n"
+        "rango\t7-9\t3\t7\ngeneraciones\t41\t1\t8\ngeneraciones\t51\t2\t7\n"
+        "cambio\t-5\t1234\t9\ncambio\t1\t29\t7\nmuerte\t9\t1234\t9\nmuerte\t51\t29\t7\n";
+    const std::string sNuevas =
+        "ultimos\t1\t2\t8\nultimos\t10\t1\t7\nganan\t0\t1\t9\nganan\t4\t2\t7\n";
+    const std::string sPie = "mas_larga\t51\t2\t7\nmas_corta\t41\t1\t8\nfin\tfilas\t0\t0\n";
+    const std::string sCambios =
+        "<tbody>\n<tr><th scope=\"row\">-5</th><td>9</td><td class=\"numero\">1,234</td><td "
+        "class=\"numero\">9</td></tr>\n<tr><th scope=\"row\">1</th><td>51</td><td "
+        "class=\"numero\">29</td><td class=\"numero\">7</td></tr>\n</tbody>";
+    struct SCaso {
+        std::string sResumen;
+        std::string sUltimos, sGanan;
+    };
+    const SCaso aCasos[] = {
+        {sCabeza + sNuevas + sPie,
+         "<tbody>\n<tr><th scope=\"row\">1</th><td class=\"numero\">2</td><td "
+         "class=\"numero\">8</td></tr>\n<tr><th scope=\"row\">10</th><td "
+         "class=\"numero\">1</td><td class=\"numero\">7</td></tr>\n</tbody>",
+         "<tbody>\n<tr><th scope=\"row\">0</th><td class=\"numero\">1</td><td "
+         "class=\"numero\">9</td></tr>\n<tr><th scope=\"row\">4</th><td "
+         "class=\"numero\">2</td><td class=\"numero\">7</td></tr>\n</tbody>"},
+        {sCabeza + sPie, "", ""},
+    };
+    for (const SCaso& oCaso : aCasos) {
+        std::string sPagina, sError;
+        ASSERT_TRUE(HtmlDeResumen(oCaso.sResumen, sPagina, sError)) << sError;
+        EXPECT_EQ(Entre(sPagina, "<table id=\"sin-guion-cambio\">", "</table>"),
+                  "<thead><tr><th scope=\"col\">change</th><th scope=\"col\">generation of "
+                  "death</th><th scope=\"col\" class=\"numero\">count</th><th scope=\"col\" "
+                  "class=\"numero\">lowest seed</th></tr></thead>\n" +
+                      sCambios);
+        EXPECT_EQ(sPagina.find("sin-guion-muerte"), std::string::npos);
+        for (const auto& [sMedida, sFilas] :
+             {std::pair{"ultimos", oCaso.sUltimos}, std::pair{"ganan", oCaso.sGanan}}) {
+            SCOPED_TRACE(sMedida);
+            const std::string sTabla =
+                Entre(sPagina, "<table id=\"sin-guion-" + std::string(sMedida) + "\"><thead>",
+                      "</table>");
+            EXPECT_EQ(sTabla.empty() ? "" : sTabla.substr(sTabla.find("<tbody>")), sFilas);
+            EXPECT_EQ(
+                Cuantas(sPagina, "<p class=\"nota\" id=\"sin-guion-" + std::string(sMedida) +
+                                     "\">This summary has no rows of this measure: it was written "
+                                     "before they were counted, or merged with a summary "
+                                     "that was.</p>"),
+                sFilas.empty() ? 1u : 0u);
+        }
+    }
+}
+
 }  // namespace

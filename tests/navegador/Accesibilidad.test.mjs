@@ -51,6 +51,7 @@ describe("screen readers", () => {
         sMapaRol: oMapa.getAttribute("role"), sMapaNombre: oMapa.getAttribute("aria-label"),
         sMapaDescripcion: Referidos(oMapa, "aria-describedby"),
         sGraficoRol: oGrafico.getAttribute("role"), sGraficoNombre: Referidos(oGrafico, "aria-labelledby"),
+        sGraficoDescripcion: Referidos(oGrafico, "aria-describedby"), iGraficoTab: oGrafico.tabIndex,
         iZonas: document.querySelectorAll("#tabla-zonas tbody tr").length,
         aMateriales: [...document.querySelectorAll("#tabla-materiales tbody tr")].map((f) =>
           [...f.cells].map((c) => c.textContent)),
@@ -63,10 +64,13 @@ describe("screen readers", () => {
     assert.match(o.sMapaNombre, /map/);
     assert.match(o.sMapaDescripcion, /^The field runs from -?\d/);
     assert.match(o.sMapaDescripcion, /material 72 \(inf\)/, "the non-finite value is said");
-    assert.equal(o.sGraficoRol, "img");
-    assert.match(o.sGraficoNombre, /^Energy by generation From energy 50/);
+    // The chart is reached by Tab and read by its keys, which its name tells.
+    assert.equal(o.sGraficoRol, "application");
+    assert.equal(o.iGraficoTab, 0);
+    assert.match(o.sGraficoNombre.replace(/\s+/g, " "), /^Energy by generation \(the left and right arrow keys read it out/);
+    assert.match(o.sGraficoDescripcion, /^From energy 50/);
     for (const org of oMundo.organismos) {
-      assert.ok(o.sGraficoNombre.includes(`organism ${org.id} (`), "organism " + org.id);
+      assert.ok(o.sGraficoDescripcion.includes(`organism ${org.id} (`), "organism " + org.id);
     }
     assert.equal(o.iZonas, 10);
     assert.equal(o.aMateriales.length, 100);

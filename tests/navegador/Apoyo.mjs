@@ -148,3 +148,46 @@ export async function Ayuda(oPestana) {
              iAlto: document.documentElement.clientHeight };
   });
 }
+
+// 64-bit FNV-1a of an ASCII text in 16 hexadecimal digits, as a summary's closing row has it.
+export function Fnv1a(sTexto) {
+  let h = 0xcbf29ce484222325n;
+  for (let i = 0; i < sTexto.length; ++i) {
+    h = ((h ^ BigInt(sTexto.charCodeAt(i))) * 0x100000001b3n) & 0xffffffffffffffffn;
+  }
+  return h.toString(16).padStart(16, "0");
+}
+
+// The rows of deaths in the last generation (ultimos) and of organisms that gain (ganan)
+// of seeds iDesde to iHasta, as a summary writes them (a value, its count of worlds, the
+// lowest seed; values increasing), counted here from each seed's --json.
+export function UltimosYGananDeJson(iDesde, iHasta) {
+  const oCuentas = { ultimos: new Map(), ganan: new Map() };
+  for (let iSemilla = iDesde; iSemilla <= iHasta; ++iSemilla) {
+    const oMundo = Json(iSemilla);
+    const oValores = { ultimos: oMundo.organismos.filter((o) => o.muerte === oMundo.generaciones).length,
+                       ganan: oMundo.organismos.filter((o) => o.cambio > 0).length };
+    for (const [sMedida, v] of Object.entries(oValores)) {
+      const a = oCuentas[sMedida].get(v) ?? [0, iSemilla];
+      oCuentas[sMedida].set(v, [a[0] + 1, a[1]]);
+    }
+  }
+  return ["ultimos", "ganan"].flatMap((s) => [...oCuentas[s]].sort((a, b) => a[0] - b[0])
+      .map(([v, [n, iPrimera]]) => [s, String(v), String(n), String(iPrimera)]));
+}
+
+// The file URL of the page of a survey that carries sResumen: the page the program prints
+// for seeds iDesde to iHasta, its summary's element holding sResumen instead. The page's
+// script reads that element alone; the tables for the page without scripts stay the
+// program's for its own summary.
+export function PaginaConResumen(sNombre, iDesde, iHasta, sResumen) {
+  const sRuta = path.join(sCarpeta, sNombre + ".html");
+  if (!fs.existsSync(sRuta)) {
+    const sPagina = Programa(["--resumen", String(iDesde), String(iHasta), "--html"]);
+    const sApertura = '<script type="text/plain" id="resumen">';
+    const iDesdeTexto = sPagina.indexOf(sApertura) + sApertura.length;
+    fs.writeFileSync(sRuta, sPagina.slice(0, iDesdeTexto) + sResumen +
+                     sPagina.slice(sPagina.indexOf("</script>", iDesdeTexto)));
+  }
+  return "file://" + sRuta;
+}

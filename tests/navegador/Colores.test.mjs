@@ -38,17 +38,20 @@ describe("dark mode", () => {
     await Cargar(oPestana, 0);
     const o = await oPestana.evaluate(() => ({
       aPaleta: COLORES,
-      aLineas: [...document.querySelectorAll("polyline.energia")].map((e) => e.getAttribute("stroke")),
+      aLineas: [...document.querySelectorAll("#grafico polyline.energia")].map((e) => e.getAttribute("stroke")),
+      aCortas: [...document.querySelectorAll("#grafico-corto polyline.energia")].map((e) => e.getAttribute("stroke")),
       sFondoPagina: getComputedStyle(document.body).backgroundColor,
       sFondoGrafico: getComputedStyle(document.getElementById("grafico")).backgroundColor,
       sFondoMarco: getComputedStyle(document.getElementById("marco")).backgroundColor,
+      sFondoCorto: getComputedStyle(document.getElementById("grafico-corto")).backgroundColor,
       sTextoGrafico: getComputedStyle(document.querySelector("#grafico text")).fill,
     }));
     assert.deepEqual(o.aLineas, o.aPaleta);
+    assert.deepEqual(o.aCortas, o.aPaleta, "the chart in the run's bar");
     assert.ok(C.Contraste(DeRgb(o.sFondoPagina), BLANCO) > 10, `the page is dark: ${o.sFondoPagina}`);
     const fMenor = MenorDiferencia(o.aPaleta);
     assert.ok(fMenor >= 20, `smallest difference ${fMenor.toFixed(2)}`);
-    for (const sFondo of [o.sFondoGrafico, o.sFondoMarco]) {
+    for (const sFondo of [o.sFondoGrafico, o.sFondoMarco, o.sFondoCorto]) {
       for (const s of o.aPaleta) {
         const f = C.Contraste(C.DeHex(s), DeRgb(sFondo));
         assert.ok(f >= 3, `${s} on ${sFondo}: ${f.toFixed(2)}`);
@@ -66,7 +69,7 @@ describe("the organisms' palette", () => {
     await Cargar(oPestana, 0);
     aPaleta = await oPestana.evaluate(() => COLORES);
     // The colours the page draws with are the palette's.
-    const aLineas = await oPestana.$$eval("polyline.energia", (a) => a.map((o) => o.getAttribute("stroke")));
+    const aLineas = await oPestana.$$eval("#grafico polyline.energia", (a) => a.map((o) => o.getAttribute("stroke")));
     assert.deepEqual(aLineas, aPaleta);
     await oPestana.close();
   });
@@ -176,7 +179,7 @@ describe("told apart by more than colour", () => {
     const oMundo = Json(0);
     const oPestana = await Pestana(oNavegador, 1400, 1000);
     await Cargar(oPestana, 0);
-    const aLineas = await oPestana.$$eval("polyline.energia", (a) => a.map((o) => ({
+    const aLineas = await oPestana.$$eval("#grafico polyline.energia", (a) => a.map((o) => ({
       aY: [...o.points].map((p) => p.y), fAncho: parseFloat(getComputedStyle(o).strokeWidth) })));
     let iPares = 0;
     for (let i = 0; i < 10; ++i) {

@@ -30,8 +30,15 @@ async function Cajas(oPestana) {
       const r = document.querySelector(s).getBoundingClientRect();
       return { t: r.top, b: r.bottom, l: r.left, r: r.right };
     };
+    // The chart's mark of the generation shown, and where each line of the chart in the bar
+    // stands at that generation: a line's point g, across the same pixels.
+    const g = Number(document.getElementById("generacion").value);
+    const oAhora = document.getElementById("ahora-corto");
+    const aEnG = [...document.querySelectorAll("#grafico-corto polyline")].filter((o) => o.points.length > g)
+        .map((o) => o.points.getItem(g).matrixTransform(o.getScreenCTM()).x);
     return { oMapa: Caja("#capa"), oBarra: Caja("#corrida"), aControles: ["#jugar", "#atras", "#adelante", "#generacion"].map(Caja),
-             iAlto: innerHeight, iAncho: document.documentElement.clientWidth };
+             oAhora: Caja("#ahora-corto"), g, fAhora: oAhora.getBoundingClientRect().left + oAhora.getBoundingClientRect().width / 2,
+             aEnG, iAlto: innerHeight, iAncho: document.documentElement.clientWidth };
   });
 }
 
@@ -118,9 +125,9 @@ describe("play, pause and step", () => {
   });
 });
 
-describe("the controls with the map on one column", () => {
+describe("the controls and the chart with the map on one column", () => {
   for (const [iAncho, iAlto] of [[360, 740], [768, 1024], [390, 844]]) {
-    test(`at ${iAncho} x ${iAlto}, while playing, the map and its controls are in view`, async () => {
+    test(`at ${iAncho} x ${iAlto}, while playing, the map, its controls and the chart's mark of the generation are in view`, async () => {
       const oPestana = await Pestana(oNavegador, iAncho, iAlto);
       await Cargar(oPestana, 653);
       // From the top of the page, and from where the card's head is low in the window.
@@ -131,13 +138,27 @@ describe("the controls with the map on one column", () => {
           }, fArriba);
         }
         await oPestana.click("#jugar");
-        await HastaGeneracion(oPestana, 1);
-        const o = await Cajas(oPestana);
-        assert.ok(EnVentana(o.oMapa, o), `the map: ${JSON.stringify(o)}`);
-        o.aControles.forEach((c) => assert.ok(EnVentana(c, o), `a control: ${JSON.stringify(o)}`));
-        assert.ok(o.oBarra.t >= o.oMapa.b || o.oBarra.b <= o.oMapa.t, `the bar over the map: ${JSON.stringify(o)}`);
+        // Twice while it plays: the mark follows the generation shown.
+        for (const g of [1, 3]) {
+          await HastaGeneracion(oPestana, g);
+          const o = await Cajas(oPestana);
+          assert.ok(EnVentana(o.oMapa, o), `the map: ${JSON.stringify(o)}`);
+          o.aControles.forEach((c) => assert.ok(EnVentana(c, o), `a control: ${JSON.stringify(o)}`));
+          assert.ok(o.oBarra.t >= o.oMapa.b || o.oBarra.b <= o.oMapa.t, `the bar over the map: ${JSON.stringify(o)}`);
+          assert.ok(EnVentana(o.oAhora, o) && o.oAhora.b - o.oAhora.t > 20, `the chart's mark: ${JSON.stringify(o)}`);
+          assert.ok(o.aEnG.length > 0);
+          o.aEnG.forEach((x) => assert.ok(Math.abs(x - o.fAhora) < 1, `the mark at generation ${o.g}: ${JSON.stringify(o)}`));
+        }
         await oPestana.click("#jugar");
       }
+      // A tap on the chart in the bar shows the generation there.
+      const oTocar = await oPestana.evaluate(() => {
+        const o = document.querySelector("#grafico-corto polyline");
+        const p = o.points.getItem(7).matrixTransform(o.getScreenCTM());
+        return { x: p.x, y: document.getElementById("grafico-corto").getBoundingClientRect().top + 10 };
+      });
+      await oPestana.mouse.click(oTocar.x, oTocar.y);
+      assert.equal((await Estado(oPestana)).g, 7);
       // Scrolled so that the map's top is in the window's upper half, the bar sticks to the
       // window's foot while the card is on screen.
       await oPestana.$eval("#izquierda", (o) => scrollBy(0, o.getBoundingClientRect().top - innerHeight * 0.6));

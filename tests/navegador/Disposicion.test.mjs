@@ -53,6 +53,9 @@ describe("layout", () => {
       const oPestana = await Pestana(oNavegador, iAncho, 800);
       await Cargar(oPestana, 0);
       const o = await oPestana.evaluate(() => {
+        // The map's card seen to its foot, where the run's bar, which sticks to the window's
+        // foot while the card goes on below it, stands where the card has it.
+        document.getElementById("izquierda").scrollIntoView({ block: "end" });
         const Caja = (s) => {
           const r = document.querySelector(s).getBoundingClientRect();
           return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, width: r.width };

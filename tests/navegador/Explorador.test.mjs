@@ -126,6 +126,34 @@ describe("worlds", () => {
     await oPestana.waitForFunction((s) => location.search === s && document.body.getAttribute("data-mundo") === s.slice(9), {}, sAzar);
     await oPestana.close();
   });
+
+  // The frame is as tall as the page it holds, so the page's bar cannot stick in it: played,
+  // the page brings its map, its controls and its chart's mark into the explorer's window.
+  for (const [iAncho, iAlto] of [[360, 740], [768, 1024]]) {
+    test(`at ${iAncho} x ${iAlto}, a world played keeps its map, controls and chart's mark in the window`, async () => {
+      const oPestana = await Explorador("?semilla=653", iAncho, iAlto);
+      await oPestana.waitForSelector("body[data-mundo='653']", { timeout: 30000 });
+      const Cajas = () => oPestana.evaluate(() => {
+        const oMarco = document.getElementById("marco-mundo"), d = oMarco.contentDocument, f = oMarco.getBoundingClientRect();
+        return { iAlto: innerHeight, g: Number(d.getElementById("generacion").value),
+                 aCajas: ["#capa", "#jugar", "#generacion", "#ahora-corto"].map((s) => {
+                   const r = d.querySelector(s).getBoundingClientRect();
+                   return [s, r.top + f.top, r.bottom + f.top];
+                 }) };
+      });
+      await oPestana.evaluate(() => {
+        const d = document.getElementById("marco-mundo").contentDocument;
+        d.getElementById("velocidad").value = "10";
+        d.getElementById("jugar").click();
+      });
+      await oPestana.waitForFunction(() => Number(document.getElementById("marco-mundo").contentDocument
+        .getElementById("generacion").value) >= 2, { timeout: 8000 });
+      const o = await Cajas();
+      for (const [s, iTop, iBottom] of o.aCajas) assert.ok(iTop >= 0 && iBottom <= o.iAlto, `${s}: ${JSON.stringify(o)}`);
+      assert.deepEqual(oPestana.aErrores, []);
+      await oPestana.close();
+    });
+  }
 });
 
 describe("a survey", () => {
@@ -224,6 +252,21 @@ describe("--donde", () => {
     await oPestana.close();
   });
 
+  test("from a survey's page, the worlds where ten organisms die in the last generation, and the first of them", async () => {
+    const sEncuesta = path.join(CARPETA, "encuesta-ultimos.html");
+    fs.writeFileSync(sEncuesta, Programa(["--resumen", "0", "99999", "--html"]));
+    // The explorer looks on past the survey's seeds, a page of them at a time.
+    const aEsperadas = SemillasDeTabla(Programa(["--resumen", "0", "299999", "--donde", "ultimos=10"])).slice(0, 7);
+    assert.equal(aEsperadas.length, 7);
+    const oPestana = await Pestana(oNavegador);
+    await CargarUrl(oPestana, "file://" + sEncuesta);
+    await oPestana.click("#tabla-ultimos tr[data-valor='10'] a[aria-label^='More']");
+    await oPestana.waitForFunction(() => document.querySelectorAll("#donde-lista a").length >= 7, { timeout: 120000 });
+    const aVistas = await oPestana.$$eval("#donde-lista a", (a) => a.slice(0, 7).map((o) => Number(o.textContent)));
+    assert.deepEqual(aVistas, aEsperadas);
+    await oPestana.close();
+  });
+
   test("a condition refused gives mundo-semilla's message", async () => {
     const oPestana = await Explorador("?vista=donde");
     for (const sCondicion of ["x=1", "generaciones=999", "ganan"]) {
@@ -301,10 +344,15 @@ describe("every reader", () => {
                    ["a --donde list", "?donde=generaciones%3D17&hasta=99999", "body[data-donde]"],
                    ["a saved run", "?vista=buscar", "body"]];
   for (const [sQue, sConsulta, sListo] of aVistas) {
-    for (const [iAncho, iAlto] of [[1400, 1000], [360, 740]]) {
-      test(`axe-core: no serious or critical finding, ${sQue} at ${iAncho} x ${iAlto}`, async () => {
-        const oPestana = await Explorador(sConsulta, iAncho, iAlto);
+    for (const [iAncho, iAlto, sModo] of [[1400, 1000, "light"], [360, 740, "light"], [1400, 1000, "dark"], [360, 740, "dark"]]) {
+      test(`axe-core: no serious or critical finding, ${sQue} at ${iAncho} x ${iAlto}, ${sModo}`, async () => {
+        const oPestana = await Pestana(oNavegador, iAncho, iAlto);
+        await oPestana.emulateMediaFeatures([{ name: "prefers-color-scheme", value: sModo }]);
+        await CargarUrl(oPestana, sUrl + sConsulta);
         await oPestana.waitForSelector(sListo, { timeout: 120000 });
+        // Dark mode darkens the page, so that axe-core weighs its own contrasts.
+        assert.equal(await oPestana.evaluate(() => getComputedStyle(document.body).backgroundColor),
+                     sModo === "dark" ? "rgb(18, 20, 23)" : "rgb(251, 250, 247)");
         assert.deepEqual(await Hallazgos(oPestana), []);
         assert.deepEqual(oPestana.aErrores, []);
         await oPestana.close();

@@ -18,8 +18,10 @@ async function Elegidos(oPestana) {
     return {
       aMarcas: Ids("#capa .marca.elegido path.material"),
       aAtenuadas: Ids("#capa .marca.atenuado path.material"),
-      aLineas: Ids(".serie.elegida polyline"),
-      aLineasAtenuadas: Ids(".serie.atenuada polyline"),
+      aLineas: Ids("#grafico .serie.elegida polyline"),
+      aLineasAtenuadas: Ids("#grafico .serie.atenuada polyline"),
+      aCortas: Ids("#grafico-corto .serie.elegida polyline"),
+      aCortasAtenuadas: Ids("#grafico-corto .serie.atenuada polyline"),
       aFilas: [...document.querySelectorAll("#filas tr")].flatMap((o, i) => (o.classList.contains("elegida") ? [i] : [])),
       aPulsados: [...document.querySelectorAll("#filas button[aria-pressed='true']")].length,
     };
@@ -32,6 +34,8 @@ function Esperar(o, iOrganismo, oMundo) {
   assert.equal(o.aAtenuadas.length, 95, "the other 95 are dimmed");
   assert.deepEqual(o.aLineas, [iOrganismo]);
   assert.equal(o.aLineasAtenuadas.length, 9);
+  assert.deepEqual(o.aCortas, [iOrganismo], "the chart in the run's bar too");
+  assert.equal(o.aCortasAtenuadas.length, 9);
   assert.deepEqual(o.aFilas, [iOrganismo]);
   assert.equal(o.aPulsados, 1);
 }
@@ -45,19 +49,19 @@ async function Tecla(oPestana, sTecla) {
   await oPestana.keyboard.up(aPartes[0]);
 }
 
-// Presses sTecla until the map has the focus, at most 60 times: a focus lost on the way
-// fails here, not at the test's time limit.
-async function IrAlMapa(oPestana, sTecla) {
+// Presses sTecla until the map (or the element sId) has the focus, at most 60 times: a
+// focus lost on the way fails here, not at the test's time limit.
+async function IrAlMapa(oPestana, sTecla, sId = "mapa") {
   for (let i = 0; i < 60; ++i) {
     await Tecla(oPestana, sTecla);
-    if (await oPestana.evaluate(() => document.activeElement.id) === "mapa") return;
+    if (await oPestana.evaluate(() => document.activeElement.id) === sId) return;
   }
-  assert.fail(`60 presses of ${sTecla} did not reach the map`);
+  assert.fail(`60 presses of ${sTecla} did not reach #${sId}`);
 }
 
 function ComprobarNada(o) {
-  assert.deepEqual([o.aMarcas, o.aAtenuadas, o.aLineas, o.aLineasAtenuadas, o.aFilas],
-                   [[], [], [], [], []]);
+  assert.deepEqual([o.aMarcas, o.aAtenuadas, o.aLineas, o.aLineasAtenuadas, o.aCortas, o.aCortasAtenuadas, o.aFilas],
+                   [[], [], [], [], [], [], []]);
   assert.equal(o.aPulsados, 0);
 }
 
@@ -78,7 +82,7 @@ describe("keyboard", () => {
       aVistos.push(o);
     }
     const aNombres = aVistos.map((o) => o.s);
-    for (const s of ["mapa", "generacion", "guardar-mapa", "guardar-grafico"]) {
+    for (const s of ["mapa", "generacion", "grafico", "guardar-mapa", "guardar-grafico"]) {
       assert.ok(aNombres.includes(s), s + " is not reached: " + aNombres.join(" | "));
     }
     assert.equal(aNombres.filter((s) => s.startsWith("filas>BUTTON")).length, 10, "every row");
@@ -109,7 +113,7 @@ describe("keyboard", () => {
     Esperar(await Elegidos(oPestana), 1, oMundo);
     await oPestana.click("#filas tr:nth-child(2) td.causa");
     ComprobarNada(await Elegidos(oPestana));
-    const oLinea = await oPestana.$eval('polyline.energia[data-id="9"]', (o) => {
+    const oLinea = await oPestana.$eval('#grafico polyline.energia[data-id="9"]', (o) => {
       o.ownerSVGElement.scrollIntoView({ block: "center" });
       const p = o.points[Math.floor(o.points.length / 2)], r = o.ownerSVGElement.getBoundingClientRect();
       const f = r.width / o.ownerSVGElement.viewBox.baseVal.width;
@@ -283,6 +287,9 @@ describe("saving", () => {
     assert.match(sTexto, /^<svg [^>]*xmlns="http:\/\/www.w3.org\/2000\/svg"/);
     assert.equal((sTexto.match(/<polyline class="energia"/g) || []).length, 10);
     assert.match(sTexto, /<style>/);
+    // A picture on its own: named and described within itself, with no keys to read it by.
+    assert.match(sTexto, /^<svg [^>]*role="img"[^>]*><style>[^]*?<\/style><title>Energy by generation From energy 50/);
+    assert.doesNotMatch(sTexto.slice(0, sTexto.indexOf(">")), /tabindex|aria-|application/);
     assert.deepEqual(oPestana.aFuera, []);
     // The saved chart opens on its own, in the browser, with its lines drawn.
     const oVer = await Pestana(oNavegador, 600, 400);
@@ -324,6 +331,62 @@ describe("the chart's readout", () => {
       }
       await oPestana.mouse.move(1, 1);
       assert.equal(await oPestana.$eval("#lectura-grafico", (o) => o.textContent), "");
+      await oPestana.close();
+    });
+  }
+
+  // The keyboard's readout: from the generation shown, a generation a press, five with
+  // Shift, the ends with Home and End; said politely, hidden by Escape, and the page and
+  // the run stay where they were.
+  for (const [iSemilla, sConsulta, iElegido] of [[0, "?generacion=10", null], [653, "?generacion=2&organismo=4", 4]]) {
+    test(`seed ${iSemilla}${sConsulta}: the arrow keys, Home and End read out --json's energies`, async () => {
+      const iPicado = iElegido;
+      const oMundo = Json(iSemilla), G = oMundo.generaciones, g0 = Number(/generacion=(\d+)/.exec(sConsulta)[1]);
+      const oPestana = await Pestana(oNavegador, 1400, 1000);
+      await Cargar(oPestana, iSemilla, sConsulta);
+      await IrAlMapa(oPestana, "Tab", "grafico");
+      const Leido = () => oPestana.evaluate(() => {
+        const oLinea = document.getElementById("leido"), oVista = document.querySelector('#grafico polyline[data-id="0"]');
+        return { sTexto: document.getElementById("lectura-grafico").textContent,
+                 bLinea: oLinea.getAttribute("display") !== "none", fLinea: Number(oLinea.getAttribute("x1")),
+                 aX: [...document.querySelectorAll("#grafico polyline")].map((o) => [...o.points].map((p) => p.x)),
+                 g: Number(document.getElementById("generacion").value), iY: scrollY, bOrigen: !!oVista };
+      });
+      const Esperado = (g, iElegido = iPicado) => {
+        const aVivos = oMundo.organismos.flatMap((o, j) => (g <= o.muerte
+          ? [`${j}: ${o.energia[g]}${g === o.muerte ? " (dies)" : ""}`] : []));
+        const o = iElegido === null ? null : oMundo.organismos[iElegido];
+        const sElegido = o === null ? "" : g <= o.muerte ? `, organism ${iElegido} picked out, energy ${o.energia[g]}`
+            : `, organism ${iElegido} picked out, dead since generation ${o.muerte}`;
+        return aVivos.length ? `Generation ${g}${sElegido}. Energies: ${aVivos.join(", ")}.`
+            : `Generation ${g}${sElegido}: no organism is alive.`;
+      };
+      assert.equal(await oPestana.$eval("#lectura-grafico", (o) => o.getAttribute("aria-live")), "polite");
+      const iY = (await Leido()).iY;
+      for (const [sTecla, g] of [[null, g0], ["ArrowRight", g0 + 1], ["Shift+ArrowRight", g0 + 6], ["ArrowLeft", g0 + 5],
+                                 ["End", G], ["ArrowRight", G], ["Shift+ArrowLeft", G - 5], ["Home", 0], ["ArrowLeft", 0]]) {
+        if (sTecla) await Tecla(oPestana, sTecla);
+        const o = await Leido();
+        assert.equal(o.sTexto, Esperado(g), `${sTecla}`);
+        // The line at generation g: where the lines that reach it have their point g.
+        assert.ok(o.bLinea);
+        o.aX.filter((a) => a.length > g).forEach((a) => assert.ok(Math.abs(a[g] - o.fLinea) < 1e-3, `${sTecla}: ${a[g]} ${o.fLinea}`));
+        assert.equal(o.g, g0, "the generation shown stays");
+        assert.equal(o.iY, iY, "the page does not scroll");
+      }
+      await oPestana.keyboard.press("Escape");
+      let o = await Leido();
+      assert.deepEqual([o.sTexto, o.bLinea], ["", false]);
+      assert.equal((await Elegidos(oPestana)).aLineas.length, iElegido === null ? 0 : 1, "the first Escape hides the readout alone");
+      await oPestana.keyboard.press("Escape");
+      assert.equal((await Elegidos(oPestana)).aLineas.length, 0, "the next clears what is picked out");
+      // The readout again, then the focus elsewhere: it goes.
+      await oPestana.keyboard.press("End");
+      assert.equal((await Leido()).sTexto, Esperado(G, null));
+      await Tecla(oPestana, "Shift+Tab");
+      o = await Leido();
+      assert.deepEqual([o.sTexto, o.bLinea], ["", false]);
+      assert.deepEqual(oPestana.aErrores, []);
       await oPestana.close();
     });
   }

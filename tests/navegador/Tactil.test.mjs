@@ -41,11 +41,19 @@ describe("the chart on a narrow screen", () => {
     await oPestana.waitForFunction(() => document.getElementById("grafico").viewBox.baseVal.width < 400);
     assert.ok(await MenorTexto(oPestana) >= 12);
     const o = await oPestana.evaluate(() => ({
-      aElegidas: [...document.querySelectorAll(".serie.elegida polyline")].map((e) => e.dataset.id),
+      aElegidas: [...document.querySelectorAll("#grafico .serie.elegida polyline")].map((e) => e.dataset.id),
+      // The chart in the run's bar, shown now, drawn at its new width with the same state.
+      aCortasElegidas: [...document.querySelectorAll("#grafico-corto .serie.elegida polyline")].map((e) => e.dataset.id),
+      aEnG: [...document.querySelectorAll("#grafico-corto polyline")].filter((e) => e.points.length > 20)
+          .map((e) => e.points.getItem(20).x - Number(document.getElementById("ahora-corto").getAttribute("x1"))),
+      fCorto: document.getElementById("grafico-corto").viewBox.baseVal.width - document.getElementById("grafico-corto").clientWidth,
       fAhora: Number(document.getElementById("ahora").getAttribute("x1")),
       iLineas: document.querySelectorAll("#grafico polyline").length,
     }));
     assert.deepEqual(o.aElegidas, ["3"]);
+    assert.deepEqual(o.aCortasElegidas, ["3"]);
+    assert.equal(o.fCorto, 0, "drawn at the width it is shown at");
+    assert.ok(o.aEnG.length > 0 && o.aEnG.every((d) => Math.abs(d) < 1e-3), JSON.stringify(o.aEnG));
     assert.equal(o.iLineas, 10);
     const fEsperado = await oPestana.evaluate(() => GX(20));
     assert.equal(o.fAhora, fEsperado);
@@ -109,12 +117,14 @@ describe("touch", () => {
     await oTelefono.touchscreen.tap(h.x + 5, h.y + 5);
     const sTactil = await Texto(oTelefono);
     assert.match(sTactil, /Tap the map/);
+    assert.match(sTactil, /a tap on it shows the generation there/);
     assert.doesNotMatch(sTactil, /Hover|arrow keys|Escape|Click/);
     const oMesa = await Pestana(oNavegador, 1400, 1000);
     await Cargar(oMesa, 0);
     const sRaton = await Texto(oMesa);
     assert.match(sRaton, /Hover over the map/);
     assert.match(sRaton, /arrow keys/);
+    assert.match(sRaton, /focus it and press the left and right arrow keys, to read out/);
     assert.doesNotMatch(sRaton, /Tap/);
     await oTelefono.close();
     await oMesa.close();
