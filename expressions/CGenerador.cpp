@@ -125,8 +125,10 @@ struct SEscritura {
         sSalida[p] = koPoolFijo<kMezcla>.SimboloDeSorteo(SorteoDeEstado(iEstado));
     }
     void Cerrar(size_t p, size_t /*iCierra*/) { sSalida[p] = ')'; }
-    void Operador(size_t p, uint32_t iIndice) { sSalida[p] = kcOperadores[iIndice]; }
-    void Fin(size_t p, uint32_t iEstado, size_t iAbiertos) {
+    void Operador(size_t p, uint32_t iIndice, uint32_t /*iPaso*/) {
+        sSalida[p] = kcOperadores[iIndice];
+    }
+    void Fin(size_t p, uint32_t iEstado, size_t iAbiertos, size_t /*iPasos*/) {
         sSalida[p] = koPoolFijo<kMezcla>.Operando(iEstado);
         std::memcpy(sSalida + p + 1, kCierres, kiMaxAbiertos);
         iLargo = p + 1 + iAbiertos;

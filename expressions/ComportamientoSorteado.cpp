@@ -59,12 +59,12 @@ struct SRegistro {
         iOperando = Codigo(koPool.SimboloDeSorteo(SorteoDeEstado(iEstado)));
     }
     void Cerrar(size_t /*p*/, size_t iCierra) { iCierre = static_cast<uint32_t>(iCierra); }
-    void Operador(size_t /*p*/, uint32_t iIndice) {
-        o.aiPasos[iNumPasos++] =
+    void Operador(size_t /*p*/, uint32_t iIndice, uint32_t iPaso) {
+        o.aiPasos[iPaso] =
             static_cast<uint16_t>(EmpaquetarPaso(iRacha, iOperando, iCierre, iIndice));
     }
-    void Fin(size_t p, uint32_t iEstado, size_t iAbiertos) {
-        o.iNumPasos = static_cast<uint8_t>(iNumPasos);
+    void Fin(size_t p, uint32_t iEstado, size_t iAbiertos, size_t iPasos) {
+        o.iNumPasos = static_cast<uint8_t>(iPasos);
         o.iUltimo = static_cast<uint8_t>(Codigo(koPool.Operando(iEstado)));
         o.iCierres = static_cast<uint8_t>(iAbiertos);
         // Longer than Evaluar's walk reads: the three operations give its value.
@@ -78,8 +78,6 @@ struct SRegistro {
     explicit SRegistro(SComportamientoSorteado& oDestino) : o(oDestino) {}
 
     SComportamientoSorteado& o;
-    uint32_t iNumPasos = 0;  // counted here: a count in the record would be read again
-                             // after every entry written, which may alias it
     uint32_t iRacha = 0;
     uint32_t iOperando = 0;
     uint32_t iCierre = 0;

@@ -131,84 +131,48 @@ constexpr bool ParentesisComoLaTabla() {
 static_assert(ParentesisComoLaTabla<kMezclaZona>(), "a parenthesis where the pool holds one");
 static_assert(ParentesisComoLaTabla<kMezclaMaterial>(), "a parenthesis where the pool holds one");
 
-// A run of two "(" or more, whose second pick is s2: on from the second, a draw at a time.
-// Returns the run's length; sOperando becomes the state that picks the operand after it.
-template <typename TPool>
-[[gnu::always_inline]] inline size_t RachaLarga(uint32_t s2, uint32_t& sOperando) {
-    size_t iRacha = 2;
-    sOperando = SaltarEstadoAzar<1>(s2);
-    while (AbreParentesis<TPool>(SorteoDeEstado(sOperando))) {
-        ++iRacha;
-        sOperando = SaltarEstadoAzar<1>(sOperando);
+// The lane policy of a text alone (see expressions/TextoGenerico.h): a lane of its own, a
+// bool for a mask, and the choice without a jump a conditional move. Its walk ends with
+// its text, and stops where the text reaches the parenthesis limit.
+struct SUnTexto {
+    using V = uint32_t;
+    using M = bool;
+    using L = size_t;
+
+    // A choice the compiler has settled needs no conditional move: in the runs of "(",
+    // which the walk reaches only where a run has come up.
+    [[gnu::always_inline]] static V Elegir(M m, V a, V b) {
+        return __builtin_constant_p(m) ? (m ? a : b) : ElegirSinSalto(m, a, b);
     }
-    return iRacha;
-}
+    [[gnu::always_inline]] static V Uno(M m) { return m; }
+    [[gnu::always_inline]] static bool Alguno(M m) { return m; }
+    [[gnu::always_inline]] static M Ambas(M a, M b) { return (SinSalto(a) & SinSalto(b)) != 0; }
+    [[gnu::always_inline]] static M Sin(M a, M b) { return a && !b; }
+    [[gnu::always_inline]] static M No(M m) { return !m; }
+    template <typename T>
+    [[gnu::always_inline]] static T Sostener(M /*mSigue*/, T a, T /*b*/) {
+        return a;
+    }
+    [[gnu::always_inline]] static bool Sale(M mLimite) { return mLimite; }
+};
+
+#define MUNDO_REGLA MUNDO_REGLA_LLANA
+#include "expressions/TextoGenerico.h"
+#undef MUNDO_REGLA
 
 // The draws of one text of the world, from the state iEstado, as Escribir
-// (expressions/CGenerador.cpp) takes them with the world's bound: oTexto is told of each
-// symbol, at its place in the text, in the order of the text:
-//   Abrir(p, bAbre)       a "(" at p when bAbre; where none, the operand comes at p
-//   AbrirMas(p, iMas)     iMas more "(" from p, after the first (seldom)
-//   Operando(p, iEstado)  the operand picked by the state
-//   Cerrar(p, iCierra)    a ")" at p when iCierra
-//   Operador(p, iIndice)  the operator kcOperadores[iIndice] at p
-//   Fin(p, iEstado, iAbiertos)  the last operand, picked by the state from the operands,
-//                         at p, then iAbiertos ")": the text is p + 1 + iAbiertos long.
-// The close and operator picks after an operand are drawn from its pick's state one and two
-// steps ahead; whether the first pick opens a parenthesis chooses the operand's state by a
-// conditional move, and only a run of two "(" or more jumps. Returns false, with iEstado as
-// it was, when a parenthesis comes up with kiMaxAbiertos open: its place then takes an
+// (expressions/CGenerador.cpp) takes them with the world's bound: the walk of
+// expressions/TextoGenerico.h for a text alone, whose oTexto is told of each symbol with
+// its place and counts as a size_t, a mask as a bool. Returns false, with iEstado as it
+// was, when a parenthesis comes up with kiMaxAbiertos open: its place then takes an
 // operand drawn from the operand block, which only Escribir writes. Else iEstado becomes
-// the state after the text. LeerTextosDelMundo (expressions/TextosEnCarriles.h) reads eight
-// texts at once over lanes and mirrors this walk step for step: a change to one is a
-// change to the other, and MaterialesEnCarriles' tests hold them together.
+// the state after the text. LeerTextosDelMundo (expressions/TextosEnCarriles.h) is the
+// same walk over eight texts at once in the lanes of the vector registers.
 template <const SMezcla& kMezcla, class TTexto>
-[[gnu::always_inline]] inline bool LeerTextoDelMundo(uint32_t& iEstadoTexto, TTexto& oTexto) {
-    using TPool = SPoolFijo<kMezcla>;
-    uint32_t iEstado = iEstadoTexto;
-    size_t p = 0;  // the text's length so far
-    size_t iAbiertos = 0;
-    do {
-        // The next two states, each straight from this one: whether the first picks a
-        // parenthesis tells, without a jump, which is the operand's pick when no second
-        // parenthesis follows; the close's and the operator's picks come after it.
-        const uint32_t s1 = SaltarEstadoAzar<1>(iEstado);
-        const uint32_t s2 = SaltarEstadoAzar<2>(iEstado);
-        const bool bAbre = AbreParentesis<TPool>(SorteoDeEstado(s1));
-        uint32_t sOperando = ElegirSinSalto(bAbre, s2, s1);
-        uint32_t sCierre = SaltarEstadoAzar<1>(sOperando);
-        iEstado = SaltarEstadoAzar<2>(sOperando);
-        size_t iRacha = bAbre;
-        oTexto.Abrir(p, bAbre);
-        // One jump, on a run of two, which seldom comes: not one on each.
-        if (__builtin_expect(
-                (SinSalto(bAbre) & SinSalto(AbreParentesis<TPool>(SorteoDeEstado(s2)))) != 0, 0)) {
-            iRacha = RachaLarga<TPool>(s2, sOperando);
-            // Only a run this long can reach the limit: a pass starts with at most
-            // kiLimiteDelMundo characters written, so that many open at most.
-            if (iAbiertos + iRacha > kiMaxAbiertos) {
-                return false;
-            }
-            sCierre = SaltarEstadoAzar<1>(sOperando);
-            iEstado = SaltarEstadoAzar<2>(sOperando);
-            oTexto.AbrirMas(p + 1, iRacha - 1);
-        }
-        static_assert(kiLimiteDelMundo + 1 <= kiMaxAbiertos,
-                      "a run of one never reaches the limit");
-        p += iRacha;
-        iAbiertos += iRacha;
-        oTexto.Operando(p, sOperando);
-        // & rather than &&, which the compiler makes into a jump.
-        const size_t iCierra = (iAbiertos > 0) & EsCierre<TPool>(SorteoDeEstado(sCierre));
-        oTexto.Cerrar(p + 1, iCierra);
-        oTexto.Operador(p + 1 + iCierra, SorteoDeEstado(iEstado) % std::size(kcOperadores));
-        iAbiertos -= iCierra;
-        p += 2 + iCierra;
-    } while (p <= kiLimiteDelMundo);
-    iEstado = SiguienteEstadoAzar(iEstado);
-    oTexto.Fin(p, iEstado, iAbiertos);
-    iEstadoTexto = iEstado;
-    return true;
+[[gnu::always_inline]] inline bool LeerTextoDelMundo(uint32_t& iEstado, TTexto& oTexto) {
+    bool bRepetir = false;
+    LeerTextosGenericos<SUnTexto, kMezcla>(iEstado, bRepetir, oTexto);
+    return !bRepetir;
 }
 
 }  // namespace generador

@@ -7,18 +7,14 @@
 #include "common/Azar.h"
 #include "simulation/NumerosDelMundo.h"
 
-// The remainder of a draw by iDivisor; where the divisor is kiComun, RestoDeSorteo's, a
-// multiplication instead of a division (which takes far longer), as the survey's lanes
-// take it (simulation/MaterialesEnCarriles.cpp).
-template <uint32_t kiComun>
-inline uint32_t Resto(uint32_t iSorteo, uint32_t iDivisor) {
-    return iDivisor == kiComun ? RestoDeSorteo<kiComun>(iSorteo) : iSorteo % iDivisor;
-}
+#define MUNDO_REGLA MUNDO_REGLA_LLANA
+#include "simulation/CoordenadaGenerica.h"
+#undef MUNDO_REGLA
 
-// One draw reduced to [iMin, iMax): the world's bounds keep iMax above iMin, and make the
-// side kiLadoCampo.
+// One draw of the thread's source reduced to [iMin, iMax). The survey's lanes draw eight
+// worlds' points by the same rule (SortearPuntos, simulation/MaterialesEnCarriles.cpp).
 inline uint32_t SortearCoordenada(uint32_t iMin, uint32_t iMax) {
-    return iMin + Resto<kiLadoCampo>(static_cast<uint32_t>(SacarAzar()), iMax - iMin);
+    return CoordenadaDeSorteo(static_cast<uint32_t>(SacarAzar()), iMin, iMax);
 }
 
 // Copies a generated text into a record's field, always terminated, never past the field.

@@ -10,8 +10,10 @@
 // instruction for all eight wherever they do the same thing. The worlds' texts end after
 // different draws: a lane whose text has ended waits, its values held, until all have.
 // The survey, which sets up worlds by the million, uses it; every other set-up is
-// CMaterial's own. The reading of a behaviour's draws over lanes, and the rules it shares
-// with the plain forms, are expressions/TextosEnCarriles.h's.
+// CMaterial's own. A behaviour's draws are read by the walk of the plain forms
+// (expressions/TextoGenerico.h) over the lanes of expressions/TextosEnCarriles.h; the
+// lanes' forms here are written once (simulation/MaterialesGenerico.h), for the AVX2
+// registers and for the portable lanes of expressions/CarrilesPortables.h.
 
 constexpr uint32_t kiMundosEnCarriles = 8;
 
@@ -34,3 +36,9 @@ uint64_t MundosSorteadosEnCarriles();
 // lane where !HayCarriles().
 uint32_t SortearMaterialesEnCarriles(uint32_t (&aiEstados)[kiMundosEnCarriles],
                                      SMundoEncuestado (&aMundos)[kiMundosEnCarriles]);
+
+// The same, over eight plain values a lane (expressions/CarrilesPortables.h) instead of the
+// AVX2 registers, on any processor: the lanes' code that the tests run where the
+// processor lacks those registers too. It counts in no MundosSorteadosEnCarriles.
+uint32_t SortearMaterialesEnCarrilesPortables(uint32_t (&aiEstados)[kiMundosEnCarriles],
+                                              SMundoEncuestado (&aMundos)[kiMundosEnCarriles]);

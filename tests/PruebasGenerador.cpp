@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/Azar.h"
 #include "expressions/CGenerador.h"
+#include "tests/ApoyoTextos.h"
 
 namespace {
 
@@ -342,25 +344,33 @@ TEST(GenerarTexto, EscribeLoMismoQueGenerarDesdeCualquierEstado) {
     }
 }
 
+// The texts that pick a parenthesis with kiMaxAbiertos open are Generar's, whose draws
+// show the extra one (a "(" takes one draw, an operand with its close and operator picks
+// three, the last operand one), and the walk of a text alone stops at them; the texts
+// that open kiMaxAbiertos and no more take no extra draw, and the walk reads them.
 TEST(GenerarTexto, LosTextosQuePicanUnParentesisConVeinteAbiertosSonLosDeGenerar) {
-    // Every state of the material pool whose text picks a parenthesis with kiMaxAbiertos
-    // open (an operand is then drawn in its place), in pairs that differ in bit 31: a text
-    // reaches the limit only through 13 parenthesis picks in a row or more (at most 8 are
-    // open after its first operator), and a search of every run of 12 in the stream,
-    // looking back 40 draws for where a text starts, found these and none for the zone
-    // pool. The reference's draws show the extra one: a "(" takes one draw, an
-    // operand with its close and operator picks three, the last operand one.
-    for (uint32_t iEstado :
-         {91517914u, 168552251u, 657646795u, 815051367u, 1009502270u, 1092588818u, 2239001562u,
-          2316035899u, 2805130443u, 2962535015u, 3156985918u, 3240072466u}) {
-        SembrarAzar(iEstado);
-        const std::string sTexto = Generar(kMaterial);
-        const auto iAbre = std::count(sTexto.begin(), sTexto.end(), '(');
-        const auto iOperadores = std::count_if(sTexto.begin(), sTexto.end(), [](char c) {
-            return std::string("+-*/").find(c) != std::string::npos;
-        });
-        const int iSorteos = CompararConGenerar(kaTextosDelMundo[1], iEstado);
-        EXPECT_GT(iSorteos, iAbre + 3 * iOperadores + 1) << iEstado << " " << sTexto;
+    struct SCaso {
+        const uint32_t* aiEstados;
+        size_t iNumEstados;
+        bool bAlLimite;
+    };
+    const SCaso aCasos[] = {
+        {kaEstadosAlLimite, std::size(kaEstadosAlLimite), true},
+        {kaEstadosConVeinteAbiertos, std::size(kaEstadosConVeinteAbiertos), false}};
+    for (const SCaso& oCaso : aCasos) {
+        for (size_t i = 0; i < oCaso.iNumEstados; ++i) {
+            const uint32_t iEstado = oCaso.aiEstados[i];
+            SembrarAzar(iEstado);
+            const std::string sTexto = Generar(kMaterial);
+            const auto iAbre = std::count(sTexto.begin(), sTexto.end(), '(');
+            const auto iOperadores = std::count_if(sTexto.begin(), sTexto.end(), [](char c) {
+                return std::string("+-*/").find(c) != std::string::npos;
+            });
+            const int iSorteos = CompararConGenerar(kaTextosDelMundo[1], iEstado);
+            EXPECT_EQ(iSorteos > iAbre + 3 * iOperadores + 1, oCaso.bAlLimite)
+                << iEstado << " " << sTexto;
+            EXPECT_EQ(SeDetieneSolo<kMezclaMaterial>(iEstado), oCaso.bAlLimite) << iEstado;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "simulation/CMundo.h"
 #include "simulation/MaterialesEnCarriles.h"
 #include "simulation/MundoEncuestado.h"
+#include "tests/ApoyoCarriles.h"
 
 // This file is built on the core built with MUNDO_LADO_CAMPO, MUNDO_ENERGIA_MINIMA and
 // MUNDO_ENERGIA_MAXIMA given (tests/CMakeLists.txt): every test here fails where a rule
@@ -50,46 +51,19 @@ TEST(OtrosNumeros, LosPuntosLlenanElCampoDeSuLado) {
     EXPECT_EQ(iMayor, kiLadoCampo - 1);
 }
 
-// The survey's worlds, by themselves and eight at once in lanes, are the world's: the same
-// points, the same state after set-up and the same changes.
+// The survey's worlds, by themselves and eight at once in lanes, in the AVX2 registers
+// (where the processor has none, every world by itself) and in the portable lanes, are
+// the world's: the same points, the same state after set-up and the same changes.
 TEST(OtrosNumeros, LaEncuestaDaLosMundosDelPrograma) {
     struct SMundos {
         SMundoEncuestado ao[kiMundosEnCarriles];
     };
     const auto pMundos = std::make_unique<SMundos>();
-    for (uint32_t iPrimera = 0; iPrimera < kiSemillas; iPrimera += kiMundosEnCarriles) {
-        CSalidaDescartada oSilencio;
-        SMundoEncuestado(&aMundos)[kiMundosEnCarriles] = pMundos->ao;
-        uint32_t aiEstados[kiMundosEnCarriles];
-        for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-            aiEstados[k] = aMundos[k].oMundo.PoblarZonas(iPrimera + k);
-        }
-        const uint32_t iSolos = SortearMaterialesEnCarriles(aiEstados, aMundos);
-        for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-            const uint32_t iSemilla = iPrimera + k;
-            SMundoEncuestado& oEncuestado = aMundos[k];
-            if ((iSolos >> k & 1u) != 0) {
-                aiEstados[k] = PoblarSinTextos(oEncuestado, iSemilla);
-            } else {
-                aiEstados[k] = oEncuestado.oMundo.PoblarOrganismos(aiEstados[k]);
-            }
-            CMundo oMundo = CMundo::SinReloj();
-            ASSERT_EQ(aiEstados[k], oMundo.PoblarConSemilla(iSemilla)) << iSemilla;
-            for (uint32_t m = 0; m < kiMaxMateriales; ++m) {
-                ASSERT_EQ(oEncuestado.oMundo.m_aMateriales[m].m_iPosX,
-                          oMundo.m_aMateriales[m].m_iPosX);
-                ASSERT_EQ(oEncuestado.oMundo.m_aMateriales[m].m_iPosY,
-                          oMundo.m_aMateriales[m].m_iPosY);
-            }
-            int32_t aiCambios[kiMaxOrganismos];
-            int32_t aiSinTextos[kiMaxOrganismos];
-            CambiosPorGeneracion(oMundo, aiCambios);
-            CambiosPorGeneracionSinTextos(oEncuestado, aiSinTextos);
-            for (uint32_t o = 0; o < kiMaxOrganismos; ++o) {
-                ASSERT_EQ(aiSinTextos[o], oMundo.CambioPorGeneracion(oMundo.m_aOrganismos[o]))
-                    << iSemilla << ", organism " << o;
-                ASSERT_EQ(aiCambios[o], aiSinTextos[o]) << iSemilla << ", organism " << o;
-            }
+    for (const TSortear fSortear :
+         {SortearMaterialesEnCarriles, SortearMaterialesEnCarrilesPortables}) {
+        for (uint32_t iPrimera = 0; iPrimera < kiSemillas; iPrimera += kiMundosEnCarriles) {
+            ProbarMundosEnCarriles(fSortear, pMundos->ao, iPrimera);
+            ASSERT_FALSE(HasFailure()) << "seeds from " << iPrimera;
         }
     }
 }

@@ -13,7 +13,9 @@
 #include "expressions/TextoDelMundo.h"
 #include "semilla/Corrida.h"
 #include "simulation/MaterialesEnCarriles.h"
+#include "tests/ApoyoCarriles.h"
 #include "tests/ApoyoPruebas.h"
+#include "tests/ApoyoTextos.h"
 
 namespace {
 
@@ -30,20 +32,6 @@ int32_t ReaccionDelTexto(const char* sTexto, float fX) {
     std::strcpy(sCopia, sTexto);  // Evaluar rewrites what it reads
     CEvaluador oEvaluador;
     return oEvaluador.Evaluar(sCopia, fX, 0.0f) > 0.0f ? +1 : -1;
-}
-
-// Told of nothing: whether the draws of a text reach the parenthesis limit.
-struct SNada {
-    void Abrir(size_t /*p*/, bool /*bAbre*/) {}
-    void AbrirMas(size_t /*p*/, size_t /*iMas*/) {}
-    void Operando(size_t /*p*/, uint32_t /*iEstado*/) {}
-    void Cerrar(size_t /*p*/, size_t /*iCierra*/) {}
-    void Operador(size_t /*p*/, uint32_t /*iIndice*/) {}
-    void Fin(size_t /*p*/, uint32_t /*iEstado*/, size_t /*iAbiertos*/) {}
-};
-bool LlegaAlLimite(uint32_t iEstado) {
-    SNada oNada;
-    return !generador::LeerTextoDelMundo<kMezclaMaterial>(iEstado, oNada);
 }
 
 // The world of tSemilla set up by PoblarConSemilla, or by PoblarSinTextos, printing
@@ -63,18 +51,15 @@ SMundoEncuestado MundoSinTextos(TSegundos tSemilla, uint32_t* piEstado) {
 
 }  // namespace
 
-// The states whose material texts pick a parenthesis with kiMaxAbiertos open (all of
-// them, as GenerarTexto's tests find), and some whose texts are longer than the walk
-// reads (six in 3,000,000 spread states): both are written and evaluated instead.
-constexpr uint32_t kaEstadosAlLimite[] = {91517914u,   168552251u,  657646795u,  815051367u,
-                                          1009502270u, 1092588818u, 2239001562u, 2316035899u,
-                                          2805130443u, 2962535015u, 3156985918u, 3240072466u};
+// Some states whose texts are longer than the walk reads (six in 3,000,000 spread states),
+// written and evaluated instead, as those at the parenthesis limit are.
 constexpr uint32_t kaEstadosLargos[] = {509421146u,  109574668u,  515858405u,
                                         1867802171u, 3015186463u, 1778710446u};
 
 // Behaviours drawn one after another from one seed, as a world draws them, from states
-// spread over the whole space, and from the states above: each takes the draws of its
-// text, and reacts as its text at every stimulus above.
+// spread over the whole space, and from the states above and those at the parenthesis
+// limit or just within it: each takes the draws of its text, and reacts as its text at
+// every stimulus above.
 TEST(ReaccionSorteada, EsLaReaccionDelTextoQueEscribenLosMismosSorteos) {
     std::vector<uint32_t> aiEstados;
     SembrarAzar(7);
@@ -87,6 +72,8 @@ TEST(ReaccionSorteada, EsLaReaccionDelTextoQueEscribenLosMismosSorteos) {
         aiEstados.push_back(i * 2654435761u + 0x9E3779B9u);
     }
     aiEstados.insert(aiEstados.end(), std::begin(kaEstadosAlLimite), std::end(kaEstadosAlLimite));
+    aiEstados.insert(aiEstados.end(), std::begin(kaEstadosConVeinteAbiertos),
+                     std::end(kaEstadosConVeinteAbiertos));
     aiEstados.insert(aiEstados.end(), std::begin(kaEstadosLargos), std::end(kaEstadosLargos));
     for (uint32_t iEstado : aiEstados) {
         SembrarAzar(iEstado);
@@ -106,7 +93,10 @@ TEST(ReaccionSorteada, EsLaReaccionDelTextoQueEscribenLosMismosSorteos) {
         ASSERT_EQ(LeerEstadoAzar(), iOtroEstado) << "the thread's state left as it was";
     }
     for (uint32_t iEstado : kaEstadosAlLimite) {
-        EXPECT_TRUE(LlegaAlLimite(iEstado)) << iEstado;
+        EXPECT_TRUE(SeDetieneSolo<kMezclaMaterial>(iEstado)) << iEstado;
+    }
+    for (uint32_t iEstado : kaEstadosConVeinteAbiertos) {
+        EXPECT_FALSE(SeDetieneSolo<kMezclaMaterial>(iEstado)) << iEstado;
     }
     for (uint32_t iEstado : kaEstadosLargos) {
         SembrarAzar(iEstado);
@@ -177,6 +167,20 @@ struct SMundos {
     SMundoEncuestado ao[kiMundosEnCarriles];
 };
 
+// The forms of the lanes: the AVX2 registers, where the processor has them, and the
+// portable lanes, everywhere.
+struct SForma {
+    const char* sNombre;
+    TSortear fSortear;
+};
+std::vector<SForma> FormasDeLosCarriles() {
+    std::vector<SForma> aFormas = {{"portable lanes", SortearMaterialesEnCarrilesPortables}};
+    if (ProcesadorConAVX2()) {
+        aFormas.push_back({"AVX2 lanes", SortearMaterialesEnCarriles});
+    }
+    return aFormas;
+}
+
 // The lanes' materials against InicializarSinTexto, one material after another from each
 // lane's state: every field the reaction or the picks read, and the state after them.
 // Lanes in iSolos are the ones the lanes leave: not compared.
@@ -218,65 +222,108 @@ void CompararConInicializarSinTexto(const uint32_t (&aiInicio)[kiMundosEnCarrile
 // The lanes set up the materials of eight worlds from the states aiInicio into oMundos,
 // leave the lanes iSolosEsperados to the worlds by themselves, and set up the others as
 // each world by itself does.
-void ProbarCarriles(SMundos& oMundos, const uint32_t (&aiInicio)[kiMundosEnCarriles],
-                    uint32_t iSolosEsperados) {
+void ProbarCarriles(TSortear fSortear, SMundos& oMundos,
+                    const uint32_t (&aiInicio)[kiMundosEnCarriles], uint32_t iSolosEsperados) {
     uint32_t aiEstados[kiMundosEnCarriles];
     std::copy(std::begin(aiInicio), std::end(aiInicio), std::begin(aiEstados));
-    const uint32_t iSolos = SortearMaterialesEnCarriles(aiEstados, oMundos.ao);
+    const uint32_t iSolos = fSortear(aiEstados, oMundos.ao);
     ASSERT_EQ(iSolos, iSolosEsperados);
     CompararConInicializarSinTexto(aiInicio, oMundos, aiEstados, iSolos);
 }
 
+// The first four seeds whose worlds the lanes leave to be set up by themselves, where a
+// material's text picks a parenthesis with kiMaxAbiertos open: found by setting up every
+// world of seeds 0 to 40,000,000 in the lanes (40 were left), each checked below against
+// the world itself.
+constexpr uint32_t kaSemillasAlLimite[] = {25264u, 1194382u, 1215766u, 1780497u};
+
+// The worlds of the eight seeds from iPrimera, set up in lanes by fSortear, are each the
+// world, and a world is left to be set up by itself where its seed is in
+// kaSemillasAlLimite, and only there. Returns how many were left.
+uint32_t ProbarMundos(TSortear fSortear, SMundoEncuestado (&aMundos)[kiMundosEnCarriles],
+                      uint32_t iPrimera) {
+    const uint32_t iSolos = ProbarMundosEnCarriles(fSortear, aMundos, iPrimera);
+    for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
+        const bool bAlLimite = std::count(std::begin(kaSemillasAlLimite),
+                                          std::end(kaSemillasAlLimite), iPrimera + k) != 0;
+        EXPECT_EQ((iSolos >> k & 1u) != 0, bAlLimite) << "seed " << iPrimera + k;
+    }
+    return static_cast<uint32_t>(__builtin_popcount(iSolos));
+}
+
 }  // namespace
 
-// The materials of eight worlds set up at once are those each world sets up by itself:
-// from states spread over the whole space and in a row, and with a text at the
-// parenthesis limit or longer than the walk reads in one lane (its first material's text
-// starts there): the limit's lane alone is left to the world by itself, the others are
-// set all the same.
+// The materials of eight worlds set up at once are those each world sets up by itself, in
+// either form of the lanes: from states spread over the whole space and in a row, and with
+// a text at the parenthesis limit, one just within it or one longer than the walk reads in
+// one lane (its first material's text starts there): the limit's lane alone is left to the
+// world by itself, the others are set all the same.
 TEST(MaterialesEnCarriles, SonLosDeInicializarSinTexto) {
-    if (!ProcesadorConAVX2()) {
-        GTEST_SKIP() << "this processor has no AVX2: the lanes are off, and every world is "
-                        "set up by itself";
+    if (ProcesadorConAVX2()) {
+        ASSERT_TRUE(HayCarriles()) << "the processor has AVX2, and the lanes are off";
     }
-    ASSERT_TRUE(HayCarriles()) << "the processor has AVX2, and the lanes are off";
     auto pMundos = std::make_unique<SMundos>();
-    uint32_t iAzar = 2463534242u;  // a fixed sequence of states, the same on every run
-    const auto fSiguiente = [&iAzar]() {
-        iAzar ^= iAzar << 13;
-        iAzar ^= iAzar >> 17;
-        iAzar ^= iAzar << 5;
-        return iAzar;
-    };
-    for (uint32_t iJuego = 0; iJuego < 300; ++iJuego) {
-        uint32_t aiInicio[kiMundosEnCarriles];
-        for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-            aiInicio[k] = iJuego < 200 ? fSiguiente() : iJuego * kiMundosEnCarriles + k;
-        }
-        ASSERT_NO_FATAL_FAILURE(ProbarCarriles(*pMundos, aiInicio, 0));
-    }
     // A material's text starts after the two draws of its point.
     const auto fAntesDelPunto = [](uint32_t iEstado) {
         return EstadoAnterior(EstadoAnterior(iEstado));
     };
-    for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-        for (uint32_t iEstado : kaEstadosAlLimite) {
+    for (const SForma& oForma : FormasDeLosCarriles()) {
+        SCOPED_TRACE(oForma.sNombre);
+        uint32_t iAzar = 2463534242u;  // a fixed sequence of states, the same on every run
+        const auto fSiguiente = [&iAzar]() {
+            iAzar ^= iAzar << 13;
+            iAzar ^= iAzar >> 17;
+            iAzar ^= iAzar << 5;
+            return iAzar;
+        };
+        for (uint32_t iJuego = 0; iJuego < 300; ++iJuego) {
             uint32_t aiInicio[kiMundosEnCarriles];
-            for (uint32_t& iInicio : aiInicio) {
-                iInicio = fSiguiente();
+            for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
+                aiInicio[k] = iJuego < 200 ? fSiguiente() : iJuego * kiMundosEnCarriles + k;
             }
-            aiInicio[k] = fAntesDelPunto(iEstado);
-            ASSERT_NO_FATAL_FAILURE(ProbarCarriles(*pMundos, aiInicio, 1u << k));
+            ASSERT_NO_FATAL_FAILURE(ProbarCarriles(oForma.fSortear, *pMundos, aiInicio, 0));
         }
-        for (uint32_t iEstado : kaEstadosLargos) {
-            uint32_t aiInicio[kiMundosEnCarriles];
-            for (uint32_t& iInicio : aiInicio) {
-                iInicio = fSiguiente();
+        for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
+            const auto fProbar = [&](uint32_t iEstado, uint32_t iSolos) {
+                uint32_t aiInicio[kiMundosEnCarriles];
+                for (uint32_t& iInicio : aiInicio) {
+                    iInicio = fSiguiente();
+                }
+                aiInicio[k] = fAntesDelPunto(iEstado);
+                ProbarCarriles(oForma.fSortear, *pMundos, aiInicio, iSolos);
+            };
+            for (uint32_t iEstado : kaEstadosAlLimite) {
+                ASSERT_NO_FATAL_FAILURE(fProbar(iEstado, 1u << k));
             }
-            aiInicio[k] = fAntesDelPunto(iEstado);
-            ASSERT_NO_FATAL_FAILURE(ProbarCarriles(*pMundos, aiInicio, 0));
-            ASSERT_TRUE(pMundos->ao[k].aSorteados[0].bComoTexto);
+            for (uint32_t iEstado : kaEstadosConVeinteAbiertos) {
+                ASSERT_NO_FATAL_FAILURE(fProbar(iEstado, 0));
+            }
+            for (uint32_t iEstado : kaEstadosLargos) {
+                ASSERT_NO_FATAL_FAILURE(fProbar(iEstado, 0));
+                ASSERT_TRUE(pMundos->ao[k].aSorteados[0].bComoTexto);
+            }
         }
+    }
+}
+
+// Whole worlds as the survey sets them up in either form of the lanes, eight seeds in a
+// row: their zones each by itself, their materials in lanes, and a world the lanes leave
+// set up again by itself, give each world's points, state after set-up and changes. The
+// groups hold every seed of the table above, in different lanes: the only lanes left.
+TEST(MaterialesEnCarriles, LosMundosQueDejanSonLosDelMundo) {
+    auto pMundos = std::make_unique<SMundos>();
+    for (const SForma& oForma : FormasDeLosCarriles()) {
+        SCOPED_TRACE(oForma.sNombre);
+        std::vector<uint32_t> aiPrimeras = {0, 8, 1000, 2000000};
+        for (uint32_t iSemilla : kaSemillasAlLimite) {
+            aiPrimeras.push_back(iSemilla - iSemilla % kiMundosEnCarriles);
+            aiPrimeras.push_back(iSemilla - 3);
+        }
+        uint32_t iDejados = 0;
+        for (uint32_t iPrimera : aiPrimeras) {
+            iDejados += ProbarMundos(oForma.fSortear, pMundos->ao, iPrimera);
+        }
+        EXPECT_EQ(iDejados, 2 * std::size(kaSemillasAlLimite));
     }
 }
 

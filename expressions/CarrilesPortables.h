@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+
+// Eight lanes as eight plain values in an array, with the operations that the lane forms
+// use (expressions/TextoGenerico.h, simulation/MaterialesGenerico.h) done lane by lane:
+// the lane forms instantiated over them run on any processor, the same code that the
+// survey runs over the AVX2 registers, so that the tests hold them to the plain forms
+// where those registers are missing too. Nothing but the tests runs them.
+
+namespace portatiles {
+
+constexpr size_t kiCarriles = 8;
+
+template <typename E>
+struct SOcho {
+    E a[kiCarriles];
+
+    constexpr E operator[](size_t k) const { return a[k]; }
+    constexpr E& operator[](size_t k) { return a[k]; }
+};
+
+// Values, 32 unsigned bits a lane; masks, a lane all ones or zero, as vector compares give.
+using VPortable = SOcho<uint32_t>;
+using MPortable = SOcho<int32_t>;
+
+template <typename T>
+constexpr bool kbEsOcho = false;
+template <typename E>
+constexpr bool kbEsOcho<SOcho<E>> = true;
+
+// The lane type of an operation: that of its lanes; a plain value takes it, as a vector
+// register's operation takes a plain value into every lane.
+template <typename A, typename B>
+using TElemento =
+    std::remove_reference_t<decltype(std::declval<std::conditional_t<kbEsOcho<A>, A, B>>()[0])>;
+
+template <typename E, typename T>
+constexpr E Carril(const T& v, size_t k) {
+    if constexpr (kbEsOcho<T>) {
+        return v.a[k];
+    } else {
+        return static_cast<E>(v);
+    }
+}
+
+template <class F, typename A, typename B>
+constexpr auto EnCadaCarril(F f, const A& a, const B& b) {
+    using E = TElemento<A, B>;
+    SOcho<decltype(f(E{}, E{}))> r{};
+    for (size_t k = 0; k < kiCarriles; ++k) {
+        r.a[k] = f(Carril<E>(a, k), Carril<E>(b, k));
+    }
+    return r;
+}
+
+// All ones where the comparison holds, as vector compares give.
+template <class F>
+struct SMascaraDe {
+    template <typename E>
+    constexpr int32_t operator()(E a, E b) const {
+        return F{}(a, b) ? -1 : 0;
+    }
+};
+
+template <typename A, typename B>
+constexpr bool kbAlgunoOcho = kbEsOcho<A> || kbEsOcho<B>;
+
+// FUNCION is a type, which parentheses would not leave one.
+#define MUNDO_OPERACION_PORTABLE(OPERADOR, FUNCION)                                    \
+    template <typename A, typename B, typename = std::enable_if_t<kbAlgunoOcho<A, B>>> \
+    constexpr auto operator OPERADOR(const A& a, const B& b) {                         \
+        using TFuncion = FUNCION; /* NOLINT(bugprone-macro-parentheses) */             \
+        return EnCadaCarril(TFuncion{}, a, b);                                         \
+    }
+MUNDO_OPERACION_PORTABLE(+, std::plus<>)
+MUNDO_OPERACION_PORTABLE(-, std::minus<>)
+MUNDO_OPERACION_PORTABLE(*, std::multiplies<>)
+MUNDO_OPERACION_PORTABLE(%, std::modulus<>)
+MUNDO_OPERACION_PORTABLE(&, std::bit_and<>)
+MUNDO_OPERACION_PORTABLE(|, std::bit_or<>)
+MUNDO_OPERACION_PORTABLE(^, std::bit_xor<>)
+MUNDO_OPERACION_PORTABLE(==, SMascaraDe<std::equal_to<>>)
+MUNDO_OPERACION_PORTABLE(!=, SMascaraDe<std::not_equal_to<>>)
+MUNDO_OPERACION_PORTABLE(<, SMascaraDe<std::less<>>)
+MUNDO_OPERACION_PORTABLE(<=, SMascaraDe<std::less_equal<>>)
+MUNDO_OPERACION_PORTABLE(>, SMascaraDe<std::greater<>>)
+MUNDO_OPERACION_PORTABLE(>=, SMascaraDe<std::greater_equal<>>)
+#undef MUNDO_OPERACION_PORTABLE
+
+// Shifts by a plain count, the same in every lane.
+template <typename E>
+constexpr SOcho<E> operator<<(const SOcho<E>& v, int iBits) {
+    return EnCadaCarril([iBits](E a, E /*b*/) { return static_cast<E>(a << iBits); }, v, E{});
+}
+template <typename E>
+constexpr SOcho<E> operator>>(const SOcho<E>& v, int iBits) {
+    return EnCadaCarril([iBits](E a, E /*b*/) { return static_cast<E>(a >> iBits); }, v, E{});
+}
+template <typename E>
+constexpr SOcho<E> operator~(const SOcho<E>& v) {
+    return EnCadaCarril([](E a, E /*b*/) { return static_cast<E>(~a); }, v, E{});
+}
+template <typename E, typename B>
+constexpr SOcho<E>& operator+=(SOcho<E>& v, const B& b) {
+    return v = v + b;
+}
+template <typename E, typename B>
+constexpr SOcho<E>& operator&=(SOcho<E>& v, const B& b) {
+    return v = v & b;
+}
+template <typename E, typename B>
+constexpr SOcho<E>& operator|=(SOcho<E>& v, const B& b) {
+    return v = v | b;
+}
+
+// The lane policy of eight texts in these lanes (see expressions/TextoGenerico.h), choice
+// for choice that of the AVX2 registers (expressions/TextosEnCarriles.h); the lanes, an
+// array here rather than a register, go by reference.
+struct SCarrilesPortables {
+    using V = VPortable;
+    using M = MPortable;
+    using L = V;
+
+    static constexpr V ComoValores(const M& m) {
+        return EnCadaCarril([](int32_t a, int32_t /*b*/) { return static_cast<uint32_t>(a); }, m,
+                            0);
+    }
+    static constexpr V Elegir(const M& m, const V& a, const V& b) {
+        return (ComoValores(m) & a) | (~ComoValores(m) & b);
+    }
+    static constexpr V Uno(const M& m) { return ComoValores(m) & 1u; }
+    static constexpr bool Alguno(const M& m) {
+        int32_t iAlguno = 0;
+        for (const int32_t i : m.a) {
+            iAlguno |= i;
+        }
+        return iAlguno != 0;
+    }
+    static constexpr M Ambas(const M& a, const M& b) { return a & b; }
+    static constexpr M Sin(const M& a, const M& b) { return a & ~b; }
+    static constexpr M No(const M& m) { return ~m; }
+    static constexpr V Sostener(const M& mSigue, const V& a, const V& b) {
+        return Elegir(mSigue, a, b);
+    }
+    static constexpr bool Sale(const M& /*mLimite*/) { return false; }
+    // A bit for each lane of the mask, lane k's at bit k, as the sign bits of the lanes.
+    static constexpr uint32_t Bits(const M& m) {
+        uint32_t iBits = 0;
+        for (size_t k = 0; k < kiCarriles; ++k) {
+            iBits |= (static_cast<uint32_t>(m.a[k]) >> 31) << k;
+        }
+        return iBits;
+    }
+};
+
+}  // namespace portatiles
