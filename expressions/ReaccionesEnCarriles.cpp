@@ -48,7 +48,8 @@ VFila FilaDe(const SComportamientoSorteado& o) {
     std::memcpy(&v, o.aiPasos, sizeof v);
     const auto iSigue = static_cast<uint16_t>(!o.bComoTexto);
     const auto iPasos = static_cast<uint16_t>(o.iNumPasos);
-    const auto iUltimo = static_cast<uint16_t>(o.iUltimo << kiDesplazaOperando | 1u << kiBitToma);
+    const auto iUltimo = static_cast<uint16_t>(
+        static_cast<unsigned>(o.iUltimo) << kiDesplazaOperando | 1u << kiBitToma);
     const VFila vIndices = {0, 1, 2, 3, 4, 5, 6, 7};
     const auto mAntes = reinterpret_cast<VFila>(vIndices < iPasos);
     const auto mUltimo = reinterpret_cast<VFila>(vIndices == iPasos);
