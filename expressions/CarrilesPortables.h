@@ -95,6 +95,17 @@ MUNDO_PORTABLE SOcho<R> Convertir(const SOcho<E>& v) {
     return EnCadaCarril([](E a, E /*b*/) { return static_cast<R>(a); }, v, E{});
 }
 
+// a's lane where m's is set, b's elsewhere.
+template <typename M, typename E, size_t... k>
+MUNDO_PORTABLE SOcho<E> ElegirEnLosCarriles(const SOcho<M>& m, const SOcho<E>& a, const SOcho<E>& b,
+                                            std::index_sequence<k...>) {
+    return {{(m.a[k] != 0 ? a.a[k] : b.a[k])...}};
+}
+template <typename M, typename E>
+MUNDO_PORTABLE SOcho<E> ElegirPorCarril(const SOcho<M>& m, const SOcho<E>& a, const SOcho<E>& b) {
+    return ElegirEnLosCarriles(m, a, b, std::make_index_sequence<kiCarriles>{});
+}
+
 template <typename A, typename B>
 constexpr bool kbAlgunoOcho = kbEsOcho<A> || kbEsOcho<B>;
 

@@ -221,11 +221,7 @@ MUNDO_REGLA TEnteros Elegir(const TEnteros& m, const TEnteros& a, const TEnteros
     return (m & a) | (~m & b);
 }
 MUNDO_REGLA TDobles ElegirDobles(const TEnteros& m, const TDobles& a, const TDobles& b) {
-    TDobles o;
-    for (uint32_t k = 0; k < kiCarriles; ++k) {
-        o.a[k] = m.a[k] != 0 ? a.a[k] : b.a[k];
-    }
-    return o;
+    return ElegirPorCarril(m, a, b);
 }
 
 struct SFila {
