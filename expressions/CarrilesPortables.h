@@ -11,8 +11,8 @@
 // that the survey runs over the AVX2 registers. The walk over the texts' draws and the
 // materials (expressions/TextoGenerico.h, simulation/MaterialesGenerico.h) take them for
 // the tests, where those registers are missing too; the reactions in lanes
-// (expressions/ReaccionesEnCarriles.cpp) take them wherever the processor lacks AVX2, the
-// browser's build among them. Every operation is inlined, as the registers' are: a call
+// (expressions/ReaccionesEnCarriles.cpp) take them wherever the processor lacks AVX2, as
+// in the WebAssembly build. Every operation is inlined, as the registers' are: a call
 // for each lane's step would cost more than the step.
 
 namespace portatiles {
