@@ -144,7 +144,8 @@ void CampoEnTanda(CMundo& oMundo, const uint32_t* aiX, const uint32_t* aiY, uint
     if (iNumPuntos == 0) {
         return;
     }
-    const SPuntosDeTanda oPuntos(aiX, aiY, iNumPuntos);
+    uint64_t aiDentro[kiMaxAmbientes];
+    PuntosEnZonas(oMundo.m_aAmbientes, oMundo.m_iNumAmbientes, aiX, aiY, iNumPuntos, aiDentro);
     float afXPuntos[kiPuntosPorTanda];
     float afYPuntos[kiPuntosPorTanda];
     for (uint32_t i = 0; i < iNumPuntos; ++i) {
@@ -158,8 +159,7 @@ void CampoEnTanda(CMundo& oMundo, const uint32_t* aiX, const uint32_t* aiY, uint
         float afY[kiPuntosPorTanda];
         uint8_t aiIndice[kiPuntosPorTanda];
         uint32_t iNum = 0;
-        for (uint64_t iDentro = PuntosEnZona(oMundo.m_aAmbientes[k], oPuntos, iNumPuntos);
-             iDentro != 0; iDentro &= iDentro - 1) {
+        for (uint64_t iDentro = aiDentro[k]; iDentro != 0; iDentro &= iDentro - 1) {
             const auto i = static_cast<uint32_t>(__builtin_ctzll(iDentro));
             afX[iNum] = afXPuntos[i];
             afY[iNum] = afYPuntos[i];
