@@ -53,12 +53,12 @@ uint32_t PoblarOrganismosConMascara(CMundo& oMundo, uint32_t iEstado) {
                 iPick = Resto<kiMaxMateriales>(SorteoDeEstado(iEstado), oMundo.m_iNumMateriales);
             } while ((aiTomados[iPick / 64] >> (iPick % 64) & 1u) != 0);
             aiTomados[iPick / 64] |= uint64_t{1} << (iPick % 64);
-            iMaterial = oMundo.m_aMateriales[iPick].m_iId;
+            // The flag is stored, never read: the pick after waits for the mask alone.
+            // The record is at hand for the id; the free ones keep the 0 of their set-up.
+            CMaterial& oTomado = oMundo.m_aMateriales[iPick];
+            oTomado.m_bAsignado = 1;
+            iMaterial = oTomado.m_iId;
         }
-    }
-    for (uint32_t m = 0; m < oMundo.m_iNumMateriales; ++m) {
-        oMundo.m_aMateriales[m].m_bAsignado =
-            static_cast<uint32_t>(aiTomados[m / 64] >> (m % 64) & 1u);
     }
     return iEstado;
 }
