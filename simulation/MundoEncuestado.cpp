@@ -146,12 +146,8 @@ void CampoEnTanda(CMundo& oMundo, const uint32_t* aiX, const uint32_t* aiY, uint
     }
     uint64_t aiDentro[kiMaxAmbientes];
     PuntosEnZonas(oMundo.m_aAmbientes, oMundo.m_iNumAmbientes, aiX, aiY, iNumPuntos, aiDentro);
-    float afXPuntos[kiPuntosPorTanda];
-    float afYPuntos[kiPuntosPorTanda];
     for (uint32_t i = 0; i < iNumPuntos; ++i) {
         afCampo[i] = +0.0f;
-        afXPuntos[i] = static_cast<float>(aiX[i]);
-        afYPuntos[i] = static_cast<float>(aiY[i]);
     }
     for (uint32_t k = 0; k < oMundo.m_iNumAmbientes; ++k) {
         // The zone's points in the order asked, its mask's lowest bit first.
@@ -161,8 +157,8 @@ void CampoEnTanda(CMundo& oMundo, const uint32_t* aiX, const uint32_t* aiY, uint
         uint32_t iNum = 0;
         for (uint64_t iDentro = aiDentro[k]; iDentro != 0; iDentro &= iDentro - 1) {
             const auto i = static_cast<uint32_t>(__builtin_ctzll(iDentro));
-            afX[iNum] = afXPuntos[i];
-            afY[iNum] = afYPuntos[i];
+            afX[iNum] = static_cast<float>(aiX[i]);  // a point in no zone is never converted
+            afY[iNum] = static_cast<float>(aiY[i]);
             aiIndice[iNum] = static_cast<uint8_t>(i);
             ++iNum;
         }
