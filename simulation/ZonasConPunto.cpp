@@ -158,6 +158,10 @@ struct SLimitesVolteados {
 
 void PuntosEnZonas(const CAmbiente* aZonas, uint32_t iNumZonas, const uint32_t* aiX,
                    const uint32_t* aiY, uint32_t iNumPuntos, uint64_t* aiDentro) {
+    if (iNumPuntos == 0) {  // no zone holds a point of none
+        std::memset(aiDentro, 0, iNumZonas * sizeof aiDentro[0]);
+        return;
+    }
 #if MUNDO_CARRILES_AVX2
     static const bool kbCarriles = HayCarriles();
     if (kbCarriles) {

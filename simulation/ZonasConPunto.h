@@ -30,7 +30,7 @@ void MascarasDePuntos(const CAmbiente (&aZonas)[kiMaxAmbientes], const uint32_t*
                       const uint32_t* aiY, uint32_t iNumPuntos, uint32_t* aiMascaras);
 
 // PuntosEnZonaLlano of each of the first iNumZonas zones at the same iNumPuntos points,
-// 1 to kiPuntosPorTanda, into aiDentro[k]: in lanes, eight points a compare, where the
+// at most kiPuntosPorTanda, into aiDentro[k]: in lanes, eight points a compare, where the
 // processor has them (HayCarriles), else zone by zone by PuntosEnZona.
 void PuntosEnZonas(const CAmbiente* aZonas, uint32_t iNumZonas, const uint32_t* aiX,
                    const uint32_t* aiY, uint32_t iNumPuntos, uint64_t* aiDentro);

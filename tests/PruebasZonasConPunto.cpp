@@ -73,8 +73,8 @@ TEST(PuntosEnZona, LasFormasDanLosPuntosDeContiene) {
 }
 
 // Every zone's points at once, as the field asks them, against PuntosEnZonaLlano zone by
-// zone: the ten zones of a world and fewer, every count of points, and nothing written for
-// the zones past those asked.
+// zone: the ten zones of a world and fewer, every count of points from none, and nothing written
+// for the zones past those asked.
 TEST(PuntosEnZona, TodasLasZonasDanLosPuntosDeCadaUna) {
     SValores fSiguiente;
     constexpr uint64_t kiSinEscribir = 0x5A5A5A5A5A5A5A5Aull;
@@ -84,7 +84,7 @@ TEST(PuntosEnZona, TodasLasZonasDanLosPuntosDeCadaUna) {
             oZona = ZonaSorteada(fSiguiente);
         }
         const SPuntos oPuntos(fSiguiente);
-        const uint32_t iNum = iJuego % kiPuntosPorTanda + 1;
+        const uint32_t iNum = iJuego % (kiPuntosPorTanda + 1);
         const uint32_t iNumZonas = iJuego % 3 == 0 ? iJuego % kiMaxAmbientes + 1 : kiMaxAmbientes;
         uint64_t aiDentro[kiMaxAmbientes];
         for (uint64_t& iDentro : aiDentro) {
