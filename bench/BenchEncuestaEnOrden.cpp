@@ -36,6 +36,7 @@ void BM_EncuestaEnOrden(benchmark::State& oEstado) {
     oEstado.counters["elecciones"] = Tasa(o.oElecciones);
     oEstado.counters["valores"] = Tasa(o.oValores);
     oEstado.counters["reacciones"] = Tasa(o.oReacciones);
+    oEstado.counters["mundos"] = Tasa(o.oMundos);
 }
 BENCHMARK(BM_EncuestaEnOrden);
 

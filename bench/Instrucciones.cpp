@@ -140,11 +140,9 @@ int Orden(uint32_t iSemilla, uint64_t iNum, const SCapacidades& oCapacidades) {
     std::printf("mundos %llu\nsuma %016llx\nbytes %llu\n", static_cast<unsigned long long>(iNum),
                 static_cast<unsigned long long>(iSuma),
                 static_cast<unsigned long long>(oEncuesta.Bytes()));
-    const std::pair<const char*, const SAciertos*> aCaches[] = {{"zonas", &o.oZonas},
-                                                                {"materiales", &o.oMateriales},
-                                                                {"elecciones", &o.oElecciones},
-                                                                {"valores", &o.oValores},
-                                                                {"reacciones", &o.oReacciones}};
+    const std::pair<const char*, const SAciertos*> aCaches[] = {
+        {"zonas", &o.oZonas},     {"materiales", &o.oMateriales}, {"elecciones", &o.oElecciones},
+        {"valores", &o.oValores}, {"reacciones", &o.oReacciones}, {"mundos", &o.oMundos}};
     for (const auto& [sNombre, pAciertos] : aCaches) {
         std::printf("aciertos_%s %.2f %llu\n", sNombre, Tasa(*pAciertos),
                     static_cast<unsigned long long>(pAciertos->iFallos));
@@ -205,10 +203,10 @@ int main(int argc, char** argv) {
     if (sModo == "orden" && argc > 3) {
         // The caches' sizes in bits may follow, zones to reactions, to try others.
         SCapacidades oCapacidades;
-        uint32_t* aBits[] = {&oCapacidades.iBitsZonas, &oCapacidades.iBitsMateriales,
+        uint32_t* aBits[] = {&oCapacidades.iBitsZonas,      &oCapacidades.iBitsMateriales,
                              &oCapacidades.iBitsElecciones, &oCapacidades.iBitsValores,
-                             &oCapacidades.iBitsReacciones};
-        for (int i = 4; i < argc && i - 4 < 5; ++i) {
+                             &oCapacidades.iBitsReacciones, &oCapacidades.iBitsMundos};
+        for (int i = 4; i < argc && i - 4 < 6; ++i) {
             *aBits[i - 4] = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10));
         }
         return Orden(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)),

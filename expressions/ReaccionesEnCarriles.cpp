@@ -91,6 +91,23 @@ void Trasponer(VFila (&a)[kiCarriles]) {
     }
 }
 
+// The passes where some lane closes, as bits, from the rows before they are turned: one
+// word, a behaviour's passes its elements.
+uint32_t PasosQueCierran(const VFila (&aFilas)[kiCarriles]) {
+    VFila vTodas = {};
+#pragma GCC unroll 8
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        vTodas |= aFilas[k];
+    }
+    uint32_t iCierran = 0;
+#pragma GCC unroll 8
+    for (uint32_t i = 0; i < kiMaxPasos; ++i) {
+        const uint32_t iEntrada = vTodas[i];
+        iCierran |= (iEntrada >> kiDesplazaCierre & 1u) << i;
+    }
+    return iCierran;
+}
+
 // The entries of eight behaviours in lanes. A behaviour computed as its text, or whose
 // parentheses open more than a lane's stack holds, is left: nothing in its lane, and its bit
 // in iSolos.
@@ -115,19 +132,7 @@ void Transponer(const SComportamientoSorteado* const* apComportamientos, SEntrad
         o.iMaxCierres = iCierres > o.iMaxCierres ? iCierres : o.iMaxCierres;
         iComoTexto |= static_cast<uint32_t>(bComoTexto) << k;
     }
-    // The passes where some lane closes, before the rows are turned: one word, a behaviour's
-    // passes its elements.
-    VFila vTodas = {};
-#pragma GCC unroll 8
-    for (uint32_t k = 0; k < kiCarriles; ++k) {
-        vTodas |= aFilas[k];
-    }
-    o.iCierran = 0;
-#pragma GCC unroll 8
-    for (uint32_t i = 0; i < kiMaxPasos; ++i) {
-        const uint32_t iEntrada = vTodas[i];
-        o.iCierran |= (iEntrada >> kiDesplazaCierre & 1u) << i;
-    }
+    o.iCierran = PasosQueCierran(aFilas);
     Trasponer(aFilas);
     // The "(" each lane opens in all, its passes' runs added up.
     VFila vAperturas = {};

@@ -71,7 +71,7 @@ class CCacheDirecta {
     // The entry of iClave, computed by fCalcular(iClave, entry) where the slot holds another.
     template <class FCalcular>
     [[gnu::always_inline]] const TEntrada& Obtener(uint64_t iClave, FCalcular fCalcular) {
-        TEntrada& oEntrada = m_aEntradas[Ranura(iClave)];
+        TEntrada& oEntrada = m_aEntradas[Indice(iClave)];
         if (__builtin_expect(oEntrada.iClave == iClave, 1)) {
             return oEntrada;
         }
@@ -80,15 +80,18 @@ class CCacheDirecta {
 
     // The entry of iClave where its slot holds it, else null; a slot to fill by Guardar.
     [[gnu::always_inline]] const TEntrada* Buscar(uint64_t iClave) {
-        const TEntrada& oEntrada = m_aEntradas[Ranura(iClave)];
+        const TEntrada& oEntrada = m_aEntradas[Indice(iClave)];
         if (__builtin_expect(oEntrada.iClave == iClave, 1)) {
             return &oEntrada;
         }
         ++m_iFallos;
         return nullptr;
     }
+    // The slot of iClave, whichever key it holds.
+    TEntrada& Ranura(uint64_t iClave) { return m_aEntradas[Indice(iClave)]; }
+    bool MismaRanura(uint64_t iUna, uint64_t iOtra) const { return Indice(iUna) == Indice(iOtra); }
     TEntrada& Guardar(uint64_t iClave) {
-        TEntrada& oEntrada = m_aEntradas[Ranura(iClave)];
+        TEntrada& oEntrada = m_aEntradas[Indice(iClave)];
         oEntrada.iClave = iClave;
         return oEntrada;
     }
@@ -113,7 +116,7 @@ class CCacheDirecta {
     // A state's own high bits are as evenly spread as a hash's, and come a multiplication
     // sooner, which the chain of a world's records waits for at every step; the other
     // keys, a state with a point or a stimulus below it, are mixed first.
-    size_t Ranura(uint64_t iClave) const {
+    size_t Indice(uint64_t iClave) const {
         if constexpr (TEntrada::kbClaveEsEstado) {
             return static_cast<size_t>(iClave >> m_iDesplazaEstado);
         } else {
@@ -183,14 +186,34 @@ struct SPuntosDelMundo {
     uint32_t aiY[kiPuntosDelMundo];
 };
 
+// A world kept whole, keyed by the state of its first material. The worlds that follow
+// one another in the source's cycle mostly share their materials' chain and all but a zone
+// or two: a world whose first material's state is a kept one's has its points and
+// behaviours, and asks only of the zones it does not share and of the points they change.
+struct SMundoEnMano {
+    static constexpr bool kbClaveEsEstado = true;
+    uint64_t iClave = kiSinClave;
+    uint32_t aiZonas[kiMaxAmbientes];
+    SPuntosDelMundo oPuntos;
+    uint32_t aiComportamientos[kiPuntosDelMundo];
+    uint32_t aiMascaras[kiPuntosDelMundo];
+    float afValores[kiPuntosDelMundo][kiMaxAmbientes];  // of zone k where it holds point p
+    float afCampo[kiPuntosDelMundo];
+    int32_t aiReacciones[kiPuntosDelMundo];
+};
+
 uint64_t ClaveDeValor(uint32_t iZona, uint32_t x, uint32_t y) {
     return uint64_t{iZona} << 16 | x << 8 | y;
 }
 
-uint64_t ClaveDeReaccion(uint32_t iComportamiento, float fEstimulo) {
+uint32_t BitsDe(float f) {
     uint32_t iBits;
-    std::memcpy(&iBits, &fEstimulo, sizeof iBits);
-    return uint64_t{iComportamiento} << 32 | iBits;
+    std::memcpy(&iBits, &f, sizeof iBits);
+    return iBits;
+}
+
+uint64_t ClaveDeReaccion(uint32_t iComportamiento, float fEstimulo) {
+    return uint64_t{iComportamiento} << 32 | BitsDe(fEstimulo);
 }
 
 }  // namespace
@@ -202,7 +225,8 @@ struct CEncuestaEnOrden::SCaches {
           oElecciones(o.iBitsElecciones),
           oValores(o.iBitsValores),
           oReacciones(o.iBitsReacciones),
-          oEleccion(CMundo::SinReloj()) {
+          oEleccion(CMundo::SinReloj()),
+          oMundos(o.iBitsMundos) {
         for (uint32_t i = 0; i < kiMaxMateriales; ++i) {
             oEleccion.m_aMateriales[i].m_iId = i;
             oEleccion.m_aMateriales[i].m_bAsignado = 0;
@@ -217,20 +241,20 @@ struct CEncuestaEnOrden::SCaches {
     const SZona& Zona(uint32_t iEstado);
     const SMaterial& Material(uint32_t iEstado);
     const SEleccion& Eleccion(uint32_t iEstado);
-    // The field at the world's material points, from the zones of states aiZonas and
-    // bounds aLimites.
-    void Campos(const uint32_t (&aiZonas)[kiMaxAmbientes],
-                const CAmbiente (&aLimites)[kiMaxAmbientes], const SPuntosDelMundo& oPuntos,
-                float (&afCampo)[kiPuntosDelMundo]);
+    // The values at the world's points of the zones of the bits of iZonas, of states
+    // aiZonas, each where its point's mask says the zone holds it, into afValores[p][k].
+    void Valores(const uint32_t (&aiZonas)[kiMaxAmbientes], uint32_t iZonas,
+                 const SPuntosDelMundo& oPuntos, const uint32_t (&aiMascaras)[kiPuntosDelMundo],
+                 float (&afValores)[kiPuntosDelMundo][kiMaxAmbientes]);
     // The values of zone k, of state iZona, at the points of the bits of iPuntos, into
     // afValores[p][k] and the cache.
     [[gnu::noinline, gnu::cold]] void Evaluar(uint32_t iZona, uint64_t iPuntos,
                                               const SPuntosDelMundo& oPuntos,
                                               float (&afValores)[kiPuntosDelMundo][kiMaxAmbientes],
                                               uint32_t k);
-    // The reactions of the world's points, each material's of state aiComportamientos[p] to
-    // the field afCampo[p]: those not kept computed together in lanes.
-    void Reacciones(const uint32_t (&aiComportamientos)[kiPuntosDelMundo],
+    // The reactions of the world's points of the bits of iPuntos, each material's of state
+    // aiComportamientos[p] to the field afCampo[p]: those not kept computed together in lanes.
+    void Reacciones(uint64_t iPuntos, const uint32_t (&aiComportamientos)[kiPuntosDelMundo],
                     const float (&afCampo)[kiPuntosDelMundo],
                     int32_t (&aiReacciones)[kiPuntosDelMundo]);
 
@@ -242,6 +266,19 @@ struct CEncuestaEnOrden::SCaches {
     // The world whose organisms' set-up picks materials; only its materials' numbers and
     // whether each is taken are read.
     CMundo oEleccion;
+
+    // Worlds surveyed whole, by the state of their first material (SMundoEnMano).
+    CCacheDirecta<SMundoEnMano> oMundos;
+    // The world of oRegistros into oMundo, every record asked of the caches.
+    void Entero(const SRegistros& oRegistros, SMundoEnMano& oMundo);
+    // The world of oRegistros into oMundo, which holds a world of the same materials whose
+    // zones differ from these in the bits of iDistintas.
+    void Cambiado(const SRegistros& oRegistros, uint32_t iDistintas, SMundoEnMano& oMundo);
+    // The materials of the worlds of the first iNum states aiEstados, each walked from its
+    // state into its apRegistros[w], side by side.
+    template <uint32_t kiMundos>
+    void Materiales(uint32_t (&aiEstados)[kiMundos], SRegistros* (&apRegistros)[kiMundos],
+                    uint32_t iNum);
 };
 
 inline const SZona& CEncuestaEnOrden::SCaches::Zona(uint32_t iEstado) {
@@ -305,19 +342,16 @@ void CEncuestaEnOrden::SCaches::Evaluar(uint32_t iZona, uint64_t iPuntos,
     }
 }
 
-void CEncuestaEnOrden::SCaches::Campos(const uint32_t (&aiZonas)[kiMaxAmbientes],
-                                       const CAmbiente (&aLimites)[kiMaxAmbientes],
-                                       const SPuntosDelMundo& oPuntos,
-                                       float (&afCampo)[kiPuntosDelMundo]) {
-    float afValores[kiPuntosDelMundo][kiMaxAmbientes];  // of zone k where it holds point p
-    uint32_t aiMascaras[kiPuntosDelMundo];
-    MascarasDePuntos(aLimites, oPuntos.aiX, oPuntos.aiY, kiPuntosDelMundo, aiMascaras);
+void CEncuestaEnOrden::SCaches::Valores(const uint32_t (&aiZonas)[kiMaxAmbientes], uint32_t iZonas,
+                                        const SPuntosDelMundo& oPuntos,
+                                        const uint32_t (&aiMascaras)[kiPuntosDelMundo],
+                                        float (&afValores)[kiPuntosDelMundo][kiMaxAmbientes]) {
     uint64_t aiFaltan[kiMaxAmbientes] = {};  // each zone's points whose value is not kept
     uint32_t iConsultas = 0;
     for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
         const uint32_t x = oPuntos.aiX[p];
         const uint32_t y = oPuntos.aiY[p];
-        for (uint32_t iMascara = aiMascaras[p]; iMascara != 0; iMascara &= iMascara - 1) {
+        for (uint32_t iMascara = aiMascaras[p] & iZonas; iMascara != 0; iMascara &= iMascara - 1) {
             const auto k = static_cast<uint32_t>(__builtin_ctz(iMascara));
             ++iConsultas;
             const SValor* pValor = oValores.Buscar(ClaveDeValor(aiZonas[k], x, y));
@@ -335,8 +369,17 @@ void CEncuestaEnOrden::SCaches::Campos(const uint32_t (&aiZonas)[kiMaxAmbientes]
             Evaluar(aiZonas[k], aiFaltan[k], oPuntos, afValores, k);
         }
     }
-    // The field as CMundo::Campo sums it: from +0.0, the zones in order.
-    for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
+}
+
+namespace {
+
+// The field at the points of the bits of iPuntos as CMundo::Campo sums it: from +0.0, the
+// zones in order.
+void SumarCampos(uint64_t iPuntos, const uint32_t (&aiMascaras)[kiPuntosDelMundo],
+                 const float (&afValores)[kiPuntosDelMundo][kiMaxAmbientes],
+                 float (&afCampo)[kiPuntosDelMundo]) {
+    for (; iPuntos != 0; iPuntos &= iPuntos - 1) {
+        const auto p = static_cast<uint32_t>(__builtin_ctzll(iPuntos));
         float fCampo = +0.0f;
         for (uint32_t iMascara = aiMascaras[p]; iMascara != 0; iMascara &= iMascara - 1) {
             fCampo = afValores[p][__builtin_ctz(iMascara)] + fCampo;
@@ -344,6 +387,11 @@ void CEncuestaEnOrden::SCaches::Campos(const uint32_t (&aiZonas)[kiMaxAmbientes]
         afCampo[p] = fCampo;
     }
 }
+
+constexpr uint64_t kiTodosLosPuntos = ~0ull >> (64 - kiPuntosDelMundo);
+constexpr uint32_t kiTodasLasZonas = (1u << kiMaxAmbientes) - 1;
+
+}  // namespace
 
 // Fewer reactions than this are computed one by one: a call of the lanes takes about as long
 // for one as for eight, and as long as six computed one by one.
@@ -353,7 +401,8 @@ constexpr uint32_t kiMinimoEnCarriles = 6;
 // would, and the reactions claimed are computed together: the same lookups, the same slots
 // and the same material records asked for, in the same order, as one reaction at a time.
 // A world's points have distinct materials, so that no lookup meets a slot it claimed.
-void CEncuestaEnOrden::SCaches::Reacciones(const uint32_t (&aiComportamientos)[kiPuntosDelMundo],
+void CEncuestaEnOrden::SCaches::Reacciones(uint64_t iPuntos,
+                                           const uint32_t (&aiComportamientos)[kiPuntosDelMundo],
                                            const float (&afCampo)[kiPuntosDelMundo],
                                            int32_t (&aiReacciones)[kiPuntosDelMundo]) {
     SComportamientoSorteado aSorteados[kiPuntosDelMundo];
@@ -362,8 +411,9 @@ void CEncuestaEnOrden::SCaches::Reacciones(const uint32_t (&aiComportamientos)[k
     SReaccion* apRanuras[kiPuntosDelMundo];
     uint8_t aiPunto[kiPuntosDelMundo];
     uint32_t iFaltan = 0;
-    oReacciones.Contar(kiPuntosDelMundo);
-    for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
+    oReacciones.Contar(static_cast<uint64_t>(__builtin_popcountll(iPuntos)));
+    for (; iPuntos != 0; iPuntos &= iPuntos - 1) {
+        const auto p = static_cast<uint32_t>(__builtin_ctzll(iPuntos));
         const uint64_t iClave = ClaveDeReaccion(aiComportamientos[p], afCampo[p]);
         const SReaccion* pReaccion = oReacciones.Buscar(iClave);
         if (pReaccion != nullptr) {
@@ -412,6 +462,9 @@ struct CEncuestaEnOrden::SRegistros {
     uint8_t aiX[kiMaxMateriales];
     uint8_t aiY[kiMaxMateriales];
     uint32_t iEstado;
+    // The state of the first material; the materials and iEstado are walked only where no
+    // world of this state is kept.
+    uint32_t iMateriales;
 };
 
 // The records of kiMundos worlds, a step of each world's chain after a step of the
@@ -437,42 +490,141 @@ inline void CEncuestaEnOrden::SCaches::Registros(const uint32_t (&aiSemillas)[ki
             aiEstados[w] = oZona.iFin;
         }
     }
+    // A world walks its materials unless a world of its first material's state is kept,
+    // and kept in a slot that no other world here, of another state, is to fill.
+    SRegistros* apFaltan[kiMundos];
+    uint32_t aiFaltan[kiMundos];
+    uint32_t iFaltan = 0;
+    oMundos.Contar(kiMundos);
+    for (uint32_t w = 0; w < kiMundos; ++w) {
+        aRegistros[w].iMateriales = aiEstados[w];
+        bool bEnMano = oMundos.Buscar(aiEstados[w]) != nullptr;
+        for (uint32_t v = 0; v < kiMundos; ++v) {
+            bEnMano = bEnMano && (aiEstados[v] == aiEstados[w] ||
+                                  !oMundos.MismaRanura(aiEstados[v], aiEstados[w]));
+        }
+        if (!bEnMano) {
+            apFaltan[iFaltan] = &aRegistros[w];
+            aiFaltan[iFaltan++] = aiEstados[w];
+        }
+    }
+    Materiales(aiFaltan, apFaltan, iFaltan);
+}
+
+template <uint32_t kiMundos>
+inline void CEncuestaEnOrden::SCaches::Materiales(uint32_t (&aiEstados)[kiMundos],
+                                                  SRegistros* (&apRegistros)[kiMundos],
+                                                  uint32_t iNum) {
+    if (iNum < kiMundos) {  // one at a time
+        for (uint32_t w = 0; w < iNum; ++w) {
+            uint32_t aiUno[1] = {aiEstados[w]};
+            SRegistros* apUno[1] = {apRegistros[w]};
+            Materiales(aiUno, apUno, 1);
+        }
+        return;
+    }
     oMateriales.Contar(uint64_t{kiMundos} * kiMaxMateriales);
     for (uint32_t i = 0; i < kiMaxMateriales; ++i) {
         for (uint32_t w = 0; w < kiMundos; ++w) {
             const SMaterial& oMaterial = Material(aiEstados[w]);
-            aRegistros[w].aiMateriales[i] = aiEstados[w];
-            aRegistros[w].aiX[i] = oMaterial.iX;
-            aRegistros[w].aiY[i] = oMaterial.iY;
+            apRegistros[w]->aiMateriales[i] = aiEstados[w];
+            apRegistros[w]->aiX[i] = oMaterial.iX;
+            apRegistros[w]->aiY[i] = oMaterial.iY;
             aiEstados[w] = oMaterial.iFin;
         }
     }
     for (uint32_t w = 0; w < kiMundos; ++w) {
-        aRegistros[w].iEstado = aiEstados[w];
+        apRegistros[w]->iEstado = aiEstados[w];
     }
 }
 
-inline SMundoResumido CEncuestaEnOrden::SCaches::Resumir(const SRegistros& oRegistros) {
+void CEncuestaEnOrden::SCaches::Entero(const SRegistros& oRegistros, SMundoEnMano& u) {
     oElecciones.Contar(1);
     const SEleccion& oElegidos = Eleccion(oRegistros.iEstado);
-    SPuntosDelMundo oPuntos{};
     for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
-        oPuntos.aiX[p] = oRegistros.aiX[oElegidos.aiMateriales[p]];
-        oPuntos.aiY[p] = oRegistros.aiY[oElegidos.aiMateriales[p]];
+        u.oPuntos.aiX[p] = oRegistros.aiX[oElegidos.aiMateriales[p]];
+        u.oPuntos.aiY[p] = oRegistros.aiY[oElegidos.aiMateriales[p]];
+        u.aiComportamientos[p] = oRegistros.aiMateriales[oElegidos.aiMateriales[p]];
     }
-    float afCampo[kiPuntosDelMundo];
-    Campos(oRegistros.aiZonas, oRegistros.aLimites, oPuntos, afCampo);
-    uint32_t aiComportamientos[kiPuntosDelMundo];
+    std::copy(std::begin(oRegistros.aiZonas), std::end(oRegistros.aiZonas), u.aiZonas);
+    MascarasDePuntos(oRegistros.aLimites, u.oPuntos.aiX, u.oPuntos.aiY, kiPuntosDelMundo,
+                     u.aiMascaras);
+    Valores(u.aiZonas, kiTodasLasZonas, u.oPuntos, u.aiMascaras, u.afValores);
+    SumarCampos(kiTodosLosPuntos, u.aiMascaras, u.afValores, u.afCampo);
+    Reacciones(kiTodosLosPuntos, u.aiComportamientos, u.afCampo, u.aiReacciones);
+}
+
+namespace {
+
+// More zones changed than this and every point's mask is computed again, all zones at once.
+constexpr uint32_t kiMaxZonasUnaAUna = 3;
+
+// The masks of the points of oTanda after the zones of the bits of iDistintas took the
+// bounds aLimites: zone by zone where they are few. The points whose masks or values
+// these zones change, those that one of them holds before or now.
+uint64_t CambiarMascaras(const CAmbiente (&aLimites)[kiMaxAmbientes], uint32_t iDistintas,
+                         const SPuntosDelMundo& oPuntos, uint32_t (&aiMascaras)[kiPuntosDelMundo]) {
+    uint32_t aiAntes[kiPuntosDelMundo];
+    std::copy(std::begin(aiMascaras), std::end(aiMascaras), aiAntes);
+    if (static_cast<uint32_t>(__builtin_popcount(iDistintas)) > kiMaxZonasUnaAUna) {
+        MascarasDePuntos(aLimites, oPuntos.aiX, oPuntos.aiY, kiPuntosDelMundo, aiMascaras);
+    } else {
+        const SPuntosDeTanda oTanda(oPuntos.aiX, oPuntos.aiY, kiPuntosDelMundo);
+        for (uint32_t iZonas = iDistintas; iZonas != 0; iZonas &= iZonas - 1) {
+            const auto k = static_cast<uint32_t>(__builtin_ctz(iZonas));
+            const uint64_t iDentro = PuntosEnZona(aLimites[k], oTanda, kiPuntosDelMundo);
+            for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
+                const auto iAhora = static_cast<uint32_t>(iDentro >> p & 1);
+                aiMascaras[p] = (aiMascaras[p] & ~(1u << k)) | iAhora << k;
+            }
+        }
+    }
+    uint64_t iTocados = 0;
     for (uint32_t p = 0; p < kiPuntosDelMundo; ++p) {
-        aiComportamientos[p] = oRegistros.aiMateriales[oElegidos.aiMateriales[p]];
+        iTocados |= uint64_t{((aiAntes[p] | aiMascaras[p]) & iDistintas) != 0} << p;
     }
-    int32_t aiReacciones[kiPuntosDelMundo];
-    Reacciones(aiComportamientos, afCampo, aiReacciones);
+    return iTocados;
+}
+
+}  // namespace
+
+void CEncuestaEnOrden::SCaches::Cambiado(const SRegistros& oRegistros, uint32_t iDistintas,
+                                         SMundoEnMano& u) {
+    std::copy(std::begin(oRegistros.aiZonas), std::end(oRegistros.aiZonas), u.aiZonas);
+    const uint64_t iTocados =
+        CambiarMascaras(oRegistros.aLimites, iDistintas, u.oPuntos, u.aiMascaras);
+    Valores(u.aiZonas, iDistintas, u.oPuntos, u.aiMascaras, u.afValores);
+    // A point whose field comes out as it was keeps its reaction: the same behaviour.
+    float afAntes[kiPuntosDelMundo];
+    std::copy(std::begin(u.afCampo), std::end(u.afCampo), afAntes);
+    SumarCampos(iTocados, u.aiMascaras, u.afValores, u.afCampo);
+    uint64_t iNuevos = 0;
+    for (uint64_t iPuntos = iTocados; iPuntos != 0; iPuntos &= iPuntos - 1) {
+        const auto p = static_cast<uint32_t>(__builtin_ctzll(iPuntos));
+        if (BitsDe(afAntes[p]) != BitsDe(u.afCampo[p])) {
+            iNuevos |= uint64_t{1} << p;
+        }
+    }
+    Reacciones(iNuevos, u.aiComportamientos, u.afCampo, u.aiReacciones);
+}
+
+inline SMundoResumido CEncuestaEnOrden::SCaches::Resumir(const SRegistros& oRegistros) {
+    SMundoEnMano& u = oMundos.Ranura(oRegistros.iMateriales);
+    if (u.iClave == oRegistros.iMateriales) {
+        uint32_t iDistintas = 0;
+        for (uint32_t k = 0; k < kiMaxAmbientes; ++k) {
+            iDistintas |= static_cast<uint32_t>(u.aiZonas[k] != oRegistros.aiZonas[k]) << k;
+        }
+        Cambiado(oRegistros, iDistintas, u);
+    } else {
+        u.iClave = oRegistros.iMateriales;
+        Entero(oRegistros, u);
+    }
     int32_t aiCambio[kiMaxOrganismos];
     for (uint32_t i = 0; i < kiMaxOrganismos; ++i) {
         int32_t iCambio = 0;
         for (uint32_t j = 0; j < kiMaterialesPorOrganismo; ++j) {
-            iCambio += aiReacciones[i * kiMaterialesPorOrganismo + j];
+            iCambio += u.aiReacciones[i * kiMaterialesPorOrganismo + j];
         }
         aiCambio[i] = iCambio;
     }
@@ -496,12 +648,12 @@ void CEncuestaEnOrden::ResumirDos(uint32_t iSemilla, uint32_t iOtra, SMundoResum
 
 SAciertosEncuesta CEncuestaEnOrden::Aciertos() const {
     const SCaches& o = *m_pCaches;
-    return {o.oZonas.Aciertos(), o.oMateriales.Aciertos(), o.oElecciones.Aciertos(),
-            o.oValores.Aciertos(), o.oReacciones.Aciertos()};
+    return {o.oZonas.Aciertos(),   o.oMateriales.Aciertos(), o.oElecciones.Aciertos(),
+            o.oValores.Aciertos(), o.oReacciones.Aciertos(), o.oMundos.Aciertos()};
 }
 
 uint64_t CEncuestaEnOrden::Bytes() const {
     const SCaches& o = *m_pCaches;
     return o.oZonas.Bytes() + o.oMateriales.Bytes() + o.oElecciones.Bytes() + o.oValores.Bytes() +
-           o.oReacciones.Bytes();
+           o.oReacciones.Bytes() + o.oMundos.Bytes();
 }

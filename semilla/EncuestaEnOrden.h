@@ -41,6 +41,7 @@ struct SCapacidades {
     uint32_t iBitsElecciones = 8;   // the organisms' picks from the state after the materials
     uint32_t iBitsValores = 14;     // a zone's value at a point
     uint32_t iBitsReacciones = 14;  // a behaviour's reaction to a stimulus
+    uint32_t iBitsMundos = 4;       // whole worlds, by their first material's state
 };
 
 // Lookups of one cache: those that found their key, and those that computed it.
@@ -56,6 +57,7 @@ struct SAciertosEncuesta {
     SAciertos oElecciones;
     SAciertos oValores;
     SAciertos oReacciones;
+    SAciertos oMundos;
 };
 
 // The survey of worlds by their seeds, any seeds in any order, through the caches above:

@@ -53,13 +53,14 @@ void CompararVentana(CEncuestaEnOrden& oEncuesta, uint32_t iSemilla, uint64_t iN
 // thrown away for another.
 uint64_t Fallos(const SAciertosEncuesta& o) {
     return o.oZonas.iFallos + o.oMateriales.iFallos + o.oElecciones.iFallos + o.oValores.iFallos +
-           o.oReacciones.iFallos;
+           o.oReacciones.iFallos + o.oMundos.iFallos;
 }
 
 // The cached survey as its caches are sized for the whole space, and with caches of a few
 // slots, so that entries a world asked for leave while it is still being surveyed: windows
 // that start anywhere, one across seed 0 (after 2^32 - 1 positions comes the first again)
-// and one across the seeds whose bit 31 has just changed.
+// and one across the seeds whose bit 31 has just changed. With one slot of whole worlds,
+// the two worlds surveyed together always share it.
 TEST(EncuestaEnOrden, EsResumirSemillaDeCadaPosicion) {
     struct SCaso {
         uint32_t iSemilla;
@@ -69,8 +70,9 @@ TEST(EncuestaEnOrden, EsResumirSemillaDeCadaPosicion) {
                             {3000000000u, 701},
                             {EstadoTrasPasos(0, (uint64_t{1} << 32) - 250), 500},
                             {EstadoTrasPasos(7, (uint64_t{1} << 31) - 100), 200}};
-    const SCapacidades oMinimas{1, 2, 1, 2, 2};
-    for (const SCapacidades& oCapacidades : {SCapacidades{}, oMinimas}) {
+    const SCapacidades oMinimas{1, 2, 1, 2, 2, 1};
+    const SCapacidades oUnMundo{1, 2, 1, 2, 2, 0};
+    for (const SCapacidades& oCapacidades : {SCapacidades{}, oMinimas, oUnMundo}) {
         CEncuestaEnOrden oEncuesta(oCapacidades);
         for (const SCaso& oCaso : aCasos) {
             CompararVentana(oEncuesta, oCaso.iSemilla, oCaso.iNum);
