@@ -53,12 +53,12 @@ uint32_t PoblarOrganismosConMascara(CMundo& oMundo, uint32_t iEstado) {
                 iPick = Resto<kiMaxMateriales>(SorteoDeEstado(iEstado), oMundo.m_iNumMateriales);
             } while ((aiTomados[iPick / 64] >> (iPick % 64) & 1u) != 0);
             aiTomados[iPick / 64] |= uint64_t{1} << (iPick % 64);
-            iMaterial = oMundo.m_aMateriales[iPick].m_iId;
+            // The flag is stored, never read: the pick after waits for the mask alone.
+            // The record is at hand for the id; the free ones keep the 0 of their set-up.
+            CMaterial& oTomado = oMundo.m_aMateriales[iPick];
+            oTomado.m_bAsignado = 1;
+            iMaterial = oTomado.m_iId;
         }
-    }
-    for (uint32_t m = 0; m < oMundo.m_iNumMateriales; ++m) {
-        oMundo.m_aMateriales[m].m_bAsignado =
-            static_cast<uint32_t>(aiTomados[m / 64] >> (m % 64) & 1u);
     }
     return iEstado;
 }
@@ -144,13 +144,10 @@ void CampoEnTanda(CMundo& oMundo, const uint32_t* aiX, const uint32_t* aiY, uint
     if (iNumPuntos == 0) {
         return;
     }
-    const SPuntosDeTanda oPuntos(aiX, aiY, iNumPuntos);
-    float afXPuntos[kiPuntosPorTanda];
-    float afYPuntos[kiPuntosPorTanda];
+    uint64_t aiDentro[kiMaxAmbientes];
+    PuntosEnZonas(oMundo.m_aAmbientes, oMundo.m_iNumAmbientes, aiX, aiY, iNumPuntos, aiDentro);
     for (uint32_t i = 0; i < iNumPuntos; ++i) {
         afCampo[i] = +0.0f;
-        afXPuntos[i] = static_cast<float>(aiX[i]);
-        afYPuntos[i] = static_cast<float>(aiY[i]);
     }
     for (uint32_t k = 0; k < oMundo.m_iNumAmbientes; ++k) {
         // The zone's points in the order asked, its mask's lowest bit first.
@@ -158,11 +155,10 @@ void CampoEnTanda(CMundo& oMundo, const uint32_t* aiX, const uint32_t* aiY, uint
         float afY[kiPuntosPorTanda];
         uint8_t aiIndice[kiPuntosPorTanda];
         uint32_t iNum = 0;
-        for (uint64_t iDentro = PuntosEnZona(oMundo.m_aAmbientes[k], oPuntos, iNumPuntos);
-             iDentro != 0; iDentro &= iDentro - 1) {
+        for (uint64_t iDentro = aiDentro[k]; iDentro != 0; iDentro &= iDentro - 1) {
             const auto i = static_cast<uint32_t>(__builtin_ctzll(iDentro));
-            afX[iNum] = afXPuntos[i];
-            afY[iNum] = afYPuntos[i];
+            afX[iNum] = static_cast<float>(aiX[i]);  // a point in no zone is never converted
+            afY[iNum] = static_cast<float>(aiY[i]);
             aiIndice[iNum] = static_cast<uint8_t>(i);
             ++iNum;
         }

@@ -122,9 +122,58 @@ struct SLimitesVolteados {
     std::memcpy(aiMascaras, avMascaras, iNumPuntos * sizeof(uint32_t));
 }
 
+// PuntosEnZonas in lanes: each zone's bounds against eight points a compare, the bits of
+// a group of eight side by side in the zone's mask.
+[[gnu::target("avx2")]] void PuntosEnZonasEnCarriles(const CAmbiente* aZonas, uint32_t iNumZonas,
+                                                     const uint32_t* aiX, const uint32_t* aiY,
+                                                     uint32_t iNumPuntos, uint64_t* aiDentro) {
+    const SVolteados oX(aiX, iNumPuntos);
+    const SVolteados oY(aiY, iNumPuntos);
+    VVolteados avX[kiGrupos];
+    VVolteados avY[kiGrupos];
+    std::memcpy(avX, oX.ai, sizeof avX);
+    std::memcpy(avY, oY.ai, sizeof avY);
+    const uint64_t iPedidos = ~0ull >> (64 - iNumPuntos);
+    for (uint32_t k = 0; k < iNumZonas; ++k) {
+        const VVolteados vXini = Volteado(aZonas[k].m_iXini);
+        const VVolteados vYini = Volteado(aZonas[k].m_iYini);
+        const VVolteados vXfin = Volteado(aZonas[k].m_iXfin);
+        const VVolteados vYfin = Volteado(aZonas[k].m_iYfin);
+        uint64_t iDentro = 0;
+#pragma GCC unroll 8
+        for (uint32_t g = 0; g < kiGrupos; ++g) {
+            const VVolteados vDentro =
+                carriles::DentroDelRectangulo(vXini, vYini, vXfin, vYfin, avX[g], avY[g]);
+            const auto iGrupo = static_cast<uint32_t>(
+                _mm256_movemask_ps(_mm256_castsi256_ps(reinterpret_cast<__m256i>(vDentro))));
+            iDentro |= static_cast<uint64_t>(iGrupo) << (kiPuntosPorGrupo * g);
+        }
+        aiDentro[k] = iDentro & iPedidos;
+    }
+}
+
 }  // namespace
 
 #endif
+
+void PuntosEnZonas(const CAmbiente* aZonas, uint32_t iNumZonas, const uint32_t* aiX,
+                   const uint32_t* aiY, uint32_t iNumPuntos, uint64_t* aiDentro) {
+    if (iNumPuntos == 0) {  // no zone holds a point of none
+        std::memset(aiDentro, 0, iNumZonas * sizeof aiDentro[0]);
+        return;
+    }
+#if MUNDO_CARRILES_AVX2
+    static const bool kbCarriles = HayCarriles();
+    if (kbCarriles) {
+        PuntosEnZonasEnCarriles(aZonas, iNumZonas, aiX, aiY, iNumPuntos, aiDentro);
+        return;
+    }
+#endif
+    const SPuntosDeTanda oPuntos(aiX, aiY, iNumPuntos);
+    for (uint32_t k = 0; k < iNumZonas; ++k) {
+        aiDentro[k] = PuntosEnZona(aZonas[k], oPuntos, iNumPuntos);
+    }
+}
 
 void MascarasDePuntos(const CAmbiente (&aZonas)[kiMaxAmbientes], const uint32_t* aiX,
                       const uint32_t* aiY, uint32_t iNumPuntos, uint32_t* aiMascaras) {

@@ -29,6 +29,12 @@ uint64_t PuntosEnZonaLlano(const CAmbiente& oZona, const uint32_t* aiX, const ui
 void MascarasDePuntos(const CAmbiente (&aZonas)[kiMaxAmbientes], const uint32_t* aiX,
                       const uint32_t* aiY, uint32_t iNumPuntos, uint32_t* aiMascaras);
 
+// PuntosEnZonaLlano of each of the first iNumZonas zones at the same iNumPuntos points,
+// at most kiPuntosPorTanda, into aiDentro[k]: in lanes, eight points a compare, where the
+// processor has them (HayCarriles), else zone by zone by PuntosEnZona.
+void PuntosEnZonas(const CAmbiente* aZonas, uint32_t iNumZonas, const uint32_t* aiX,
+                   const uint32_t* aiY, uint32_t iNumPuntos, uint64_t* aiDentro);
+
 // The forms the field uses: ZonasConPunto gives ZonasConPuntoLlano's mask; PuntosEnZona
 // gives PuntosEnZonaLlano's for the points an SPuntosDeTanda was made of.
 #ifdef __SSE2__
