@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "expressions/CarrilesPortables.h"
 #include "expressions/ComportamientoSorteado.h"
 #include "expressions/TextoDelMundo.h"
 #include "expressions/TextosEnCarriles.h"
@@ -156,68 +157,18 @@ void Transponer(const SComportamientoSorteado* const* apComportamientos, SEntrad
 }  // namespace
 
 // ----------------------------------------------------------------------------------------
-// Eight scalars in an array, lane by lane in loops, for every processor.
+// Eight scalars in an array (expressions/CarrilesPortables.h), for every processor.
 
-namespace portables {
+namespace portatiles {
+namespace {
 
-template <typename E>
-struct SOcho {
-    E a[kiCarriles];
-};
+static_assert(kiCarriles == kiReaccionesEnCarriles, "a pair a lane");
 using TFlotantes = SOcho<float>;
 using TEnteros = SOcho<uint32_t>;
 using TDobles = SOcho<double>;
 
-#define MUNDO_REGLA [[gnu::always_inline]] inline
+#define MUNDO_REGLA MUNDO_REGLA_LLANA
 
-// f(a[k], b[k]) in every lane k.
-template <typename E, typename R = E, class F>
-MUNDO_REGLA SOcho<R> PorCarril(const SOcho<E>& a, const SOcho<E>& b, F f) {
-    SOcho<R> o;
-    for (uint32_t k = 0; k < kiCarriles; ++k) {
-        o.a[k] = f(a.a[k], b.a[k]);
-    }
-    return o;
-}
-
-template <typename E>
-MUNDO_REGLA SOcho<E> operator+(const SOcho<E>& a, const SOcho<E>& b) {
-    return PorCarril(a, b, [](E x, E y) -> E { return x + y; });
-}
-template <typename E>
-MUNDO_REGLA SOcho<E> operator-(const SOcho<E>& a, const SOcho<E>& b) {
-    return PorCarril(a, b, [](E x, E y) -> E { return x - y; });
-}
-template <typename E>
-MUNDO_REGLA SOcho<E> operator*(const SOcho<E>& a, const SOcho<E>& b) {
-    return PorCarril(a, b, [](E x, E y) -> E { return x * y; });
-}
-MUNDO_REGLA TFlotantes operator/(const TFlotantes& a, const TFlotantes& b) {
-    return PorCarril(a, b, [](float x, float y) { return x / y; });
-}
-MUNDO_REGLA TEnteros operator&(const TEnteros& a, const TEnteros& b) {
-    return PorCarril(a, b, [](uint32_t x, uint32_t y) { return x & y; });
-}
-MUNDO_REGLA TEnteros operator|(const TEnteros& a, const TEnteros& b) {
-    return PorCarril(a, b, [](uint32_t x, uint32_t y) { return x | y; });
-}
-MUNDO_REGLA TEnteros operator~(const TEnteros& a) {
-    return PorCarril(a, a, [](uint32_t x, uint32_t /*y*/) { return ~x; });
-}
-MUNDO_REGLA TEnteros operator<<(const TEnteros& a, const TEnteros& b) {
-    return PorCarril(a, b, [](uint32_t x, uint32_t y) { return x << y; });
-}
-MUNDO_REGLA TEnteros operator<<(const TEnteros& a, uint32_t i) {
-    return PorCarril(a, a, [i](uint32_t x, uint32_t /*y*/) { return x << i; });
-}
-MUNDO_REGLA TEnteros operator>>(const TEnteros& a, uint32_t i) {
-    return PorCarril(a, a, [i](uint32_t x, uint32_t /*y*/) { return x >> i; });
-}
-
-// All ones where true.
-MUNDO_REGLA uint32_t Todo(bool b) {
-    return 0u - static_cast<uint32_t>(b);
-}
 MUNDO_REGLA TEnteros Repetir(uint32_t i) {
     TEnteros o;
     for (uint32_t& iCarril : o.a) {
@@ -232,14 +183,15 @@ MUNDO_REGLA TDobles RepetirDobles(double d) {
     }
     return o;
 }
+// The lanes' comparisons give all ones where true, as a signed mask.
 MUNDO_REGLA TEnteros Igual(const TEnteros& a, const TEnteros& b) {
-    return PorCarril(a, b, [](uint32_t x, uint32_t y) { return Todo(x == y); });
+    return Convertir<uint32_t>(a == b);
 }
 MUNDO_REGLA TEnteros Menor(const TEnteros& a, const TEnteros& b) {
-    return PorCarril(a, b, [](uint32_t x, uint32_t y) { return Todo(x < y); });
+    return Convertir<uint32_t>(a < b);
 }
 MUNDO_REGLA TEnteros Positivo(const TFlotantes& v) {
-    return PorCarril<float, uint32_t>(v, v, [](float x, float /*y*/) { return Todo(x > 0.0f); });
+    return Convertir<uint32_t>(v > 0.0f);
 }
 MUNDO_REGLA TEnteros Bits(const TFlotantes& v) {
     TEnteros o;
@@ -252,37 +204,24 @@ MUNDO_REGLA TFlotantes Flotantes(const TEnteros& m) {
     return o;
 }
 MUNDO_REGLA TFlotantes AFlotantes(const TEnteros& m) {
-    return PorCarril<uint32_t, float>(
-        m, m, [](uint32_t x, uint32_t /*y*/) { return static_cast<float>(x); });
+    return Convertir<float>(m);
 }
 MUNDO_REGLA void SumarDobles(TDobles& d, const TFlotantes& v) {
-    for (uint32_t k = 0; k < kiCarriles; ++k) {
-        d.a[k] += static_cast<double>(v.a[k]);
-    }
+    d += Convertir<double>(v);
 }
 MUNDO_REGLA TFlotantes Redondeado(const TDobles& d, const TFlotantes& v) {
-    TFlotantes o;
-    for (uint32_t k = 0; k < kiCarriles; ++k) {
-        o.a[k] = static_cast<float>(d.a[k] + static_cast<double>(v.a[k]));
-    }
-    return o;
+    return Convertir<float>(d + Convertir<double>(v));
 }
 MUNDO_REGLA TEnteros Ensanchar(const uint16_t (&ai)[kiCarriles]) {
-    TEnteros o;
-    for (uint32_t k = 0; k < kiCarriles; ++k) {
-        o.a[k] = ai[k];
-    }
-    return o;
+    SOcho<uint16_t> o;
+    std::memcpy(&o, ai, sizeof o);
+    return Convertir<uint32_t>(o);
 }
 MUNDO_REGLA TEnteros Elegir(const TEnteros& m, const TEnteros& a, const TEnteros& b) {
     return (m & a) | (~m & b);
 }
 MUNDO_REGLA TDobles ElegirDobles(const TEnteros& m, const TDobles& a, const TDobles& b) {
-    TDobles o;
-    for (uint32_t k = 0; k < kiCarriles; ++k) {
-        o.a[k] = m.a[k] != 0 ? a.a[k] : b.a[k];
-    }
-    return o;
+    return ElegirPorCarril(m, a, b);
 }
 
 struct SFila {
@@ -307,7 +246,8 @@ MUNDO_REGLA SFila Recoger(const SFila* aFilas, const TEnteros& vFila) {
 #include "expressions/ReaccionGenerica.h"
 #undef MUNDO_REGLA
 
-}  // namespace portables
+}  // namespace
+}  // namespace portatiles
 
 // ----------------------------------------------------------------------------------------
 // AVX2's eight-wide registers, where the build can make them; used where the processor
@@ -485,8 +425,8 @@ void Completar(const SComportamientoSorteado* const* apComportamientos, const fl
 
 void GruposPortables(SLlamada& o) {
     for (uint32_t g = 0; g < o.iGrupos; ++g) {
-        portables::Reacciones(o.aEntradas[g], o.apEstimulos[g],
-                              o.aiReacciones + static_cast<size_t>(g) * kiCarriles);
+        portatiles::Reacciones(o.aEntradas[g], o.apEstimulos[g],
+                               o.aiReacciones + static_cast<size_t>(g) * kiCarriles);
     }
 }
 

@@ -7,8 +7,9 @@
 // The reactions of eight (behaviour, stimulus) pairs at once, a pair in each lane, as
 // ReaccionSorteada gives each: the survey asks for them by the dozen, and one lane of the
 // frame without jumps leaves the rest of the processor's vector registers idle. The lanes'
-// arithmetic is one file read for each lane type (expressions/ReaccionGenerica.h): eight
-// scalars in an array, which any processor runs, and AVX2's eight-wide registers. A pair
+// arithmetic is one file read for each lane type (expressions/ReaccionGenerica.h): the
+// portable lanes of expressions/CarrilesPortables.h, eight scalars in an array, which any
+// processor runs, and AVX2's eight-wide registers. A pair
 // that the frame does not take (a text computed as written, parentheses deeper than the
 // lanes' stacks hold) is computed by ReaccionSorteada in its lane's place.
 
