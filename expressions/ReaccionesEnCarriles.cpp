@@ -473,7 +473,11 @@ void ReaccionesEnCarriles(const SComportamientoSorteado* const* apComportamiento
                           const float* afEstimulos, uint32_t iNum, int32_t* aiReacciones) {
     if (HayReaccionesEnAVX2()) {
         ReaccionesEnAVX2(apComportamientos, afEstimulos, iNum, aiReacciones);
-    } else {
-        ReaccionesEnCarrilesPortables(apComportamientos, afEstimulos, iNum, aiReacciones);
+        return;
+    }
+    // Without AVX2 the portable lanes take longer than the plain form one pair at a time
+    // (in the browser's build too), so the plain form computes them.
+    for (uint32_t p = 0; p < iNum; ++p) {
+        aiReacciones[p] = ReaccionSorteada(*apComportamientos[p], afEstimulos[p]);
     }
 }

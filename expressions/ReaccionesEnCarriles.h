@@ -19,7 +19,8 @@ constexpr uint32_t kiReaccionesEnCarriles = 8;
 constexpr uint32_t kiMaxReaccionesJuntas = 4 * kiReaccionesEnCarriles;
 
 // aiReacciones[p] = ReaccionSorteada(*apComportamientos[p], afEstimulos[p]) for every p
-// below iNum, at most kiMaxReaccionesJuntas, in AVX2's lanes where the processor has them.
+// below iNum, at most kiMaxReaccionesJuntas, in AVX2's lanes where the processor has them,
+// and by ReaccionSorteada itself where it has not: there the portable lanes are slower.
 void ReaccionesEnCarriles(const SComportamientoSorteado* const* apComportamientos,
                           const float* afEstimulos, uint32_t iNum, int32_t* aiReacciones);
 
