@@ -11,6 +11,7 @@
 #include "semilla/Resumen.h"
 #include "semilla/UnionResumenes.h"
 #include "simulation/CMundo.h"
+#include "tests/ApoyoResumen.h"
 
 namespace {
 
@@ -365,11 +366,7 @@ TEST(Resumen, RechazaLoQueNoEsUnResumenEntero) {
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sNombre);
-        SResumen oResumen;
-        std::string sError;
-        EXPECT_FALSE(LeerResumen(oCaso.sTexto, oResumen, sError)) << oCaso.sTexto;
-        EXPECT_NE(sError.find(oCaso.sMensaje), std::string::npos) << sError;
-        EXPECT_EQ(sError.find('\n'), std::string::npos) << sError;
+        ExigirResumenRechazado(oCaso.sTexto, oCaso.sMensaje);
     }
 }
 

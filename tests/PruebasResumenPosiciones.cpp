@@ -16,6 +16,7 @@
 #include "semilla/FormatoResumen.h"
 #include "semilla/Resumen.h"
 #include "semilla/UnionResumenes.h"
+#include "tests/ApoyoResumen.h"
 
 namespace {
 
@@ -245,10 +246,7 @@ TEST(Posiciones, RechazaLasFilasQueNoDicenSusSemillas) {
     };
     for (const SCaso& oCaso : aCasos) {
         SCOPED_TRACE(oCaso.sNombre);
-        SResumen oResumen;
-        std::string sError;
-        EXPECT_FALSE(LeerResumen(oCaso.sTexto, oResumen, sError)) << oCaso.sTexto;
-        EXPECT_NE(sError.find(oCaso.sMensaje), std::string::npos) << sError;
+        ExigirResumenRechazado(oCaso.sTexto, oCaso.sMensaje);
     }
     SResumen oLeido;
     std::string sError;

@@ -335,13 +335,16 @@ slurm_entero() {
   decir "sbatch of the merge alone merges the folder"
 }
 
-# Positions of the cycle that one thread surveys in about six seconds here, in any build.
-posiciones_en_seis_segundos() {
+# Positions of the cycle that one thread surveys in about eight seconds here, in any build.
+# The sample is long enough that the caches' warming and the program's start weigh little
+# in it (a short one took the survey for slower than it runs), and the margin covers a
+# machine whose load falls once the sample is taken.
+posiciones_en_ocho_segundos() {
   local inicio fin
   inicio=$(date +%s%N)
-  "$semilla" --resumen 0 19999 --posiciones --hilos 1 >/dev/null
+  "$semilla" --resumen 0 399999 --posiciones --hilos 1 >/dev/null
   fin=$(date +%s%N)
-  tramo=$((20000 * 6000000000 / (fin - inicio + 1)))
+  tramo=$((400000 * 8000000000 / (fin - inicio + 1)))
   [ "$tramo" -ge 20000 ] || tramo=20000
 }
 
@@ -357,7 +360,7 @@ con_avance() { grep -q 'seeds/s, .* left$' "$1/registro/${2%.tsv}.txt"; }
 # computes it alone and merges.
 slurm_cancelado() {
   local salida=$trabajo/cancelado fichero estado=0
-  posiciones_en_seis_segundos
+  posiciones_en_ocho_segundos
   enviar --trozos 4 --desde 0 --hasta $((4 * tramo - 1)) --programa "$semilla" --hilos 1 \
     --avance 1 "$salida"
   ultimos_envios "$salida" 2
