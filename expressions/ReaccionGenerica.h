@@ -129,28 +129,41 @@ MUNDO_REGLA void Abrir(SFila& oMarco, SPilas& oPilas, SMarcosGuardados& oGuardad
     oMarco = Elegir(mAbre, oGuardados.aFilas[kiFilaNueva], oMarco);
 }
 
+// The frames saved before a call's first group: every row holds a frame of numbers, so that
+// the lanes that gather a row no pass of their group has written read numbers all the same
+// (which their masks then leave), and row kiFilaNueva the new frame, which no pass writes.
+MUNDO_REGLA void PrepararGuardados(SMarcosGuardados& oGuardados) {
+    SFila oNueva;
+    oNueva.vSuma = RepetirDobles(-0.0);
+    oNueva.vProducto = Flotantes(Repetir(0x3F800000u));  // 1.0f
+    oNueva.vCociente = Flotantes(Repetir(0u));
+    oNueva.mDivide = Repetir(0u);
+    for (SFila& oFila : oGuardados.aFilas) {
+        oFila = oNueva;
+    }
+}
+
 // The reactions of eight lanes, +1 or -1 each into aiReacciones, as ReaccionSorteada gives
 // them at the stimuli afX, from the entries of oEntradas (SEntradas is the including file's:
 // each pass's entries, a lane each, where a lane whose text has no pass i holds its last
 // operand at its own number of passes and zero after it, up to kiMaxPasos, each entry with
 // its bits kiBitToma, where the lane takes an operand, and kiBitOpera, where an operator
 // follows; aiCierres, the ")" still open after the last operand; iMaxPasos and iMaxCierres,
-// the most of each lane). The frame and the stacks are locals, which the compiler keeps in
-// registers; the frames saved are in memory, where each lane reads its own.
-MUNDO_REGLA void Reacciones(const SEntradas& oEntradas, const float* afX, int32_t* aiReacciones) {
+// the most of each lane; iAbren and iCierran, the passes where some lane opens or closes).
+// The frame and the stacks are locals, which the compiler keeps in registers; the frames
+// saved are in memory, where each lane reads its own, set up by PrepararGuardados.
+MUNDO_REGLA void Reacciones(const SEntradas& oEntradas, SMarcosGuardados& oGuardados,
+                            const float* afX, int32_t* aiReacciones) {
     TFlotantes vX;
     std::memcpy(&vX, afX, sizeof vX);
-    SMarcosGuardados oGuardados;
-    SFila& oNueva = oGuardados.aFilas[kiFilaNueva];
-    oNueva.vSuma = RepetirDobles(-0.0);
-    oNueva.vProducto = Flotantes(Repetir(0x3F800000u));  // 1.0f
-    oNueva.vCociente = Flotantes(Repetir(0u));
-    oNueva.mDivide = Repetir(0u);
-    SFila oMarco = oNueva;  // the text never starts with "-"
+    SFila oMarco = oGuardados.aFilas[kiFilaNueva];  // the text never starts with "-"
     SPilas oPilas = {Repetir(0u), Repetir(0u)};
     for (uint32_t i = 0; i <= oEntradas.iMaxPasos; ++i) {
         const TEnteros vEntrada = Ensanchar(oEntradas.aaiEntradas[i]);
-        Abrir(oMarco, oPilas, oGuardados, i, vEntrada & Repetir((1u << kiBitsRacha) - 1));
+        // Where no lane opens, the "(" is left out: no lane pushes its row, nor reads it.
+        if ((oEntradas.iAbren >> i & 1u) != 0) {
+            Abrir(oMarco, oPilas, oGuardados, i, vEntrada & Repetir((1u << kiBitsRacha) - 1));
+        }
         const TEnteros vCodigo =
             (vEntrada >> kiDesplazaOperando) & Repetir((1u << kiBitsOperando) - 1);
         const TFlotantes vOperando = Elegir(Igual(vCodigo, Repetir(0u)), vX, AFlotantes(vCodigo));

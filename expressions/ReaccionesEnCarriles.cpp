@@ -20,13 +20,19 @@ constexpr uint32_t kiBitOpera = kiBitToma + 1;
 static_assert(kiBitOpera < 16, "an entry and its marks in 16 bits");
 // The "(" a lane takes in all: its stack holds as many rows.
 constexpr uint32_t kiMaxAperturas = 10;
+// A row for each pass and the last operand, and one more, empty, that fills the last pair
+// of rows: the AVX2 form writes two rows at a time.
+constexpr uint32_t kiFilasEntradas = 8;
+static_assert(kiFilasEntradas >= kiMaxPasos + 1 && kiFilasEntradas % 2 == 0,
+              "the passes and the last operand in pairs of rows");
 struct SEntradas {
-    uint16_t aaiEntradas[kiMaxPasos + 1][kiCarriles];
+    uint16_t aaiEntradas[kiFilasEntradas][kiCarriles];
     uint32_t aiCierres[kiCarriles];
     uint32_t iMaxPasos;
     uint32_t iMaxCierres;
     uint32_t iSolos;    // a bit for each lane that ReaccionSorteada computes
     uint32_t iCierran;  // a bit for each pass where some lane's ")" follows its operand
+    uint32_t iAbren;    // a bit for each pass where some lane opens a "(" before its operand
 };
 
 // Eight entries of 16 bits: a behaviour's passes, or a pass of eight behaviours.
@@ -92,21 +98,22 @@ void Trasponer(VFila (&a)[kiCarriles]) {
     }
 }
 
-// The passes where some lane closes, as bits, from the rows before they are turned: one
-// word, a behaviour's passes its elements.
-uint32_t PasosQueCierran(const VFila (&aFilas)[kiCarriles]) {
+// The passes where some lane opens and where some lane closes, as bits, from the rows before
+// they are turned: one word, a behaviour's passes its elements.
+void PasosQueAbrenYCierran(const VFila (&aFilas)[kiCarriles], SEntradas& o) {
     VFila vTodas = {};
 #pragma GCC unroll 8
     for (uint32_t k = 0; k < kiCarriles; ++k) {
         vTodas |= aFilas[k];
     }
-    uint32_t iCierran = 0;
+    o.iAbren = 0;
+    o.iCierran = 0;
 #pragma GCC unroll 8
     for (uint32_t i = 0; i < kiMaxPasos; ++i) {
         const uint32_t iEntrada = vTodas[i];
-        iCierran |= (iEntrada >> kiDesplazaCierre & 1u) << i;
+        o.iAbren |= static_cast<uint32_t>((iEntrada & ((1u << kiBitsRacha) - 1)) != 0) << i;
+        o.iCierran |= (iEntrada >> kiDesplazaCierre & 1u) << i;
     }
-    return iCierran;
 }
 
 // The entries of eight behaviours in lanes. A behaviour computed as its text, or whose
@@ -133,7 +140,7 @@ void Transponer(const SComportamientoSorteado* const* apComportamientos, SEntrad
         o.iMaxCierres = iCierres > o.iMaxCierres ? iCierres : o.iMaxCierres;
         iComoTexto |= static_cast<uint32_t>(bComoTexto) << k;
     }
-    o.iCierran = PasosQueCierran(aFilas);
+    PasosQueAbrenYCierran(aFilas, o);
     Trasponer(aFilas);
     // The "(" each lane opens in all, its passes' runs added up.
     VFila vAperturas = {};
@@ -147,8 +154,9 @@ void Transponer(const SComportamientoSorteado* const* apComportamientos, SEntrad
     for (uint32_t k = 0; k < kiCarriles; ++k) {
         o.iSolos |= (mDeja[k] & 1u) << k;
     }
+    static_assert(kiFilasEntradas == kiCarriles, "a row for each element of a behaviour's");
 #pragma GCC unroll 8
-    for (uint32_t i = 0; i <= kiMaxPasos; ++i) {
+    for (uint32_t i = 0; i < kiFilasEntradas; ++i) {
         const VFila vFila = aFilas[i] & ~mDeja;
         std::memcpy(o.aaiEntradas[i], &vFila, sizeof vFila);
     }
@@ -366,6 +374,113 @@ MUNDO_REGLA SFila Recoger(const SFila* aFilas, TEnteros vFila) {
     return o;
 }
 
+// The entries of eight behaviours in lanes, as Transponer sets them, in AVX2's registers: two
+// behaviours a register, j in the low half and j + 4 in the high half, each read in 16 bytes
+// from its passes to its four counts and masked as FilaDe masks it, every element at once;
+// then turned by three rounds of interleaving (elements of 16 bits, of 32, of 64 across the
+// halves), which leave passes 2r and 2r + 1 in register r, and the counts of all eight,
+// the last 32 bits of every half, taken in one go.
+MUNDO_REGLA void Disponer(const SComportamientoSorteado* const* apComportamientos, SEntradas& o) {
+    constexpr uint32_t kiPorMitad = kiCarriles / 2;
+    constexpr auto kiRacha = static_cast<int16_t>((1u << kiBitsRacha) - 1);
+    // A byte of each half in every 16-bit element of it, the other byte zero (an index with
+    // its top bit set gives zero): a count by its offset from the passes.
+    constexpr auto Difundir = [](size_t iMiembro) {
+        return static_cast<int16_t>(0x8000u |
+                                    (iMiembro - offsetof(SComportamientoSorteado, aiPasos)));
+    };
+    const __m256i vNumPasos =
+        _mm256_set1_epi16(Difundir(offsetof(SComportamientoSorteado, iNumPasos)));
+    const __m256i vUltimo = _mm256_set1_epi16(Difundir(offsetof(SComportamientoSorteado, iUltimo)));
+    const __m256i vComoTexto =
+        _mm256_set1_epi16(Difundir(offsetof(SComportamientoSorteado, bComoTexto)));
+    const __m256i vIndices = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i vMarcas =
+        _mm256_set1_epi16(static_cast<int16_t>(1u << kiBitToma | 1u << kiBitOpera));
+    const __m256i vToma = _mm256_set1_epi16(static_cast<int16_t>(1u << kiBitToma));
+    const __m256i vCero = _mm256_setzero_si256();
+    __m256i aLeidas[kiPorMitad];
+    __m256i aFilas[kiPorMitad];
+    __m256i vTodas = vCero;
+#pragma GCC unroll 4
+    for (uint32_t j = 0; j < kiPorMitad; ++j) {
+        const __m256i v = _mm256_loadu2_m128i(
+            reinterpret_cast<const __m128i*>(apComportamientos[j + kiPorMitad]->aiPasos),
+            reinterpret_cast<const __m128i*>(apComportamientos[j]->aiPasos));
+        const __m256i vPasos = _mm256_shuffle_epi8(v, vNumPasos);
+        const __m256i vEntradaUltima = _mm256_or_si256(
+            _mm256_slli_epi16(_mm256_shuffle_epi8(v, vUltimo), kiDesplazaOperando), vToma);
+        const __m256i mSigue = _mm256_cmpeq_epi16(_mm256_shuffle_epi8(v, vComoTexto), vCero);
+        const __m256i mAntes = _mm256_cmpgt_epi16(vPasos, vIndices);
+        const __m256i mUltimo = _mm256_cmpeq_epi16(vPasos, vIndices);
+        aLeidas[j] = v;
+        aFilas[j] =
+            _mm256_and_si256(_mm256_or_si256(_mm256_and_si256(_mm256_or_si256(v, vMarcas), mAntes),
+                                             _mm256_and_si256(mUltimo, vEntradaUltima)),
+                             mSigue);
+        vTodas = _mm256_or_si256(vTodas, aFilas[j]);
+    }
+    // The passes where some lane opens and where some lane closes, a bit each: the closes'
+    // bit moved to the top of its element, both packed to bytes, each byte's top bit.
+    const __m128i vJuntas =
+        _mm_or_si128(_mm256_castsi256_si128(vTodas), _mm256_extracti128_si256(vTodas, 1));
+    const __m128i mNoAbren =
+        _mm_cmpeq_epi16(_mm_and_si128(vJuntas, _mm_set1_epi16(kiRacha)), _mm_setzero_si128());
+    const __m128i vCierran = _mm_slli_epi16(vJuntas, 15 - kiDesplazaCierre);
+    const auto iPasos =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(mNoAbren, vCierran)));
+    constexpr uint32_t kiTodosLosPasos = (1u << kiMaxPasos) - 1;
+    o.iAbren = ~iPasos & kiTodosLosPasos;
+    o.iCierran = (iPasos >> kiCarriles) & kiTodosLosPasos;
+    // Behaviours 0 to 3 (4 to 7 in the high halves) in turn, element by element, by two,
+    // then by four, pass by pass; the quarters 0, 2, 1, 3 give passes 2r and 2r + 1.
+    const __m256i a0 = _mm256_unpacklo_epi16(aFilas[0], aFilas[1]);
+    const __m256i a1 = _mm256_unpackhi_epi16(aFilas[0], aFilas[1]);
+    const __m256i a2 = _mm256_unpacklo_epi16(aFilas[2], aFilas[3]);
+    const __m256i a3 = _mm256_unpackhi_epi16(aFilas[2], aFilas[3]);
+    __m256i aPasos[kiPorMitad] = {_mm256_unpacklo_epi32(a0, a2), _mm256_unpackhi_epi32(a0, a2),
+                                  _mm256_unpacklo_epi32(a1, a3), _mm256_unpackhi_epi32(a1, a3)};
+    // The "(" each lane opens in all, its passes' runs added up.
+    __m256i vAperturas = vCero;
+#pragma GCC unroll 4
+    for (__m256i& v : aPasos) {
+        v = _mm256_permute4x64_epi64(v, 0xD8);
+        vAperturas = _mm256_add_epi16(vAperturas, _mm256_and_si256(v, _mm256_set1_epi16(kiRacha)));
+    }
+    const __m128i mDeja = _mm_cmpgt_epi16(
+        _mm_add_epi16(_mm256_castsi256_si128(vAperturas), _mm256_extracti128_si256(vAperturas, 1)),
+        _mm_set1_epi16(kiMaxAperturas));
+    const __m256i mDejaEnDos = _mm256_broadcastsi128_si256(mDeja);
+    static_assert(kiFilasEntradas == 2 * kiPorMitad, "two rows a register");
+#pragma GCC unroll 4
+    for (uint32_t r = 0; r < kiPorMitad; ++r) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o.aaiEntradas[2 * r]),
+                            _mm256_andnot_si256(mDejaEnDos, aPasos[r]));
+    }
+    // Each behaviour's counts in its lane: the number of passes in the low 8 bits, the
+    // closes in bits 16 to 23, whether as text in the top 8. As text, it takes none.
+    const __m256i vCuentas = _mm256_unpackhi_epi64(_mm256_unpackhi_epi32(aLeidas[0], aLeidas[1]),
+                                                   _mm256_unpackhi_epi32(aLeidas[2], aLeidas[3]));
+    const __m256i mSigue = _mm256_cmpeq_epi32(
+        _mm256_and_si256(vCuentas, _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u))), vCero);
+    const __m256i vTomadas =
+        _mm256_and_si256(_mm256_and_si256(vCuentas, _mm256_set1_epi32(0x00FF00FF)), mSigue);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o.aiCierres), _mm256_srli_epi32(vTomadas, 16));
+    // The most of either count: of every 16 bits, halves, then quarters, then eighths.
+    __m128i vMas =
+        _mm_max_epu16(_mm256_castsi256_si128(vTomadas), _mm256_extracti128_si256(vTomadas, 1));
+    vMas = _mm_max_epu16(vMas, _mm_shuffle_epi32(vMas, 0x4E));
+    vMas = _mm_max_epu16(vMas, _mm_shuffle_epi32(vMas, 0xB1));
+    const auto iMas = static_cast<uint32_t>(_mm_cvtsi128_si32(vMas));
+    o.iMaxPasos = iMas & 0xFFFFu;
+    o.iMaxCierres = iMas >> 16;
+    const auto iComoTexto =
+        static_cast<uint32_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(mSigue))) & 0xFFu;
+    const auto iHondos =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(mDeja, _mm_setzero_si128())));
+    o.iSolos = iComoTexto | iHondos;
+}
+
 #include "expressions/ReaccionGenerica.h"
 #undef MUNDO_REGLA
 
@@ -377,44 +492,54 @@ namespace {
 
 constexpr uint32_t kiMaxGrupos = kiMaxReaccionesJuntas / kiCarriles;
 
-// The pairs of a call in whole groups: those past iNum take the first pair again, and
-// nobody reads them.
+// The behaviour of the lanes past a call's pairs: x alone, which nobody reads.
+constexpr SComportamientoSorteado koVacio = {};
+
+// The pairs of a call in groups of eight: each whole group's read where the caller holds
+// them, the last, where it is not whole, copied and filled with empty behaviours; each
+// group's reactions written where the caller wants them, the last group's here first.
 struct SLlamada {
-    SEntradas aEntradas[kiMaxGrupos];
-    const float* apEstimulos[kiMaxGrupos];  // each group's eight
-    float afUltimos[kiCarriles];            // the last group's, where it is not whole
-    int32_t aiReacciones[kiMaxReaccionesJuntas];
+    const SComportamientoSorteado* const* apComportamientos[kiMaxGrupos];
+    const float* apEstimulos[kiMaxGrupos];
+    int32_t* apReacciones[kiMaxGrupos];
+    uint32_t aiSolos[kiMaxGrupos];  // each group's lanes left to ReaccionSorteada
     uint32_t iGrupos;
+    const SComportamientoSorteado* apUltimos[kiCarriles];
+    float afUltimos[kiCarriles];
+    int32_t aiUltimas[kiCarriles];
 };
 
 void Preparar(const SComportamientoSorteado* const* apComportamientos, const float* afEstimulos,
-              uint32_t iNum, SLlamada& o) {
+              uint32_t iNum, int32_t* aiReacciones, SLlamada& o) {
     o.iGrupos = (iNum + kiCarriles - 1) / kiCarriles;
     const uint32_t iEnteros = iNum / kiCarriles;
     for (uint32_t g = 0; g < iEnteros; ++g) {
-        Transponer(apComportamientos + static_cast<size_t>(g) * kiCarriles, o.aEntradas[g]);
-        o.apEstimulos[g] = afEstimulos + static_cast<size_t>(g) * kiCarriles;
+        const size_t p = static_cast<size_t>(g) * kiCarriles;
+        o.apComportamientos[g] = apComportamientos + p;
+        o.apEstimulos[g] = afEstimulos + p;
+        o.apReacciones[g] = aiReacciones + p;
     }
     if (iEnteros < o.iGrupos) {
-        const SComportamientoSorteado* apUltimos[kiCarriles];
+        const uint32_t iPrimero = iEnteros * kiCarriles;
         for (uint32_t k = 0; k < kiCarriles; ++k) {
-            const uint32_t p = iEnteros * kiCarriles + k;
-            const uint32_t q = p < iNum ? p : 0;
-            apUltimos[k] = apComportamientos[q];
-            o.afUltimos[k] = afEstimulos[q];
+            const uint32_t p = iPrimero + k;
+            o.apUltimos[k] = p < iNum ? apComportamientos[p] : &koVacio;
+            o.afUltimos[k] = p < iNum ? afEstimulos[p] : 0.0f;
         }
-        Transponer(apUltimos, o.aEntradas[iEnteros]);
+        o.apComportamientos[iEnteros] = o.apUltimos;
         o.apEstimulos[iEnteros] = o.afUltimos;
+        o.apReacciones[iEnteros] = o.aiUltimas;
     }
 }
 
-// The pairs of the call into aiReacciones: those the frame computed, and in the place of
-// those it left, ReaccionSorteada's.
+// The last group's reactions where the caller wants them, and in the place of the pairs the
+// lanes left, ReaccionSorteada's.
 void Completar(const SComportamientoSorteado* const* apComportamientos, const float* afEstimulos,
                uint32_t iNum, const SLlamada& o, int32_t* aiReacciones) {
-    std::memcpy(aiReacciones, o.aiReacciones, iNum * sizeof aiReacciones[0]);
+    const uint32_t iPrimero = iNum / kiCarriles * kiCarriles;
+    std::memcpy(aiReacciones + iPrimero, o.aiUltimas, (iNum - iPrimero) * sizeof aiReacciones[0]);
     for (uint32_t g = 0; g < o.iGrupos; ++g) {
-        for (uint32_t iSolos = o.aEntradas[g].iSolos; iSolos != 0; iSolos &= iSolos - 1) {
+        for (uint32_t iSolos = o.aiSolos[g]; iSolos != 0; iSolos &= iSolos - 1) {
             const uint32_t p = g * kiCarriles + static_cast<uint32_t>(__builtin_ctz(iSolos));
             if (p < iNum) {
                 aiReacciones[p] = ReaccionSorteada(*apComportamientos[p], afEstimulos[p]);
@@ -424,17 +549,25 @@ void Completar(const SComportamientoSorteado* const* apComportamientos, const fl
 }
 
 void GruposPortables(SLlamada& o) {
+    portatiles::SMarcosGuardados oGuardados;
+    portatiles::PrepararGuardados(oGuardados);
     for (uint32_t g = 0; g < o.iGrupos; ++g) {
-        portatiles::Reacciones(o.aEntradas[g], o.apEstimulos[g],
-                               o.aiReacciones + static_cast<size_t>(g) * kiCarriles);
+        SEntradas oEntradas;
+        Transponer(o.apComportamientos[g], oEntradas);
+        o.aiSolos[g] = oEntradas.iSolos;
+        portatiles::Reacciones(oEntradas, oGuardados, o.apEstimulos[g], o.apReacciones[g]);
     }
 }
 
 #if MUNDO_CARRILES_AVX2
 [[gnu::target("avx2")]] void GruposEnAVX2(SLlamada& o) {
+    avx2::SMarcosGuardados oGuardados;
+    avx2::PrepararGuardados(oGuardados);
     for (uint32_t g = 0; g < o.iGrupos; ++g) {
-        avx2::Reacciones(o.aEntradas[g], o.apEstimulos[g],
-                         o.aiReacciones + static_cast<size_t>(g) * kiCarriles);
+        SEntradas oEntradas;
+        avx2::Disponer(o.apComportamientos[g], oEntradas);
+        o.aiSolos[g] = oEntradas.iSolos;
+        avx2::Reacciones(oEntradas, oGuardados, o.apEstimulos[g], o.apReacciones[g]);
     }
 }
 #endif
@@ -444,7 +577,7 @@ void GruposPortables(SLlamada& o) {
 void ReaccionesEnCarrilesPortables(const SComportamientoSorteado* const* apComportamientos,
                                    const float* afEstimulos, uint32_t iNum, int32_t* aiReacciones) {
     SLlamada oLlamada;
-    Preparar(apComportamientos, afEstimulos, iNum, oLlamada);
+    Preparar(apComportamientos, afEstimulos, iNum, aiReacciones, oLlamada);
     GruposPortables(oLlamada);
     Completar(apComportamientos, afEstimulos, iNum, oLlamada, aiReacciones);
 }
@@ -461,7 +594,7 @@ void ReaccionesEnAVX2(const SComportamientoSorteado* const* apComportamientos,
                       const float* afEstimulos, uint32_t iNum, int32_t* aiReacciones) {
 #if MUNDO_CARRILES_AVX2
     SLlamada oLlamada;
-    Preparar(apComportamientos, afEstimulos, iNum, oLlamada);
+    Preparar(apComportamientos, afEstimulos, iNum, aiReacciones, oLlamada);
     GruposEnAVX2(oLlamada);
     Completar(apComportamientos, afEstimulos, iNum, oLlamada, aiReacciones);
 #else
