@@ -11,18 +11,22 @@
 //                                             second of values below 2^31; Positivo(v) of
 //                                             v > 0
 //   Bits(v), Flotantes(m), AFlotantes(m)      a float's bits and back, a number's float
-//   Ensanchar(ai)                             eight entries of 16 bits in the lanes
+//   Ensanchar(ai)                             eight entries of 16 bits in the lanes, each's
+//                                             top bit copied into the bits above it
 //   SumarDobles(d, v), Redondeado(d, v)       d += v in double precision; d + v rounded to
 //                                             single precision
-//   Elegir(m, a, b), ElegirDobles(m, a, b)    a where m, else b, for TEnteros and TDobles
+//   Elegir(m, a, b), ElegirDobles(m, a, b)    a where m's top bit is set, else b, for
+//                                             TEnteros and TDobles
 //   Recoger(aFilas, vFila)                    lane k of the row vFila[k] of aFilas, in
 //                                             every lane
 //   SFila, with the members vSuma, vProducto, vCociente, mDivide   a frame in lanes
-// and the constants and record of the lanes' entries: kiCarriles, kiMaxAperturas,
-// kiBitToma, kiBitOpera and SEntradas (see Reacciones below).
+// and the constants and record of the lanes' entries: kiCarriles, kiMaxAperturas, the bits
+// of an entry (kiBitResta, kiBitMultiplica, kiBitDivide, kiBitSuma, kiBitOpera, kiBitToma)
+// and SEntradas (see Reacciones below).
 //
 // Each lane's operators, runs of "(" and ")" differ: a lane whose text has no pass i takes
-// its last operand at pass i and nothing after it, and every choice is a mask. The frames
+// its last operand at pass i and nothing after it, and every choice is a mask, whose top
+// bit chooses: an entry's bit shifted to the top is one. The frames
 // around the current one are not pushed lane by lane: the frame of every lane is saved in
 // row i at pass i, and each lane keeps a stack of row numbers, three bits each, in a 32-bit
 // lane: where a "(" opens, the row of its pass, and for each further "(" of its run row
@@ -41,7 +45,7 @@ struct SMarcosGuardados {
     SFila aFilas[kiFilas];
 };
 
-// a where m, b elsewhere, bit for bit.
+// a where m's top bit is set, b elsewhere, bit for bit.
 MUNDO_REGLA TFlotantes Elegir(TEnteros m, TFlotantes a, TFlotantes b) {
     return Flotantes(Elegir(m, Bits(a), Bits(b)));
 }
@@ -54,8 +58,13 @@ MUNDO_REGLA SFila Elegir(TEnteros m, const SFila& a, const SFila& b) {
     return o;
 }
 
-// The frame's state besides the frame itself: the division-by-zero flag and each lane's
-// stack of rows.
+// The bit iBit of each lane of v at the top of its lane: a mask to choose by.
+MUNDO_REGLA TEnteros Mascara(TEnteros v, uint32_t iBit) {
+    return v << (31 - iBit);
+}
+
+// The frame's state besides the frame itself: the division-by-zero flag (in each lane's top
+// bit, as the frame's mDivide) and each lane's stack of rows.
 struct SPilas {
     TEnteros mCero;
     TEnteros vPila;
@@ -73,26 +82,23 @@ MUNDO_REGLA void Tomar(SFila& oMarco, TFlotantes v, TEnteros mToma, TEnteros& mC
     oMarco.vCociente = Elegir(mDivide, oMarco.vCociente / v, Elegir(mToma, v, oMarco.vCociente));
 }
 
-// OperarSinSalto in the lanes of mOpera, each with its operator's index in kcOperadores
-// ("+", "-", "*", "/"): the term added where "+" or "-" and -0.0 added elsewhere, which
-// leaves the sum as it is; the next term from +1 or -1, the product so far times the
-// chain, or the product kept.
-MUNDO_REGLA void Operar(SFila& oMarco, TEnteros vOperador, TEnteros mOpera) {
-    static_assert(generador::kcOperadores[0] == '+' && generador::kcOperadores[1] == '-' &&
-                      generador::kcOperadores[2] == '*' && generador::kcOperadores[3] == '/',
-                  "the operators' indexes");
-    const TFlotantes vTermino = oMarco.vProducto * oMarco.vCociente;
-    const TEnteros mSuma = Menor(vOperador, Repetir(2u)) & mOpera;
-    const TEnteros mMultiplica = Igual(vOperador, Repetir(2u));
-    const TEnteros mDivide = Igual(vOperador, Repetir(3u));
+// OperarSinSalto in the lanes whose entry vEntrada says an operator follows (its bit
+// kiBitOpera), each as its entry's bits for the operator say: the term added where "+" or
+// "-" (kiBitSuma) and -0.0 added elsewhere, which leaves the sum as it is; the next term
+// from +1 or -1 (kiBitResta), the product so far times the chain (kiBitMultiplica), or the
+// product kept; a division ahead where "/" (kiBitDivide).
+MUNDO_REGLA void Operar(SFila& oMarco, TEnteros vEntrada) {
     const TEnteros kSigno = Repetir(0x80000000u);
     const TEnteros kUno = Repetir(0x3F800000u);  // the bits of 1.0f
-    SumarDobles(oMarco.vSuma, Flotantes((Bits(vTermino) & mSuma) | (~mSuma & kSigno)));
-    const TEnteros vNuevo = Menor(vOperador, Repetir(2u)) & (kUno | (vOperador << 31));
-    const TEnteros vProducto =
-        (Bits(vTermino) & mMultiplica) | (Bits(oMarco.vProducto) & mDivide) | vNuevo;
-    oMarco.vProducto = Elegir(mOpera, Flotantes(vProducto), oMarco.vProducto);
-    oMarco.mDivide = Elegir(mOpera, mDivide, oMarco.mDivide);
+    const TFlotantes vTermino = oMarco.vProducto * oMarco.vCociente;
+    const TEnteros mSuma = Mascara(vEntrada, kiBitSuma);
+    SumarDobles(oMarco.vSuma, Elegir(mSuma, vTermino, Flotantes(kSigno)));
+    const TFlotantes vNuevo = Flotantes(kUno | (Mascara(vEntrada, kiBitResta) & kSigno));
+    const TFlotantes vSeguido =
+        Elegir(Mascara(vEntrada, kiBitMultiplica), vTermino, oMarco.vProducto);
+    oMarco.vProducto = Elegir(mSuma, vNuevo, vSeguido);
+    oMarco.mDivide =
+        Elegir(Mascara(vEntrada, kiBitOpera), Mascara(vEntrada, kiBitDivide), oMarco.mDivide);
 }
 
 // ValorSinSalto in every lane.
@@ -147,11 +153,11 @@ MUNDO_REGLA void PrepararGuardados(SMarcosGuardados& oGuardados) {
 // them at the stimuli afX, from the entries of oEntradas (SEntradas is the including file's:
 // each pass's entries, a lane each, where a lane whose text has no pass i holds its last
 // operand at its own number of passes and zero after it, up to kiMaxPasos, each entry with
-// its bits kiBitToma, where the lane takes an operand, and kiBitOpera, where an operator
-// follows; aiCierres, the ")" still open after the last operand; iMaxPasos and iMaxCierres,
-// the most of each lane; iAbren and iCierran, the passes where some lane opens or closes).
-// The frame and the stacks are locals, which the compiler keeps in registers; the frames
-// saved are in memory, where each lane reads its own, set up by PrepararGuardados.
+// the bits of what its operator does, and kiBitToma, where the lane takes an operand (see
+// expressions/ReaccionesEnCarriles.cpp); aiCierres, the ")" still open after the last operand;
+// iMaxPasos and iMaxCierres, the most of each lane; iAbren and iCierran, the passes where some lane
+// opens or closes). The frame and the stacks are locals, which the compiler keeps in registers; the
+// frames saved are in memory, where each lane reads its own, set up by PrepararGuardados.
 MUNDO_REGLA void Reacciones(const SEntradas& oEntradas, SMarcosGuardados& oGuardados,
                             const float* afX, int32_t* aiReacciones) {
     TFlotantes vX;
@@ -167,15 +173,12 @@ MUNDO_REGLA void Reacciones(const SEntradas& oEntradas, SMarcosGuardados& oGuard
         const TEnteros vCodigo =
             (vEntrada >> kiDesplazaOperando) & Repetir((1u << kiBitsOperando) - 1);
         const TFlotantes vOperando = Elegir(Igual(vCodigo, Repetir(0u)), vX, AFlotantes(vCodigo));
-        const TEnteros mToma = Repetir(0u) - ((vEntrada >> kiBitToma) & Repetir(1u));
-        Tomar(oMarco, vOperando, mToma, oPilas.mCero);
-        const TEnteros mCierra = Repetir(0u) - ((vEntrada >> kiDesplazaCierre) & Repetir(1u));
+        Tomar(oMarco, vOperando, Mascara(vEntrada, kiBitToma), oPilas.mCero);
         // Where no lane closes, the close is left out: its masks would choose nothing.
         if ((oEntradas.iCierran >> i & 1u) != 0) {
-            Cerrar(oMarco, oPilas, oGuardados, mCierra);
+            Cerrar(oMarco, oPilas, oGuardados, Mascara(vEntrada, kiDesplazaCierre));
         }
-        const TEnteros mOpera = Repetir(0u) - ((vEntrada >> kiBitOpera) & Repetir(1u));
-        Operar(oMarco, (vEntrada >> kiDesplazaOperador) & Repetir(3u), mOpera);
+        Operar(oMarco, vEntrada);
     }
     TEnteros vCierres;
     std::memcpy(&vCierres, oEntradas.aiCierres, sizeof vCierres);
@@ -184,6 +187,6 @@ MUNDO_REGLA void Reacciones(const SEntradas& oEntradas, SMarcosGuardados& oGuard
     }
     // Evaluar gives 0 after a division by zero.
     const TEnteros mPositiva = Positivo(Valor(oMarco)) & ~oPilas.mCero;
-    const TEnteros vReacciones = (mPositiva & Repetir(2u)) - Repetir(1u);
+    const TEnteros vReacciones = ((mPositiva >> 30) & Repetir(2u)) - Repetir(1u);
     std::memcpy(aiReacciones, &vReacciones, sizeof vReacciones);
 }

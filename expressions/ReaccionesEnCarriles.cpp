@@ -14,10 +14,57 @@ constexpr uint32_t kiCarriles = kiReaccionesEnCarriles;
 
 // The entries of eight behaviours pass by pass, a lane each, as the lanes read them (see
 // Reacciones in expressions/ReaccionGenerica.h). A behaviour that the lanes do not take is
-// left to ReaccionSorteada.
-constexpr uint32_t kiBitToma = kiDesplazaOperador + 2;
-constexpr uint32_t kiBitOpera = kiBitToma + 1;
-static_assert(kiBitOpera < 16, "an entry and its marks in 16 bits");
+// left to ReaccionSorteada. A lane's entry keeps the record's run of "(", operand and ")"
+// (its bits below kiDesplazaOperador), and says what its operator does, and where it takes
+// an operand, each with a bit of its own, which a shift to the top makes a mask of: the
+// lanes choose by the top bit, and the entry of 16 bits is widened with its top bit copied.
+constexpr uint32_t kiBitResta = kiDesplazaOperador;  // "-", the sign of the next term
+constexpr uint32_t kiBitMultiplica = kiBitResta + 1;
+constexpr uint32_t kiBitDivide = kiBitMultiplica + 1;
+constexpr uint32_t kiBitSuma = kiBitDivide + 1;  // "+" or "-": the term is added
+constexpr uint32_t kiBitOpera = kiBitSuma + 1;   // an operator follows the operand
+constexpr uint32_t kiBitToma = kiBitOpera + 1;   // the lane takes an operand
+static_assert(kiBitToma == 15, "the top bit of an entry of 16 bits");
+
+// The lane's entry of a pass whose record's entry is iPaso (EmpaquetarPaso's).
+constexpr uint16_t EntradaDeCarril(uint32_t iPaso) {
+    static_assert(generador::kcOperadores[0] == '+' && generador::kcOperadores[1] == '-' &&
+                      generador::kcOperadores[2] == '*' && generador::kcOperadores[3] == '/',
+                  "the operators' indexes");
+    const uint32_t iOperador = iPaso >> kiDesplazaOperador & 3u;
+    const uint32_t iDelRegistro = iPaso & ((1u << kiDesplazaOperador) - 1);
+    return static_cast<uint16_t>(
+        iDelRegistro | static_cast<uint32_t>(iOperador == 1) << kiBitResta |
+        static_cast<uint32_t>(iOperador == 2) << kiBitMultiplica |
+        static_cast<uint32_t>(iOperador == 3) << kiBitDivide |
+        static_cast<uint32_t>(iOperador < 2) << kiBitSuma | 1u << kiBitOpera | 1u << kiBitToma);
+}
+
+// The high byte of a lane's entry by the four bits above the record's low byte, which are
+// all the record's entry holds above it (the operand's top bit, the ")" and the operator):
+// the table of the AVX2 form's byte shuffle, twice, one for each half of a register.
+struct SAltos {
+    uint8_t a[32];
+};
+constexpr SAltos AltosDeCarril() {
+    SAltos o{};
+    for (uint32_t i = 0; i < 32; ++i) {
+        o.a[i] = static_cast<uint8_t>(EntradaDeCarril((i % 16) << 8) >> 8);
+    }
+    return o;
+}
+constexpr SAltos kaAltos = AltosDeCarril();
+constexpr bool EntradaPorBytes() {
+    for (uint32_t iPaso = 0; iPaso < 1u << (kiDesplazaOperador + 2); ++iPaso) {
+        if (EntradaDeCarril(iPaso) != ((iPaso & 0xFFu) | uint32_t{kaAltos.a[iPaso >> 8]} << 8)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(kiDesplazaOperador + 2 <= 12 && EntradaPorBytes(),
+              "a lane's entry: the record's low byte, and the table's by the next four bits");
+
 // The "(" a lane takes in all: its stack holds as many rows.
 constexpr uint32_t kiMaxAperturas = 10;
 // A row for each pass and the last operand, and one more, empty, that fills the last pair
@@ -40,10 +87,10 @@ using VFila = uint16_t __attribute__((vector_size(16)));
 using VFila32 = uint32_t __attribute__((vector_size(16)));
 using VFila64 = uint64_t __attribute__((vector_size(16)));
 
-// A behaviour's entries as a lane reads them, pass i in element i: its passes, where it
-// takes an operand and an operator follows, its last operand at its number of passes,
-// which it takes, and zero after it; a behaviour computed as its text, nothing. The
-// entries are read with the four counts after them, which the masks leave out.
+// A behaviour's entries as a lane reads them, pass i in element i: its passes' lane entries,
+// its last operand at its number of passes, which it takes, and zero after it; a behaviour computed
+// as its text, nothing. The entries are read with the four counts after them, which the masks leave
+// out.
 VFila FilaDe(const SComportamientoSorteado& o) {
     static_assert(offsetof(SComportamientoSorteado, iNumPasos) ==
                           offsetof(SComportamientoSorteado, aiPasos) + size_t{kiMaxPasos} * 2 &&
@@ -60,9 +107,13 @@ VFila FilaDe(const SComportamientoSorteado& o) {
     const VFila vIndices = {0, 1, 2, 3, 4, 5, 6, 7};
     const auto mAntes = reinterpret_cast<VFila>(vIndices < iPasos);
     const auto mUltimo = reinterpret_cast<VFila>(vIndices == iPasos);
-    const auto iMarcas = static_cast<uint16_t>(1u << kiBitToma | 1u << kiBitOpera);
     const auto iTodo = static_cast<uint16_t>(0u - iSigue);
-    return (((v | iMarcas) & mAntes) | (mUltimo & iUltimo)) & iTodo;
+    VFila vPasos;
+#pragma GCC unroll 8
+    for (uint32_t i = 0; i < kiCarriles; ++i) {
+        vPasos[i] = EntradaDeCarril(v[i]);
+    }
+    return ((vPasos & mAntes) | (mUltimo & iUltimo)) & iTodo;
 }
 
 // Eight rows of eight entries turned into eight columns, in three rounds of taking the
@@ -220,16 +271,21 @@ MUNDO_REGLA void SumarDobles(TDobles& d, const TFlotantes& v) {
 MUNDO_REGLA TFlotantes Redondeado(const TDobles& d, const TFlotantes& v) {
     return Convertir<float>(d + Convertir<double>(v));
 }
+// Each entry's top bit copied into the bits above it, as a signed widening does.
 MUNDO_REGLA TEnteros Ensanchar(const uint16_t (&ai)[kiCarriles]) {
-    SOcho<uint16_t> o;
+    SOcho<int16_t> o;
     std::memcpy(&o, ai, sizeof o);
-    return Convertir<uint32_t>(o);
+    return Convertir<uint32_t>(Convertir<int32_t>(o));
+}
+// The lanes choose by the mask's top bit, as AVX2's blends do.
+MUNDO_REGLA SOcho<uint8_t> Arriba(const TEnteros& m) {
+    return Convertir<uint8_t>(m >> 31);
 }
 MUNDO_REGLA TEnteros Elegir(const TEnteros& m, const TEnteros& a, const TEnteros& b) {
-    return (m & a) | (~m & b);
+    return ElegirPorCarril(Arriba(m), a, b);
 }
 MUNDO_REGLA TDobles ElegirDobles(const TEnteros& m, const TDobles& a, const TDobles& b) {
-    return ElegirPorCarril(m, a, b);
+    return ElegirPorCarril(Arriba(m), a, b);
 }
 
 struct SFila {
@@ -322,7 +378,7 @@ MUNDO_REGLA TFlotantes Redondeado(const TDobles& d, TFlotantes v) {
 MUNDO_REGLA TEnteros Ensanchar(const uint16_t (&ai)[kiCarriles]) {
     __m128i i;
     std::memcpy(&i, ai, sizeof i);
-    return reinterpret_cast<TEnteros>(_mm256_cvtepu16_epi32(i));
+    return reinterpret_cast<TEnteros>(_mm256_cvtepi16_epi32(i));
 }
 MUNDO_REGLA TEnteros Elegir(TEnteros m, TEnteros a, TEnteros b) {
     return reinterpret_cast<TEnteros>(_mm256_blendv_ps(
@@ -376,7 +432,8 @@ MUNDO_REGLA SFila Recoger(const SFila* aFilas, TEnteros vFila) {
 
 // The entries of eight behaviours in lanes, as Transponer sets them, in AVX2's registers: two
 // behaviours a register, j in the low half and j + 4 in the high half, each read in 16 bytes
-// from its passes to its four counts and masked as FilaDe masks it, every element at once;
+// from its passes to its four counts, its lane entries made (the high byte by kaAltos) and
+// masked as FilaDe makes and masks them, every element at once;
 // then turned by three rounds of interleaving (elements of 16 bits, of 32, of 64 across the
 // halves), which leave passes 2r and 2r + 1 in register r, and the counts of all eight,
 // the last 32 bits of every half, taken in one go.
@@ -395,8 +452,8 @@ MUNDO_REGLA void Disponer(const SComportamientoSorteado* const* apComportamiento
     const __m256i vComoTexto =
         _mm256_set1_epi16(Difundir(offsetof(SComportamientoSorteado, bComoTexto)));
     const __m256i vIndices = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i vMarcas =
-        _mm256_set1_epi16(static_cast<int16_t>(1u << kiBitToma | 1u << kiBitOpera));
+    const __m256i vAltos = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kaAltos.a));
+    const __m256i vBajo = _mm256_set1_epi16(0xFF);
     const __m256i vToma = _mm256_set1_epi16(static_cast<int16_t>(1u << kiBitToma));
     const __m256i vCero = _mm256_setzero_si256();
     __m256i aLeidas[kiPorMitad];
@@ -414,10 +471,15 @@ MUNDO_REGLA void Disponer(const SComportamientoSorteado* const* apComportamiento
         const __m256i mAntes = _mm256_cmpgt_epi16(vPasos, vIndices);
         const __m256i mUltimo = _mm256_cmpeq_epi16(vPasos, vIndices);
         aLeidas[j] = v;
-        aFilas[j] =
-            _mm256_and_si256(_mm256_or_si256(_mm256_and_si256(_mm256_or_si256(v, vMarcas), mAntes),
-                                             _mm256_and_si256(mUltimo, vEntradaUltima)),
-                             mSigue);
+        aFilas[j] = _mm256_and_si256(
+            _mm256_or_si256(
+                _mm256_and_si256(
+                    _mm256_or_si256(
+                        _mm256_and_si256(v, vBajo),
+                        _mm256_slli_epi16(_mm256_shuffle_epi8(vAltos, _mm256_srli_epi16(v, 8)), 8)),
+                    mAntes),
+                _mm256_and_si256(mUltimo, vEntradaUltima)),
+            mSigue);
         vTodas = _mm256_or_si256(vTodas, aFilas[j]);
     }
     // The passes where some lane opens and where some lane closes, a bit each: the closes'
