@@ -123,7 +123,8 @@ TEST(ReaccionesEnCarriles, SonLasDeReaccionSorteadaYLasDelTexto) {
         for (uint32_t b = 0; b < iNum; ++b) {
             for (uint32_t s = 0; s < kiNumEstimulos; ++s) {
                 // Pair p: behaviour b + p * 7 and stimulus s + p, so that every behaviour
-                // and stimulus comes to every lane; the calls take 1 to 32 pairs in turn.
+                // and stimulus comes to every lane; the calls take 1 to kiMaxReaccionesJuntas
+                // pairs in turn.
                 iPares = iPares % kiMaxReaccionesJuntas + 1;
                 const SComportamientoSorteado* apComportamientos[kiMaxReaccionesJuntas];
                 float afEstimulos[kiMaxReaccionesJuntas];
