@@ -117,6 +117,17 @@ MUNDO_REGLA void Cerrar(SFila& oMarco, SPilas& oPilas, const SMarcosGuardados& o
     oPilas.vPila = Elegir(mCierra, oPilas.vPila >> kiBitsFila, oPilas.vPila);
 }
 
+// A ")" after the last operand, where the frame is done with but for its value: the value
+// of the group it ends, in the lanes of mCierra, each lane's vValor elsewhere. A lane that
+// does not close here closes no more, and its stack is not read again: every lane's is popped.
+MUNDO_REGLA TFlotantes CerrarAlFinal(TFlotantes vValor, SPilas& oPilas,
+                                     const SMarcosGuardados& oGuardados, TEnteros mCierra) {
+    SFila oFuera = Recoger(oGuardados.aFilas, oPilas.vPila & Repetir(kiFilaNueva));
+    Tomar(oFuera, vValor, mCierra, oPilas.mCero);
+    oPilas.vPila = oPilas.vPila >> kiBitsFila;
+    return Elegir(mCierra, Valor(oFuera), vValor);
+}
+
 // The run of "(" vRacha of each lane before its operand at pass i: the frame saved in row
 // i, and on each lane's stack row i and then kiFilaNueva for the rest of the run; the
 // lanes that open start a new frame. No lane opens more than kiMaxAperturas in all.
@@ -182,11 +193,12 @@ MUNDO_REGLA void Reacciones(const SEntradas& oEntradas, SMarcosGuardados& oGuard
     }
     TEnteros vCierres;
     std::memcpy(&vCierres, oEntradas.aiCierres, sizeof vCierres);
+    TFlotantes vValor = Valor(oMarco);
     for (uint32_t c = 0; c < oEntradas.iMaxCierres; ++c) {
-        Cerrar(oMarco, oPilas, oGuardados, Menor(Repetir(c), vCierres));
+        vValor = CerrarAlFinal(vValor, oPilas, oGuardados, Menor(Repetir(c), vCierres));
     }
     // Evaluar gives 0 after a division by zero.
-    const TEnteros mPositiva = Positivo(Valor(oMarco)) & ~oPilas.mCero;
+    const TEnteros mPositiva = Positivo(vValor) & ~oPilas.mCero;
     const TEnteros vReacciones = ((mPositiva >> 30) & Repetir(2u)) - Repetir(1u);
     std::memcpy(aiReacciones, &vReacciones, sizeof vReacciones);
 }
