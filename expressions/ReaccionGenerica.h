@@ -138,7 +138,7 @@ MUNDO_REGLA void Abrir(SFila& oMarco, SPilas& oPilas, SMarcosGuardados& oGuardad
     oFila.vProducto = oMarco.vProducto;
     oFila.vCociente = oMarco.vCociente;
     oFila.mDivide = oMarco.mDivide;
-    const TEnteros mAbre = ~Igual(vRacha, Repetir(0u));
+    const TEnteros mAbre = Menor(Repetir(0u), vRacha);
     const TEnteros vDesplaza = vRacha * Repetir(kiBitsFila);
     const TEnteros vMas = vDesplaza - (Repetir(kiBitsFila) & mAbre);  // the rest of the run
     const TEnteros vEncima = (Repetir(i) << vMas) | ((Repetir(1u) << vMas) - Repetir(1u));
