@@ -433,10 +433,12 @@ MUNDO_REGLA SFila Recoger(const SFila* aFilas, TEnteros vFila) {
 // The entries of eight behaviours in lanes, as Transponer sets them, in AVX2's registers: two
 // behaviours a register, j in the low half and j + 4 in the high half, each read in 16 bytes
 // from its passes to its four counts, its lane entries made (the high byte by kaAltos) and
-// masked as FilaDe makes and masks them, every element at once;
+// masked by its number of passes as FilaDe makes and masks them, every element at once;
 // then turned by three rounds of interleaving (elements of 16 bits, of 32, of 64 across the
 // halves), which leave passes 2r and 2r + 1 in register r, and the counts of all eight,
-// the last 32 bits of every half, taken in one go.
+// the last 32 bits of every half, taken in one go; the lanes left, those computed as text
+// among them, emptied in the passes' registers. The passes where some lane opens or closes
+// may count those of a lane computed as text: a pass more, which reads the same.
 MUNDO_REGLA void Disponer(const SComportamientoSorteado* const* apComportamientos, SEntradas& o) {
     constexpr uint32_t kiPorMitad = kiCarriles / 2;
     constexpr auto kiRacha = static_cast<int16_t>((1u << kiBitsRacha) - 1);
@@ -449,8 +451,6 @@ MUNDO_REGLA void Disponer(const SComportamientoSorteado* const* apComportamiento
     const __m256i vNumPasos =
         _mm256_set1_epi16(Difundir(offsetof(SComportamientoSorteado, iNumPasos)));
     const __m256i vUltimo = _mm256_set1_epi16(Difundir(offsetof(SComportamientoSorteado, iUltimo)));
-    const __m256i vComoTexto =
-        _mm256_set1_epi16(Difundir(offsetof(SComportamientoSorteado, bComoTexto)));
     const __m256i vIndices = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i vAltos = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kaAltos.a));
     const __m256i vBajo = _mm256_set1_epi16(0xFF);
@@ -467,19 +467,16 @@ MUNDO_REGLA void Disponer(const SComportamientoSorteado* const* apComportamiento
         const __m256i vPasos = _mm256_shuffle_epi8(v, vNumPasos);
         const __m256i vEntradaUltima = _mm256_or_si256(
             _mm256_slli_epi16(_mm256_shuffle_epi8(v, vUltimo), kiDesplazaOperando), vToma);
-        const __m256i mSigue = _mm256_cmpeq_epi16(_mm256_shuffle_epi8(v, vComoTexto), vCero);
         const __m256i mAntes = _mm256_cmpgt_epi16(vPasos, vIndices);
         const __m256i mUltimo = _mm256_cmpeq_epi16(vPasos, vIndices);
         aLeidas[j] = v;
-        aFilas[j] = _mm256_and_si256(
-            _mm256_or_si256(
-                _mm256_and_si256(
-                    _mm256_or_si256(
-                        _mm256_and_si256(v, vBajo),
-                        _mm256_slli_epi16(_mm256_shuffle_epi8(vAltos, _mm256_srli_epi16(v, 8)), 8)),
-                    mAntes),
-                _mm256_and_si256(mUltimo, vEntradaUltima)),
-            mSigue);
+        aFilas[j] = _mm256_or_si256(
+            _mm256_and_si256(
+                _mm256_or_si256(
+                    _mm256_and_si256(v, vBajo),
+                    _mm256_slli_epi16(_mm256_shuffle_epi8(vAltos, _mm256_srli_epi16(v, 8)), 8)),
+                mAntes),
+            _mm256_and_si256(mUltimo, vEntradaUltima));
         vTodas = _mm256_or_si256(vTodas, aFilas[j]);
     }
     // The passes where some lane opens and where some lane closes, a bit each: the closes'
@@ -509,16 +506,6 @@ MUNDO_REGLA void Disponer(const SComportamientoSorteado* const* apComportamiento
         v = _mm256_permute4x64_epi64(v, 0xD8);
         vAperturas = _mm256_add_epi16(vAperturas, _mm256_and_si256(v, _mm256_set1_epi16(kiRacha)));
     }
-    const __m128i mDeja = _mm_cmpgt_epi16(
-        _mm_add_epi16(_mm256_castsi256_si128(vAperturas), _mm256_extracti128_si256(vAperturas, 1)),
-        _mm_set1_epi16(kiMaxAperturas));
-    const __m256i mDejaEnDos = _mm256_broadcastsi128_si256(mDeja);
-    static_assert(kiFilasEntradas == 2 * kiPorMitad, "two rows a register");
-#pragma GCC unroll 4
-    for (uint32_t r = 0; r < kiPorMitad; ++r) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o.aaiEntradas[2 * r]),
-                            _mm256_andnot_si256(mDejaEnDos, aPasos[r]));
-    }
     // Each behaviour's counts in its lane: the number of passes in the low 8 bits, the
     // closes in bits 16 to 23, whether as text in the top 8. As text, it takes none.
     const __m256i vCuentas = _mm256_unpackhi_epi64(_mm256_unpackhi_epi32(aLeidas[0], aLeidas[1]),
@@ -536,11 +523,21 @@ MUNDO_REGLA void Disponer(const SComportamientoSorteado* const* apComportamiento
     const auto iMas = static_cast<uint32_t>(_mm_cvtsi128_si32(vMas));
     o.iMaxPasos = iMas & 0xFFFFu;
     o.iMaxCierres = iMas >> 16;
-    const auto iComoTexto =
-        static_cast<uint32_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(mSigue))) & 0xFFu;
-    const auto iHondos =
-        static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(mDeja, _mm_setzero_si128())));
-    o.iSolos = iComoTexto | iHondos;
+    // The lanes kept, in 16 bits: neither computed as text (whose entries the masks above
+    // took from counts that may be unset) nor deeper than a stack holds.
+    const __m128i mQueda = _mm_andnot_si128(
+        _mm_cmpgt_epi16(_mm_add_epi16(_mm256_castsi256_si128(vAperturas),
+                                      _mm256_extracti128_si256(vAperturas, 1)),
+                        _mm_set1_epi16(kiMaxAperturas)),
+        _mm_packs_epi32(_mm256_castsi256_si128(mSigue), _mm256_extracti128_si256(mSigue, 1)));
+    const __m256i mQuedaEnDos = _mm256_broadcastsi128_si256(mQueda);
+    static_assert(kiFilasEntradas == 2 * kiPorMitad, "two rows a register");
+#pragma GCC unroll 4
+    for (uint32_t r = 0; r < kiPorMitad; ++r) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o.aaiEntradas[2 * r]),
+                            _mm256_and_si256(mQuedaEnDos, aPasos[r]));
+    }
+    o.iSolos = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(mQueda, mQueda))) & 0xFFu;
 }
 
 #include "expressions/ReaccionGenerica.h"
