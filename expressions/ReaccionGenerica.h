@@ -17,7 +17,7 @@
 //                                             single precision
 //   Elegir(m, a, b), ElegirDobles(m, a, b)    a where m's top bit is set, else b, for
 //                                             TEnteros and TDobles
-//   Recoger(aFilas, vFila)                    lane k of the row vFila[k] of aFilas, in
+//   Recoger(oGuardados, vFila)                lane k of the row vFila[k] of oGuardados, in
 //                                             every lane
 //   SFila, with the members vSuma, vProducto, vCociente, mDivide   a frame in lanes
 // and the constants and record of the lanes' entries: kiCarriles, kiMaxAperturas, the bits
@@ -40,10 +40,29 @@ constexpr uint32_t kiFilas = kiFilaNueva + 1;
 static_assert(kiMaxAperturas * kiBitsFila <= 32, "every \"(\" of a lane on its stack");
 static_assert(kiMaxPasos + 1 <= kiFilaNueva, "a row for each pass and the last operand");
 
-// The frames saved by the passes, and a new frame in row kiFilaNueva.
+// The frames saved by the passes, and a new frame in row kiFilaNueva: each member of the
+// rows in an array of its own, where a lane's member of row r is that array's element
+// kiCarriles * r plus the lane's.
 struct SMarcosGuardados {
-    SFila aFilas[kiFilas];
+    TDobles aSumas[kiFilas];
+    TFlotantes aProductos[kiFilas];
+    TFlotantes aCocientes[kiFilas];
+    TEnteros aDivide[kiFilas];
 };
+MUNDO_REGLA void Guardar(SMarcosGuardados& oGuardados, uint32_t iFila, const SFila& oFila) {
+    oGuardados.aSumas[iFila] = oFila.vSuma;
+    oGuardados.aProductos[iFila] = oFila.vProducto;
+    oGuardados.aCocientes[iFila] = oFila.vCociente;
+    oGuardados.aDivide[iFila] = oFila.mDivide;
+}
+MUNDO_REGLA SFila Fila(const SMarcosGuardados& oGuardados, uint32_t iFila) {
+    SFila o;
+    o.vSuma = oGuardados.aSumas[iFila];
+    o.vProducto = oGuardados.aProductos[iFila];
+    o.vCociente = oGuardados.aCocientes[iFila];
+    o.mDivide = oGuardados.aDivide[iFila];
+    return o;
+}
 
 // a where m's top bit is set, b elsewhere, bit for bit.
 MUNDO_REGLA TFlotantes Elegir(TEnteros m, TFlotantes a, TFlotantes b) {
@@ -88,12 +107,13 @@ MUNDO_REGLA void Tomar(SFila& oMarco, TFlotantes v, TEnteros mToma, TEnteros& mC
 // from +1 or -1 (kiBitResta), the product so far times the chain (kiBitMultiplica), or the
 // product kept; a division ahead where "/" (kiBitDivide).
 MUNDO_REGLA void Operar(SFila& oMarco, TEnteros vEntrada) {
-    const TEnteros kSigno = Repetir(0x80000000u);
-    const TEnteros kUno = Repetir(0x3F800000u);  // the bits of 1.0f
+    const TFlotantes kMenosCero = Flotantes(Repetir(0x80000000u));
+    const TFlotantes kUno = Flotantes(Repetir(0x3F800000u));       // the bits of 1.0f
+    const TFlotantes kMenosUno = Flotantes(Repetir(0xBF800000u));  // and of -1.0f
     const TFlotantes vTermino = oMarco.vProducto * oMarco.vCociente;
     const TEnteros mSuma = Mascara(vEntrada, kiBitSuma);
-    SumarDobles(oMarco.vSuma, Elegir(mSuma, vTermino, Flotantes(kSigno)));
-    const TFlotantes vNuevo = Flotantes(kUno | (Mascara(vEntrada, kiBitResta) & kSigno));
+    SumarDobles(oMarco.vSuma, Elegir(mSuma, vTermino, kMenosCero));
+    const TFlotantes vNuevo = Elegir(Mascara(vEntrada, kiBitResta), kMenosUno, kUno);
     const TFlotantes vSeguido =
         Elegir(Mascara(vEntrada, kiBitMultiplica), vTermino, oMarco.vProducto);
     oMarco.vProducto = Elegir(mSuma, vNuevo, vSeguido);
@@ -111,7 +131,7 @@ MUNDO_REGLA TFlotantes Valor(const SFila& oMarco) {
 MUNDO_REGLA void Cerrar(SFila& oMarco, SPilas& oPilas, const SMarcosGuardados& oGuardados,
                         TEnteros mCierra) {
     const TFlotantes vGrupo = Valor(oMarco);
-    SFila oFuera = Recoger(oGuardados.aFilas, oPilas.vPila & Repetir(kiFilaNueva));
+    SFila oFuera = Recoger(oGuardados, oPilas.vPila & Repetir(kiFilaNueva));
     Tomar(oFuera, vGrupo, mCierra, oPilas.mCero);
     oMarco = Elegir(mCierra, oFuera, oMarco);
     oPilas.vPila = Elegir(mCierra, oPilas.vPila >> kiBitsFila, oPilas.vPila);
@@ -122,7 +142,7 @@ MUNDO_REGLA void Cerrar(SFila& oMarco, SPilas& oPilas, const SMarcosGuardados& o
 // does not close here closes no more, and its stack is not read again: every lane's is popped.
 MUNDO_REGLA TFlotantes CerrarAlFinal(TFlotantes vValor, SPilas& oPilas,
                                      const SMarcosGuardados& oGuardados, TEnteros mCierra) {
-    SFila oFuera = Recoger(oGuardados.aFilas, oPilas.vPila & Repetir(kiFilaNueva));
+    SFila oFuera = Recoger(oGuardados, oPilas.vPila & Repetir(kiFilaNueva));
     Tomar(oFuera, vValor, mCierra, oPilas.mCero);
     oPilas.vPila = oPilas.vPila >> kiBitsFila;
     return Elegir(mCierra, Valor(oFuera), vValor);
@@ -133,17 +153,13 @@ MUNDO_REGLA TFlotantes CerrarAlFinal(TFlotantes vValor, SPilas& oPilas,
 // lanes that open start a new frame. No lane opens more than kiMaxAperturas in all.
 MUNDO_REGLA void Abrir(SFila& oMarco, SPilas& oPilas, SMarcosGuardados& oGuardados, uint32_t i,
                        TEnteros vRacha) {
-    SFila& oFila = oGuardados.aFilas[i];
-    oFila.vSuma = oMarco.vSuma;
-    oFila.vProducto = oMarco.vProducto;
-    oFila.vCociente = oMarco.vCociente;
-    oFila.mDivide = oMarco.mDivide;
+    Guardar(oGuardados, i, oMarco);
     const TEnteros mAbre = Menor(Repetir(0u), vRacha);
     const TEnteros vDesplaza = vRacha * Repetir(kiBitsFila);
     const TEnteros vMas = vDesplaza - (Repetir(kiBitsFila) & mAbre);  // the rest of the run
     const TEnteros vEncima = (Repetir(i) << vMas) | ((Repetir(1u) << vMas) - Repetir(1u));
     oPilas.vPila = Elegir(mAbre, (oPilas.vPila << vDesplaza) | vEncima, oPilas.vPila);
-    oMarco = Elegir(mAbre, oGuardados.aFilas[kiFilaNueva], oMarco);
+    oMarco = Elegir(mAbre, Fila(oGuardados, kiFilaNueva), oMarco);
 }
 
 // The frames saved before a call's first group: every row holds a frame of numbers, so that
@@ -155,8 +171,8 @@ MUNDO_REGLA void PrepararGuardados(SMarcosGuardados& oGuardados) {
     oNueva.vProducto = Flotantes(Repetir(0x3F800000u));  // 1.0f
     oNueva.vCociente = Flotantes(Repetir(0u));
     oNueva.mDivide = Repetir(0u);
-    for (SFila& oFila : oGuardados.aFilas) {
-        oFila = oNueva;
+    for (uint32_t iFila = 0; iFila < kiFilas; ++iFila) {
+        Guardar(oGuardados, iFila, oNueva);
     }
 }
 
@@ -173,7 +189,7 @@ MUNDO_REGLA void Reacciones(const SEntradas& oEntradas, SMarcosGuardados& oGuard
                             const float* afX, int32_t* aiReacciones) {
     TFlotantes vX;
     std::memcpy(&vX, afX, sizeof vX);
-    SFila oMarco = oGuardados.aFilas[kiFilaNueva];  // the text never starts with "-"
+    SFila oMarco = Fila(oGuardados, kiFilaNueva);  // the text never starts with "-"
     SPilas oPilas = {Repetir(0u), Repetir(0u)};
     for (uint32_t i = 0; i <= oEntradas.iMaxPasos; ++i) {
         const TEnteros vEntrada = Ensanchar(oEntradas.aaiEntradas[i]);

@@ -295,14 +295,16 @@ struct SFila {
     TEnteros mDivide;
 };
 
-MUNDO_REGLA SFila Recoger(const SFila* aFilas, const TEnteros& vFila) {
+// SMarcosGuardados is the rule file's: a row's members each in an array of its own.
+template <class SGuardados>
+MUNDO_REGLA SFila Recoger(const SGuardados& oGuardados, const TEnteros& vFila) {
     SFila o{};
     for (uint32_t k = 0; k < kiCarriles; ++k) {
-        const SFila& oFila = aFilas[vFila.a[k]];
-        o.vSuma.a[k] = oFila.vSuma.a[k];
-        o.vProducto.a[k] = oFila.vProducto.a[k];
-        o.vCociente.a[k] = oFila.vCociente.a[k];
-        o.mDivide.a[k] = oFila.mDivide.a[k];
+        const uint32_t iFila = vFila.a[k];
+        o.vSuma.a[k] = oGuardados.aSumas[iFila].a[k];
+        o.vProducto.a[k] = oGuardados.aProductos[iFila].a[k];
+        o.vCociente.a[k] = oGuardados.aCocientes[iFila].a[k];
+        o.mDivide.a[k] = oGuardados.aDivide[iFila].a[k];
     }
     return o;
 }
@@ -399,34 +401,35 @@ struct SFila {
     TEnteros mDivide;
 };
 
-// Each lane's own member of its row, gathered: a row's members are kiPorFila floats apart.
-MUNDO_REGLA SFila Recoger(const SFila* aFilas, TEnteros vFila) {
-    constexpr uint32_t kiPorFila = sizeof(SFila) / sizeof(float);
-    static_assert(sizeof(SFila) % sizeof(double) == 0, "rows of whole doubles");
+// Each lane's own member of its row, gathered: lane k of row r of each member's array (see
+// SMarcosGuardados in the rule file) is its element kiCarriles * r + k, the doubles' as the
+// floats'.
+template <class SGuardados>
+MUNDO_REGLA SFila Recoger(const SGuardados& oGuardados, TEnteros vFila) {
+    static_assert(sizeof oGuardados.aSumas[0] == kiCarriles * sizeof(double) &&
+                      offsetof(TDobles, b) == kiCarriles / 2 * sizeof(double),
+                  "a row's doubles in the order of their lanes");
     const TEnteros vCarril = {0, 1, 2, 3, 4, 5, 6, 7};
-    const auto iIndices = reinterpret_cast<__m256i>(vFila * kiPorFila + vCarril);
-    const auto iDobles = reinterpret_cast<__m256i>(vFila * (kiPorFila / 2) + (vCarril & 3u));
-    const auto* pFlotantes = reinterpret_cast<const float*>(aFilas);
-    const auto* pDobles = reinterpret_cast<const double*>(aFilas);
-    constexpr uint32_t kiProducto = offsetof(SFila, vProducto) / sizeof(float);
-    constexpr uint32_t kiCociente = offsetof(SFila, vCociente) / sizeof(float);
-    constexpr uint32_t kiDivide = offsetof(SFila, mDivide) / sizeof(float);
-    constexpr uint32_t kiAltos = offsetof(TDobles, b) / sizeof(double);
+    const auto iIndices = reinterpret_cast<__m256i>((vFila * kiCarriles) | vCarril);
+    const auto* pSumas = reinterpret_cast<const double*>(oGuardados.aSumas);
     // The masked gathers, from zero in every lane: the plain ones start from a register
     // that the compiler takes for uninitialised.
     const __m256d mTodosDobles = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
     const __m256 mTodos = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
     SFila o;
-    o.vSuma.a = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), pDobles,
-                                         _mm256_castsi256_si128(iDobles), mTodosDobles, 8);
-    o.vSuma.b = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), pDobles + kiAltos,
-                                         _mm256_extracti128_si256(iDobles, 1), mTodosDobles, 8);
+    o.vSuma.a = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), pSumas,
+                                         _mm256_castsi256_si128(iIndices), mTodosDobles, 8);
+    o.vSuma.b = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), pSumas,
+                                         _mm256_extracti128_si256(iIndices, 1), mTodosDobles, 8);
     o.vProducto = reinterpret_cast<TFlotantes>(_mm256_mask_i32gather_ps(
-        _mm256_setzero_ps(), pFlotantes + kiProducto, iIndices, mTodos, 4));
+        _mm256_setzero_ps(), reinterpret_cast<const float*>(oGuardados.aProductos), iIndices,
+        mTodos, 4));
     o.vCociente = reinterpret_cast<TFlotantes>(_mm256_mask_i32gather_ps(
-        _mm256_setzero_ps(), pFlotantes + kiCociente, iIndices, mTodos, 4));
-    o.mDivide = reinterpret_cast<TEnteros>(
-        _mm256_mask_i32gather_ps(_mm256_setzero_ps(), pFlotantes + kiDivide, iIndices, mTodos, 4));
+        _mm256_setzero_ps(), reinterpret_cast<const float*>(oGuardados.aCocientes), iIndices,
+        mTodos, 4));
+    o.mDivide = reinterpret_cast<TEnteros>(_mm256_mask_i32gather_ps(
+        _mm256_setzero_ps(), reinterpret_cast<const float*>(oGuardados.aDivide), iIndices, mTodos,
+        4));
     return o;
 }
 
