@@ -162,18 +162,18 @@ MUNDO_REGLA void Abrir(SFila& oMarco, SPilas& oPilas, SMarcosGuardados& oGuardad
     oMarco = Elegir(mAbre, Fila(oGuardados, kiFilaNueva), oMarco);
 }
 
-// The frames saved before a call's first group: every row holds a frame of numbers, so that
-// the lanes that gather a row no pass of their group has written read numbers all the same
-// (which their masks then leave), and row kiFilaNueva the new frame, which no pass writes.
+// The frames saved before a call's first group: row kiFilaNueva the new frame, which no pass
+// writes, and row 0 the same. A lane gathers only rows it pushed, which its group wrote
+// before, row kiFilaNueva, and row 0 where its stack is empty, whose numbers its masks then
+// leave: row 0 as a group before left it, or as here.
 MUNDO_REGLA void PrepararGuardados(SMarcosGuardados& oGuardados) {
     SFila oNueva;
     oNueva.vSuma = RepetirDobles(-0.0);
     oNueva.vProducto = Flotantes(Repetir(0x3F800000u));  // 1.0f
     oNueva.vCociente = Flotantes(Repetir(0u));
     oNueva.mDivide = Repetir(0u);
-    for (uint32_t iFila = 0; iFila < kiFilas; ++iFila) {
-        Guardar(oGuardados, iFila, oNueva);
-    }
+    Guardar(oGuardados, kiFilaNueva, oNueva);
+    Guardar(oGuardados, 0, oNueva);
 }
 
 // The reactions of eight lanes, +1 or -1 each into aiReacciones, as ReaccionSorteada gives
