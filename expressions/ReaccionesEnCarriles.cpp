@@ -108,7 +108,7 @@ VFila FilaDe(const SComportamientoSorteado& o) {
     const auto mAntes = reinterpret_cast<VFila>(vIndices < iPasos);
     const auto mUltimo = reinterpret_cast<VFila>(vIndices == iPasos);
     const auto iTodo = static_cast<uint16_t>(0u - iSigue);
-    VFila vPasos;
+    VFila vPasos = {};
 #pragma GCC unroll 8
     for (uint32_t i = 0; i < kiCarriles; ++i) {
         vPasos[i] = EntradaDeCarril(v[i]);
@@ -442,48 +442,45 @@ MUNDO_REGLA SFila Recoger(const SGuardados& oGuardados, TEnteros vFila) {
 // the last 32 bits of every half, taken in one go; the lanes left, those computed as text
 // among them, emptied in the passes' registers. The passes where some lane opens or closes
 // may count those of a lane computed as text: a pass more, which reads the same.
-MUNDO_REGLA void Disponer(const SComportamientoSorteado* const* apComportamientos, SEntradas& o) {
-    constexpr uint32_t kiPorMitad = kiCarriles / 2;
-    constexpr auto kiRacha = static_cast<int16_t>((1u << kiBitsRacha) - 1);
-    // A byte of each half in every 16-bit element of it, the other byte zero (an index with
-    // its top bit set gives zero): a count by its offset from the passes.
-    constexpr auto Difundir = [](size_t iMiembro) {
-        return static_cast<int16_t>(0x8000u |
-                                    (iMiembro - offsetof(SComportamientoSorteado, aiPasos)));
-    };
-    const __m256i vNumPasos =
-        _mm256_set1_epi16(Difundir(offsetof(SComportamientoSorteado, iNumPasos)));
-    const __m256i vUltimo = _mm256_set1_epi16(Difundir(offsetof(SComportamientoSorteado, iUltimo)));
+constexpr uint32_t kiPorMitad = kiCarriles / 2;
+constexpr auto kiRacha = static_cast<int16_t>((1u << kiBitsRacha) - 1);
+
+// The 16 bytes of behaviours a and b, from their passes to their four counts, in the low and
+// the high half.
+MUNDO_REGLA __m256i Leer(const SComportamientoSorteado& a, const SComportamientoSorteado& b) {
+    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(b.aiPasos),
+                               reinterpret_cast<const __m128i*>(a.aiPasos));
+}
+
+// A byte of each half in every 16-bit element of it, the other byte zero (an index with its
+// top bit set gives zero): a count by its offset from the passes.
+MUNDO_REGLA __m256i Difundir(size_t iMiembro) {
+    return _mm256_set1_epi16(
+        static_cast<int16_t>(0x8000u | (iMiembro - offsetof(SComportamientoSorteado, aiPasos))));
+}
+
+// FilaDe of the two behaviours read in v, but for their being computed as text.
+MUNDO_REGLA __m256i Filas(__m256i v) {
     const __m256i vIndices = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i vAltos = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kaAltos.a));
-    const __m256i vBajo = _mm256_set1_epi16(0xFF);
-    const __m256i vToma = _mm256_set1_epi16(static_cast<int16_t>(1u << kiBitToma));
-    const __m256i vCero = _mm256_setzero_si256();
-    __m256i aLeidas[kiPorMitad];
-    __m256i aFilas[kiPorMitad];
-    __m256i vTodas = vCero;
-#pragma GCC unroll 4
-    for (uint32_t j = 0; j < kiPorMitad; ++j) {
-        const __m256i v = _mm256_loadu2_m128i(
-            reinterpret_cast<const __m128i*>(apComportamientos[j + kiPorMitad]->aiPasos),
-            reinterpret_cast<const __m128i*>(apComportamientos[j]->aiPasos));
-        const __m256i vPasos = _mm256_shuffle_epi8(v, vNumPasos);
-        const __m256i vEntradaUltima = _mm256_or_si256(
-            _mm256_slli_epi16(_mm256_shuffle_epi8(v, vUltimo), kiDesplazaOperando), vToma);
-        const __m256i mAntes = _mm256_cmpgt_epi16(vPasos, vIndices);
-        const __m256i mUltimo = _mm256_cmpeq_epi16(vPasos, vIndices);
-        aLeidas[j] = v;
-        aFilas[j] = _mm256_or_si256(
-            _mm256_and_si256(
-                _mm256_or_si256(
-                    _mm256_and_si256(v, vBajo),
-                    _mm256_slli_epi16(_mm256_shuffle_epi8(vAltos, _mm256_srli_epi16(v, 8)), 8)),
-                mAntes),
-            _mm256_and_si256(mUltimo, vEntradaUltima));
-        vTodas = _mm256_or_si256(vTodas, aFilas[j]);
-    }
-    // The passes where some lane opens and where some lane closes, a bit each: the closes'
-    // bit moved to the top of its element, both packed to bytes, each byte's top bit.
+    const __m256i vPasos =
+        _mm256_shuffle_epi8(v, Difundir(offsetof(SComportamientoSorteado, iNumPasos)));
+    const __m256i vUltimo = _mm256_or_si256(
+        _mm256_slli_epi16(
+            _mm256_shuffle_epi8(v, Difundir(offsetof(SComportamientoSorteado, iUltimo))),
+            kiDesplazaOperando),
+        _mm256_set1_epi16(static_cast<int16_t>(1u << kiBitToma)));
+    const __m256i vEntradas =
+        _mm256_or_si256(_mm256_and_si256(v, _mm256_set1_epi16(0xFF)),
+                        _mm256_slli_epi16(_mm256_shuffle_epi8(vAltos, _mm256_srli_epi16(v, 8)), 8));
+    return _mm256_or_si256(_mm256_and_si256(vEntradas, _mm256_cmpgt_epi16(vPasos, vIndices)),
+                           _mm256_and_si256(vUltimo, _mm256_cmpeq_epi16(vPasos, vIndices)));
+}
+
+// The passes where some lane opens and where some lane closes, a bit each, from the entries
+// of all lanes or'ed, vTodas: the closes' bit moved to the top of its element, both packed
+// to bytes, each byte's top bit.
+MUNDO_REGLA void PasosQueAbrenYCierran(__m256i vTodas, SEntradas& o) {
     const __m128i vJuntas =
         _mm_or_si128(_mm256_castsi256_si128(vTodas), _mm256_extracti128_si256(vTodas, 1));
     const __m128i mNoAbren =
@@ -494,27 +491,30 @@ MUNDO_REGLA void Disponer(const SComportamientoSorteado* const* apComportamiento
     constexpr uint32_t kiTodosLosPasos = (1u << kiMaxPasos) - 1;
     o.iAbren = ~iPasos & kiTodosLosPasos;
     o.iCierran = (iPasos >> kiCarriles) & kiTodosLosPasos;
-    // Behaviours 0 to 3 (4 to 7 in the high halves) in turn, element by element, by two,
-    // then by four, pass by pass; the quarters 0, 2, 1, 3 give passes 2r and 2r + 1.
+}
+
+// Behaviours 0 to 3 (4 to 7 in the high halves) in turn, element by element, by two, then
+// by four, pass by pass; the quarters 0, 2, 1, 3 give passes 2r and 2r + 1 in aPasos[r].
+MUNDO_REGLA void Trasponer(const __m256i (&aFilas)[kiPorMitad], __m256i (&aPasos)[kiPorMitad]) {
     const __m256i a0 = _mm256_unpacklo_epi16(aFilas[0], aFilas[1]);
     const __m256i a1 = _mm256_unpackhi_epi16(aFilas[0], aFilas[1]);
     const __m256i a2 = _mm256_unpacklo_epi16(aFilas[2], aFilas[3]);
     const __m256i a3 = _mm256_unpackhi_epi16(aFilas[2], aFilas[3]);
-    __m256i aPasos[kiPorMitad] = {_mm256_unpacklo_epi32(a0, a2), _mm256_unpackhi_epi32(a0, a2),
-                                  _mm256_unpacklo_epi32(a1, a3), _mm256_unpackhi_epi32(a1, a3)};
-    // The "(" each lane opens in all, its passes' runs added up.
-    __m256i vAperturas = vCero;
-#pragma GCC unroll 4
-    for (__m256i& v : aPasos) {
-        v = _mm256_permute4x64_epi64(v, 0xD8);
-        vAperturas = _mm256_add_epi16(vAperturas, _mm256_and_si256(v, _mm256_set1_epi16(kiRacha)));
-    }
-    // Each behaviour's counts in its lane: the number of passes in the low 8 bits, the
-    // closes in bits 16 to 23, whether as text in the top 8. As text, it takes none.
+    aPasos[0] = _mm256_permute4x64_epi64(_mm256_unpacklo_epi32(a0, a2), 0xD8);
+    aPasos[1] = _mm256_permute4x64_epi64(_mm256_unpackhi_epi32(a0, a2), 0xD8);
+    aPasos[2] = _mm256_permute4x64_epi64(_mm256_unpacklo_epi32(a1, a3), 0xD8);
+    aPasos[3] = _mm256_permute4x64_epi64(_mm256_unpackhi_epi32(a1, a3), 0xD8);
+}
+
+// Each behaviour's counts in its lane, from the behaviours read: the number of passes in the
+// low 8 bits, the closes in bits 16 to 23, whether as text in the top 8. As text, it takes
+// none. Gives the lanes not computed as text, a mask of 16 bits each.
+MUNDO_REGLA __m128i Cuentas(const __m256i (&aLeidas)[kiPorMitad], SEntradas& o) {
     const __m256i vCuentas = _mm256_unpackhi_epi64(_mm256_unpackhi_epi32(aLeidas[0], aLeidas[1]),
                                                    _mm256_unpackhi_epi32(aLeidas[2], aLeidas[3]));
     const __m256i mSigue = _mm256_cmpeq_epi32(
-        _mm256_and_si256(vCuentas, _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u))), vCero);
+        _mm256_and_si256(vCuentas, _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u))),
+        _mm256_setzero_si256());
     const __m256i vTomadas =
         _mm256_and_si256(_mm256_and_si256(vCuentas, _mm256_set1_epi32(0x00FF00FF)), mSigue);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(o.aiCierres), _mm256_srli_epi32(vTomadas, 16));
@@ -526,17 +526,39 @@ MUNDO_REGLA void Disponer(const SComportamientoSorteado* const* apComportamiento
     const auto iMas = static_cast<uint32_t>(_mm_cvtsi128_si32(vMas));
     o.iMaxPasos = iMas & 0xFFFFu;
     o.iMaxCierres = iMas >> 16;
-    // The lanes kept, in 16 bits: neither computed as text (whose entries the masks above
-    // took from counts that may be unset) nor deeper than a stack holds.
-    const __m128i mQueda = _mm_andnot_si128(
-        _mm_cmpgt_epi16(_mm_add_epi16(_mm256_castsi256_si128(vAperturas),
-                                      _mm256_extracti128_si256(vAperturas, 1)),
-                        _mm_set1_epi16(kiMaxAperturas)),
-        _mm_packs_epi32(_mm256_castsi256_si128(mSigue), _mm256_extracti128_si256(mSigue, 1)));
+    return _mm_packs_epi32(_mm256_castsi256_si128(mSigue), _mm256_extracti128_si256(mSigue, 1));
+}
+
+MUNDO_REGLA void Disponer(const SComportamientoSorteado* const* apComportamientos, SEntradas& o) {
+    __m256i aLeidas[kiPorMitad];
+    __m256i aFilas[kiPorMitad];
+    __m256i vTodas = _mm256_setzero_si256();
+#pragma GCC unroll 4
+    for (uint32_t j = 0; j < kiPorMitad; ++j) {
+        aLeidas[j] = Leer(*apComportamientos[j], *apComportamientos[j + kiPorMitad]);
+        aFilas[j] = Filas(aLeidas[j]);
+        vTodas = _mm256_or_si256(vTodas, aFilas[j]);
+    }
+    PasosQueAbrenYCierran(vTodas, o);
+    __m256i aPasos[kiPorMitad];
+    Trasponer(aFilas, aPasos);
+    // The "(" each lane opens in all, its passes' runs added up.
+    __m256i vAperturas = _mm256_setzero_si256();
+#pragma GCC unroll 4
+    for (const __m256i& v : aPasos) {
+        vAperturas = _mm256_add_epi16(vAperturas, _mm256_and_si256(v, _mm256_set1_epi16(kiRacha)));
+    }
+    // The lanes kept, in 16 bits: neither computed as text (whose entries the masks took
+    // from counts that may be unset) nor deeper than a stack holds.
+    const __m128i mQueda =
+        _mm_andnot_si128(_mm_cmpgt_epi16(_mm_add_epi16(_mm256_castsi256_si128(vAperturas),
+                                                       _mm256_extracti128_si256(vAperturas, 1)),
+                                         _mm_set1_epi16(kiMaxAperturas)),
+                         Cuentas(aLeidas, o));
     const __m256i mQuedaEnDos = _mm256_broadcastsi128_si256(mQueda);
     static_assert(kiFilasEntradas == 2 * kiPorMitad, "two rows a register");
 #pragma GCC unroll 4
-    for (uint32_t r = 0; r < kiPorMitad; ++r) {
+    for (size_t r = 0; r < kiPorMitad; ++r) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o.aaiEntradas[2 * r]),
                             _mm256_and_si256(mQuedaEnDos, aPasos[r]));
     }
