@@ -110,9 +110,14 @@ namespace {
 
 static_assert(carriles::kiTextosEnCarriles == kiMundosEnCarriles, "a lane a world");
 
-[[gnu::target("avx2")]] uint32_t SortearEnCarriles(uint32_t (&aiEstados)[kiMundosEnCarriles],
-                                                   SMundoEncuestado (&aMundos)[kiMundosEnCarriles],
-                                                   uint32_t iNumMateriales) {
+// Tuned as for a processor whose moves from the general registers to the vector ones are
+// slow: the walk's constants, more than the registers left free hold, are then read from
+// memory by the instructions that use them, instead of being moved and spread over a
+// register's lanes again in every pass (three instructions each). The lanes' functions
+// inlined here are made for this target.
+[[gnu::target("avx2,tune=bdver4")]] uint32_t SortearEnCarriles(
+    uint32_t (&aiEstados)[kiMundosEnCarriles], SMundoEncuestado (&aMundos)[kiMundosEnCarriles],
+    uint32_t iNumMateriales) {
     return carriles::SortearMaterialesGenericos<carriles::SCarrilesAVX2>(aiEstados, aMundos,
                                                                          iNumMateriales);
 }
