@@ -33,11 +33,12 @@ struct SMaterialDelMundo {
     uint32_t i;
 };
 
-// Two passes' entries in one word, the first in the low half, each cut to its 16 bits as a
-// record keeps it.
+// Two passes' entries in one word, the first in the low half. An entry fits its 16 bits
+// in every lane whose record is read: only a run of "(" that reaches the limit could
+// overflow them, and that lane's world is set up again by itself.
 template <typename T>
 MUNDO_REGLA T ParDeEntradas(T vPrimera, T vSegunda) {
-    return (vPrimera & 0xffffu) | vSegunda << 16;
+    return vPrimera | vSegunda << 16;
 }
 
 // Keeps what the lanes' reading of material iMaterial's behaviour picks in each world's
