@@ -46,8 +46,8 @@ MUNDO_REGLA T ParDeEntradas(T vPrimera, T vSegunda) {
 // LeerTextoDelMundo picks: an operand's number from the draw that picks it, among all the
 // pool's symbols for an operand of a pass, or among its operands alone for the last. The
 // passes' entries wait in aEntradas, a register's store each, and every lane's record is
-// written at the end of the text in five words: the eight worlds' records are far apart,
-// and a pass's eight stores, one to each, cost more than its draws.
+// written at the end of the text in five words: a store of each lane's entry to its own
+// world took a move out of the register and a store for every lane, in every pass.
 template <class TCarriles>
 struct SRegistrosGenericos {
     using V = typename TCarriles::V;
@@ -70,7 +70,7 @@ struct SRegistrosGenericos {
 
     // The record of every lane: the state its draws start from, the entries, and the four
     // bytes after them, in the record's order, as SRegistro::Fin sets them. Entries past a
-    // lane's passes are the last text's, or the zeros the walk starts with: not read.
+    // lane's passes are an earlier text's, or the zeros aEntradas starts with: not read.
     MUNDO_REGLA void Fin(V p, V vEstado, V vAbiertos, V vPasos) {
         const V vUltimo = CodigoDePosicion<TCarriles>(
             RestoDeSorteo<TPool::kiNumOperandos>(SorteoDeEstado(vEstado)));
