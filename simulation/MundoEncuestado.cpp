@@ -151,12 +151,17 @@ namespace {
 constexpr uint32_t kiPuntosConCarriles = kiPuntosPorTanda + kiCarriles;
 using TPuntosDeZona = float[kiPuntosConCarriles];
 
+// From this many points on, a zone's text is walked in lanes at the points where they
+// stand: two take fewer instructions so than each by itself, which EvaluarEnPuntos does
+// below kiMinPuntosEnCarriles (one does not).
+constexpr uint32_t kiMinPuntosEnGrupos = 2;
+
 // The zone's values at its iNum points (afX[j], afY[j]), what its EvaluarEnPuntos gives:
-// at as many points as that walks in lanes, a text the walk takes is walked at the points
-// where they stand, the lanes after the last at (0, 0); the rest goes its way.
+// from kiMinPuntosEnGrupos points on, a text the walk takes is walked at the points where
+// they stand, the lanes after the last at (0, 0); the rest goes its way.
 void ValoresDeZona(CAmbiente& oZona, TPuntosDeZona& afX, TPuntosDeZona& afY, uint32_t iNum,
                    TPuntosDeZona& afValores) {
-    if (iNum >= kiMinPuntosEnCarriles) {
+    if (iNum >= kiMinPuntosEnGrupos) {
         std::memset(afX + iNum, 0, kiCarriles * sizeof afX[0]);
         std::memset(afY + iNum, 0, kiCarriles * sizeof afY[0]);
         const uint32_t iGrupos = (iNum + kiCarriles - 1) / kiCarriles;

@@ -261,8 +261,9 @@ TEST_F(CCampoHecho, EnPuntosConLimitesExtremos) {
 
 // The field at many points at once where zones hold texts that the walk does not take as
 // they stand (one to clean, one past the walk's length), one with a divisor that is zero
-// at some points, and plain ones, for every count of points a zone may hold: one or two
-// (each point evaluated by itself), a few, a group of lanes and more.
+// at some points, and plain ones, for every count of points a zone may hold: one (evaluated
+// by itself), two and a few (in one group of lanes, or by themselves below the evaluator's
+// lanes), a group of lanes and more.
 TEST_F(CCampoHecho, EnPuntosConTextosDeCadaCamino) {
     const std::string sLargo = "(" + Repetir("x", 18, "/") + ")+y";  // 39 characters
     const char* const asTextos[] = {" X / Y ", sLargo.c_str(), "1/(x-y)", "x*y+3", "(y-2)*x"};
