@@ -116,8 +116,8 @@ struct SEscriturasGenericas {
 
 // The zones of the worlds in lanes, as PoblarZonas sets them up from the states aiEstados
 // (their seeds) in a field from 0 to kiLadoCampo: each zone's rectangle, then its text,
-// zone by zone. A lane whose text reaches the parenthesis limit has that text written by
-// itself, from the state it starts from, as the world's own set-up writes it. Leaves in
+// zone by zone. A lane whose text reaches the parenthesis limit has that zone set up by
+// itself, from the state it starts from, by the world's own set-up. Leaves in
 // aiEstados the states after the zones.
 template <class TCarriles>
 MUNDO_REGLA void SortearZonasGenericas(uint32_t (&aiEstados)[kiMundosEnCarriles],
@@ -129,14 +129,14 @@ MUNDO_REGLA void SortearZonasGenericas(uint32_t (&aiEstados)[kiMundosEnCarriles]
     V vEstado;
     std::memcpy(&vEstado, aiEstados, sizeof vEstado);
     for (uint32_t i = 0; i < iNumZonas; ++i) {
+        uint32_t aiAntes[kiMundosEnCarriles];
+        std::memcpy(aiAntes, &vEstado, sizeof aiAntes);
         V vXini;
         V vXfin;
         V vYini;
         V vYfin;
         SortearIntervalos<TCarriles>(vEstado, vXini, vXfin);
         SortearIntervalos<TCarriles>(vEstado, vYini, vYfin);
-        uint32_t aiAntes[kiMundosEnCarriles];
-        std::memcpy(aiAntes, &vEstado, sizeof aiAntes);
         M mRepetir{};
         SEscriturasGenericas<TCarriles> oEscrituras;
         LeerTextosGenericos<TCarriles, kMezclaZona>(vEstado, mRepetir, oEscrituras);
@@ -150,8 +150,9 @@ MUNDO_REGLA void SortearZonasGenericas(uint32_t (&aiEstados)[kiMundosEnCarriles]
             oZona.m_iYini = vYini[k];
             oZona.m_iYfin = vYfin[k];
             if ((iRepetir >> k & 1u) != 0) {
-                aiEstados[k] = aiAntes[k];
-                EscribirTextoDeZona(oZona.m_sExpresion, aiEstados[k]);
+                aiEstados[k] = SortearDesde(aiAntes[k], [&oZona, i] {
+                    oZona.Inicializar(i, 0, 0, kiLadoCampo, kiLadoCampo);
+                });
             } else {
                 std::memcpy(oZona.m_sExpresion, oEscrituras.aasTextos[k], kiLongitudExpresion);
             }
