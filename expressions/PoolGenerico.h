@@ -13,8 +13,8 @@ MUNDO_REGLA constexpr auto AbreParentesis(T iSorteo) {
 // Whether the draw picks a ")", without a load: the parentheses alternate from a "(" at
 // position S, so a ")" stands where the position is S or past it and differs from S in
 // parity, and a position has the draw's parity (draw mod 100 is the draw less an even
-// number).
+// number): the draw's low bit is the other of S's, one compare of a bit.
 template <typename TPool, typename T>
 MUNDO_REGLA constexpr auto EsCierre(T iSorteo) -> decltype(iSorteo != iSorteo) {
-    return AbreParentesis<TPool>(iSorteo) & (((iSorteo ^ TPool::kiNumOperandos) & 1u) != 0u);
+    return AbreParentesis<TPool>(iSorteo) & ((iSorteo & 1u) == ((TPool::kiNumOperandos & 1u) ^ 1u));
 }

@@ -50,11 +50,8 @@ struct SCarrilesAVX2 {
     using L = V;
 
     // evaluador::Elegir (expressions/Vectores.h) for the lanes, which must carry their
-    // target.
-    MUNDO_EN_CARRILES static V Elegir(M m, V a, V b) {
-        const auto mBits = reinterpret_cast<V>(m);
-        return (mBits & a) | (~mBits & b);
-    }
+    // target: the lanes' choice, which the compiler makes a blend by the mask.
+    MUNDO_EN_CARRILES static V Elegir(M m, V a, V b) { return m != 0 ? a : b; }
     MUNDO_EN_CARRILES static V Uno(M m) { return reinterpret_cast<V>(m) & 1u; }
     MUNDO_EN_CARRILES static bool Alguno(M m) {
         const auto i = reinterpret_cast<__m256i>(m);

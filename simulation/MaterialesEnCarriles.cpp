@@ -39,6 +39,18 @@ constexpr bool CodigosDePosicion() {
 namespace portatiles {
 namespace {
 using generador::LeerTextosGenericos;
+
+// Lane k of a, b, c and d, in that order, to the 16 bytes at fDestino(k).
+template <class FDestino>
+[[gnu::always_inline]] inline void EscribirFilas(const VPortable& a, const VPortable& b,
+                                                 const VPortable& c, const VPortable& d,
+                                                 FDestino fDestino) {
+    for (uint32_t k = 0; k < kiCarriles; ++k) {
+        const uint32_t aiFila[4] = {a[k], b[k], c[k], d[k]};
+        std::memcpy(fDestino(k), aiFila, sizeof aiFila);
+    }
+}
+
 #define MUNDO_REGLA MUNDO_REGLA_LLANA
 #include "simulation/MaterialesGenerico.h"
 #undef MUNDO_REGLA
@@ -59,6 +71,34 @@ uint32_t SortearMaterialesEnCarrilesPortables(uint32_t (&aiEstados)[kiMundosEnCa
 // The lane forms over the AVX2 registers.
 namespace carriles {
 namespace {
+
+// Lane k of a, b, c and d, in that order, to the 16 bytes at fDestino(k): the four
+// registers turned into eight rows of four words by two rounds of shuffles, each half of a
+// register two rows.
+template <class FDestino>
+MUNDO_EN_CARRILES void EscribirFilas(VCarriles a, VCarriles b, VCarriles c, VCarriles d,
+                                     FDestino fDestino) {
+    const auto ia = reinterpret_cast<__m256i>(a);
+    const auto ib = reinterpret_cast<__m256i>(b);
+    const auto ic = reinterpret_cast<__m256i>(c);
+    const auto id = reinterpret_cast<__m256i>(d);
+    // a0 b0 a1 b1 | a4 b4 a5 b5, and the lanes after them.
+    const __m256i ab01 = _mm256_unpacklo_epi32(ia, ib);
+    const __m256i ab23 = _mm256_unpackhi_epi32(ia, ib);
+    const __m256i cd01 = _mm256_unpacklo_epi32(ic, id);
+    const __m256i cd23 = _mm256_unpackhi_epi32(ic, id);
+    // Rows k and k + 4 in each.
+    const __m256i aFilas[4] = {_mm256_unpacklo_epi64(ab01, cd01), _mm256_unpackhi_epi64(ab01, cd01),
+                               _mm256_unpacklo_epi64(ab23, cd23),
+                               _mm256_unpackhi_epi64(ab23, cd23)};
+#pragma GCC unroll 4
+    for (uint32_t k = 0; k < 4; ++k) {
+        _mm_storeu_si128(static_cast<__m128i*>(fDestino(k)), _mm256_castsi256_si128(aFilas[k]));
+        _mm_storeu_si128(static_cast<__m128i*>(fDestino(k + 4)),
+                         _mm256_extracti128_si256(aFilas[k], 1));
+    }
+}
+
 #define MUNDO_REGLA MUNDO_EN_CARRILES
 #include "simulation/CoordenadaGenerica.h"
 #include "simulation/MaterialesGenerico.h"
@@ -70,9 +110,14 @@ namespace {
 
 static_assert(carriles::kiTextosEnCarriles == kiMundosEnCarriles, "a lane a world");
 
-[[gnu::target("avx2")]] uint32_t SortearEnCarriles(uint32_t (&aiEstados)[kiMundosEnCarriles],
-                                                   SMundoEncuestado (&aMundos)[kiMundosEnCarriles],
-                                                   uint32_t iNumMateriales) {
+// Tuned as for a processor whose moves from the general registers to the vector ones are
+// slow: the walk's constants, more than the registers left free hold, are then read from
+// memory by the instructions that use them, instead of being moved and spread over a
+// register's lanes again in every pass (three instructions each). The lanes' functions
+// inlined here are made for this target.
+[[gnu::target("avx2,tune=bdver4")]] uint32_t SortearEnCarriles(
+    uint32_t (&aiEstados)[kiMundosEnCarriles], SMundoEncuestado (&aMundos)[kiMundosEnCarriles],
+    uint32_t iNumMateriales) {
     return carriles::SortearMaterialesGenericos<carriles::SCarrilesAVX2>(aiEstados, aMundos,
                                                                          iNumMateriales);
 }

@@ -2,7 +2,9 @@
 // expressions/TextoGenerico.h): no include guard, as simulation/MaterialesEnCarriles.cpp
 // reads this file once for the AVX2 registers and once for the portable lanes
 // (expressions/CarrilesPortables.h), each in a namespace whose rules and walk are those of
-// its lanes. It declares functions and the records' writer alone.
+// its lanes. It declares functions and the records' writer alone, over the namespace's
+// EscribirFilas(a, b, c, d, fDestino), which writes lane k of the four values, as four
+// words in that order, to the 16 bytes at fDestino(k).
 
 // The material pool holds the x first, then the digits from "1" round to "9": an operand's
 // number from its position is 0 in the x block, else its place in the digit block modulo
@@ -19,10 +21,33 @@ MUNDO_REGLA typename TCarriles::V CodigoDePosicion(typename TCarriles::V vPosici
     return TCarriles::Elegir(vPosicion >= kMezclaMaterial.iNumX, DigitoDePosicion(vPosicion), V{});
 }
 
+// Where lane k's row goes: world k's record of material i's draws, or that material.
+struct SSorteoDelMundo {
+    MUNDO_REGLA void* operator()(uint32_t k) const { return &aMundos[k].aSorteados[i]; }
+    SMundoEncuestado (&aMundos)[kiMundosEnCarriles];
+    uint32_t i;
+};
+struct SMaterialDelMundo {
+    MUNDO_REGLA void* operator()(uint32_t k) const { return &aMundos[k].oMundo.m_aMateriales[i]; }
+    SMundoEncuestado (&aMundos)[kiMundosEnCarriles];
+    uint32_t i;
+};
+
+// Two passes' entries in one word, the first in the low half. An entry fits its 16 bits
+// in every lane whose record is read: only a run of "(" that reaches the limit could
+// overflow them, and that lane's world is set up again by itself.
+template <typename T>
+MUNDO_REGLA T ParDeEntradas(T vPrimera, T vSegunda) {
+    return vPrimera | vSegunda << 16;
+}
+
 // Keeps what the lanes' reading of material iMaterial's behaviour picks in each world's
 // record, as SRegistro (expressions/ComportamientoSorteado.cpp) keeps what
 // LeerTextoDelMundo picks: an operand's number from the draw that picks it, among all the
-// pool's symbols for an operand of a pass, or among its operands alone for the last.
+// pool's symbols for an operand of a pass, or among its operands alone for the last. The
+// passes' entries wait in aEntradas, a register's store each, and every lane's record is
+// written at the end of the text in five words: a store of each lane's entry to its own
+// world took a move out of the register and a store for every lane, in every pass.
 template <class TCarriles>
 struct SRegistrosGenericos {
     using V = typename TCarriles::V;
@@ -37,22 +62,24 @@ struct SRegistrosGenericos {
     }
     MUNDO_REGLA void Cerrar(V /*p*/, V vCierra) { vCierre = vCierra; }
     MUNDO_REGLA void Operador(V /*p*/, V vIndice, uint32_t iPaso) {
-        const V vEntradas = EmpaquetarPaso(vRacha, vOperando, vCierre, vIndice);
         // A pass moves the text on by two characters at least and starts within the bound:
         // kiMaxPasos at most in every lane that goes on. The others' entries are not read.
         assert(iPaso < kiMaxPasos);
-#pragma GCC unroll 8
-        for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-            Sorteado(k).aiPasos[iPaso] = static_cast<uint16_t>(vEntradas[k]);
-        }
+        aEntradas[iPaso] = EmpaquetarPaso(vRacha, vOperando, vCierre, vIndice);
     }
 
-    // The four bytes after the entries, in the record's order, as SRegistro::Fin sets them.
+    // The record of every lane: the state its draws start from, the entries, and the four
+    // bytes after them, in the record's order, as SRegistro::Fin sets them. Entries past a
+    // lane's passes are an earlier text's, or the zeros aEntradas starts with: not read.
     MUNDO_REGLA void Fin(V p, V vEstado, V vAbiertos, V vPasos) {
         const V vUltimo = CodigoDePosicion<TCarriles>(
             RestoDeSorteo<TPool::kiNumOperandos>(SorteoDeEstado(vEstado)));
         const V vComoTexto =
             TCarriles::Uno(p + 1u + vAbiertos > static_cast<uint32_t>(kiMaxTextoRecorrido));
+        static_assert(offsetof(SComportamientoSorteado, aiPasos) == sizeof(uint32_t) &&
+                          kiMaxPasos == 6 &&
+                          offsetof(SComportamientoSorteado, iNumPasos) == 4 * sizeof(uint32_t),
+                      "the state and the six entries in four words");
         static_assert(offsetof(SComportamientoSorteado, iUltimo) ==
                               offsetof(SComportamientoSorteado, iNumPasos) + 1 &&
                           offsetof(SComportamientoSorteado, iCierres) ==
@@ -60,44 +87,49 @@ struct SRegistrosGenericos {
                           offsetof(SComportamientoSorteado, bComoTexto) ==
                               offsetof(SComportamientoSorteado, iNumPasos) + 3,
                       "the counts together");
+        EscribirFilas(vInicio, ParDeEntradas(aEntradas[0], aEntradas[1]),
+                      ParDeEntradas(aEntradas[2], aEntradas[3]),
+                      ParDeEntradas(aEntradas[4], aEntradas[5]),
+                      SSorteoDelMundo{aMundos, iMaterial});
         const V vCuentas = vPasos | vUltimo << 8 | vAbiertos << 16 | vComoTexto << 24;
 #pragma GCC unroll 8
         for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
             const uint32_t iCuentas = vCuentas[k];
-            std::memcpy(&Sorteado(k).iNumPasos, &iCuentas, sizeof iCuentas);
+            std::memcpy(&aMundos[k].aSorteados[iMaterial].iNumPasos, &iCuentas, sizeof iCuentas);
         }
     }
 
-    SComportamientoSorteado& Sorteado(uint32_t k) {
-        return aMundos[k].aSorteados[iMaterial];
-    }
-
     SMundoEncuestado (&aMundos)[kiMundosEnCarriles];
-    uint32_t iMaterial;
+    uint32_t iMaterial = 0;
+    V vInicio{};  // the state the material's draws start from
     V vRacha{};
     V vOperando{};
     V vCierre{};
+    V aEntradas[kiMaxPasos]{};
 };
 
 // The point of material i in every lane, as SortearPunto draws it in a field from 0, and
-// the state its behaviour's draws start from.
+// the state its behaviour's draws start from. The number, the point and the text's first
+// bytes are one row of four words, the text's end at once; the rest of the text is not
+// written.
 template <class TCarriles>
 MUNDO_REGLA void SortearPuntos(typename TCarriles::V& vEstado,
                                SMundoEncuestado (&aMundos)[kiMundosEnCarriles], uint32_t i) {
     using V = typename TCarriles::V;
+    static_assert(offsetof(CMaterial, m_iId) == 0 &&
+                      offsetof(CMaterial, m_iPosX) == sizeof(uint32_t) &&
+                      offsetof(CMaterial, m_iPosY) == 2 * sizeof(uint32_t) &&
+                      offsetof(CMaterial, m_sComportamiento) == 3 * sizeof(uint32_t) &&
+                      kiLongitudExpresion >= sizeof(uint32_t),
+                  "the number, the point and the text's first four bytes in four words");
     vEstado = SiguienteEstadoAzar(vEstado);
     const V vX = CoordenadaDeSorteo(SorteoDeEstado(vEstado), 0, kiLadoCampo);
     vEstado = SiguienteEstadoAzar(vEstado);
     const V vY = CoordenadaDeSorteo(SorteoDeEstado(vEstado), 0, kiLadoCampo);
+    EscribirFilas(V{} + i, vX, vY, V{}, SMaterialDelMundo{aMundos, i});
 #pragma GCC unroll 8
     for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-        CMaterial& oMaterial = aMundos[k].oMundo.m_aMateriales[i];
-        oMaterial.m_iId = i;
-        oMaterial.m_iPosX = vX[k];
-        oMaterial.m_iPosY = vY[k];
-        oMaterial.m_bAsignado = 0;
-        oMaterial.m_sComportamiento[0] = '\0';  // not written
-        aMundos[k].aSorteados[i].iEstado = vEstado[k];
+        aMundos[k].oMundo.m_aMateriales[i].m_bAsignado = 0;
     }
 }
 
@@ -113,9 +145,11 @@ MUNDO_REGLA uint32_t SortearMaterialesGenericos(uint32_t (&aiEstados)[kiMundosEn
     V vEstado;
     std::memcpy(&vEstado, aiEstados, sizeof vEstado);
     M mRepetir{};
+    SRegistrosGenericos<TCarriles> oRegistros{aMundos};
     for (uint32_t i = 0; i < iNumMateriales; ++i) {
         SortearPuntos<TCarriles>(vEstado, aMundos, i);
-        SRegistrosGenericos<TCarriles> oRegistros{aMundos, i};
+        oRegistros.iMaterial = i;
+        oRegistros.vInicio = vEstado;
         LeerTextosGenericos<TCarriles, kMezclaMaterial>(vEstado, mRepetir, oRegistros);
     }
     std::memcpy(aiEstados, &vEstado, sizeof vEstado);
