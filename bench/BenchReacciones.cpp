@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -60,8 +61,8 @@ void BM_Reacciones(benchmark::State& oEstado) {
             }
         } else {
             for (uint32_t p = 0; p < iNum; p += iJuntas) {
-                ReaccionesEnCarriles(&apComportamientos[p], &oPares.afEstimulos[p], iJuntas,
-                                     &aiReacciones[p]);
+                ReaccionesEnCarriles(&apComportamientos[p], &oPares.afEstimulos[p],
+                                     std::min(iJuntas, iNum - p), &aiReacciones[p]);
             }
         }
         benchmark::DoNotOptimize(aiReacciones.data());
@@ -70,7 +71,8 @@ void BM_Reacciones(benchmark::State& oEstado) {
     oEstado.SetItemsProcessed(static_cast<int64_t>(oEstado.iterations()) * iNum);
     oEstado.SetLabel(iJuntas == 0 ? "una a una" : "en carriles");
 }
-BENCHMARK(BM_Reacciones)->Arg(0)->Arg(8)->Arg(16)->Arg(24)->Arg(32);
+// 50: a world's reactions, as the survey asks for them.
+BENCHMARK(BM_Reacciones)->Arg(0)->Arg(8)->Arg(16)->Arg(32)->Arg(50)->Arg(64);
 
 }  // namespace
 

@@ -13,10 +13,10 @@
 // that the frame does not take (a text computed as written, parentheses deeper than the
 // lanes' stacks hold) is computed by ReaccionSorteada in its lane's place.
 
-// The lanes of a group, and the pairs of one call: up to four groups, whose steps are
-// interleaved, since each step of a lane waits for the one before it.
+// The lanes of a group, and the pairs of one call: up to eight groups, a world's fifty
+// reactions in one call, which orders them by their behaviours' depths into the groups.
 constexpr uint32_t kiReaccionesEnCarriles = 8;
-constexpr uint32_t kiMaxReaccionesJuntas = 4 * kiReaccionesEnCarriles;
+constexpr uint32_t kiMaxReaccionesJuntas = 8 * kiReaccionesEnCarriles;
 
 // aiReacciones[p] = ReaccionSorteada(*apComportamientos[p], afEstimulos[p]) for every p
 // below iNum, at most kiMaxReaccionesJuntas, in AVX2's lanes where the processor has them,

@@ -34,11 +34,11 @@ struct SConTexto {
     SComportamientoSorteado oSorteado;
     char sTexto[kiLongitudMaximaTexto + 1];
 };
-SConTexto ConTexto(uint32_t iEstado) {
+SConTexto ConTexto(uint32_t iEstado, uint8_t iRelleno = 0xFF) {
     SConTexto o;
-    // What the draws do not set holds all ones, not what the stack held before: a text
-    // whose draws stop at the parenthesis limit leaves its counts unset.
-    std::memset(&o.oSorteado, 0xFF, sizeof o.oSorteado);
+    // What the draws do not set holds iRelleno in every byte, not what the stack held
+    // before: a text whose draws stop at the parenthesis limit leaves its counts unset.
+    std::memset(&o.oSorteado, iRelleno, sizeof o.oSorteado);
     uint32_t iEstadoTexto = iEstado;
     EscribirTextoDeMaterial(o.sTexto, iEstadoTexto);
     SortearComportamiento(o.oSorteado, iEstado);
@@ -78,9 +78,11 @@ std::vector<SConTexto> Comportamientos() {
         a.push_back(ConTexto(iInicio));
     }
     // States whose texts pick a parenthesis with kiMaxAbiertos open, which the draws leave
-    // without their counts (four of those PruebasSinTextos.cpp names).
+    // without their counts (four of those PruebasSinTextos.cpp names), which hold all ones,
+    // or zeros, which a lane would read as a text of x alone.
     for (uint32_t iAlLimite : {91517914u, 168552251u, 657646795u, 815051367u}) {
         a.push_back(ConTexto(iAlLimite));
+        a.push_back(ConTexto(iAlLimite, 0));
     }
     uint32_t iComoTexto = 0;
     uint32_t iHondos = 0;
@@ -123,7 +125,8 @@ TEST(ReaccionesEnCarriles, SonLasDeReaccionSorteadaYLasDelTexto) {
         for (uint32_t b = 0; b < iNum; ++b) {
             for (uint32_t s = 0; s < kiNumEstimulos; ++s) {
                 // Pair p: behaviour b + p * 7 and stimulus s + p, so that every behaviour
-                // and stimulus comes to every lane; the calls take 1 to 32 pairs in turn.
+                // and stimulus comes to every lane; the calls take 1 to kiMaxReaccionesJuntas
+                // pairs in turn.
                 iPares = iPares % kiMaxReaccionesJuntas + 1;
                 const SComportamientoSorteado* apComportamientos[kiMaxReaccionesJuntas];
                 float afEstimulos[kiMaxReaccionesJuntas];
