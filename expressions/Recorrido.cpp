@@ -4,6 +4,7 @@
 #include "expressions/Recorrido.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "expressions/CEvaluador.h"
 #include "expressions/Reglas.h"
@@ -116,6 +117,23 @@ bool RecorrerCarriles(const char* sTexto, const float* afX, const float* afY, ui
     return true;
 }
 
+// One walk for a whole group of kiCarriles points, its lanes taken and given as they are.
+bool RecorrerGrupo(const char* sTexto, const float* afX, const float* afY, float* afValores) {
+    SLectorTexto<SCarriles, SBanderas> oLector{sTexto, sTexto, {}, {}, false};
+    std::memcpy(oLector.aFuentes[kX].af, afX, sizeof(SCarriles));
+    std::memcpy(oLector.aFuentes[kY].af, afY, sizeof(SCarriles));
+    const SCarriles oValor = oLector.Slot();
+    if (!oLector.Tomado()) {
+        return false;
+    }
+    SCarriles oValores;
+    for (uint32_t c = 0; c < kiCarriles; ++c) {
+        oValores.af[c] = oLector.bCero.ai[c] != 0 ? 0.0f : oValor.af[c];
+    }
+    std::memcpy(afValores, oValores.af, sizeof oValores);
+    return true;
+}
+
 }  // namespace
 
 bool RecorrerEnPunto(const char* sTexto, float fX, float fY, float& fValor, bool& bCero) {
@@ -131,6 +149,17 @@ bool RecorrerEnPuntos(const char* sTexto, const float* afX, const float* afY, ui
     for (uint32_t i = 0; i < iNumPuntos; i += kiCarriles) {
         const uint32_t iGrupo = iNumPuntos - i < kiCarriles ? iNumPuntos - i : kiCarriles;
         if (!RecorrerCarriles(sTexto, afX + i, afY + i, iGrupo, afValores + i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecorrerEnGrupos(const char* sTexto, const float* afX, const float* afY, uint32_t iNumGrupos,
+                      float* afValores) {
+    for (uint32_t g = 0; g < iNumGrupos; ++g) {
+        const uint32_t i = g * kiCarriles;
+        if (!RecorrerGrupo(sTexto, afX + i, afY + i, afValores + i)) {
             return false;
         }
     }

@@ -31,4 +31,11 @@ bool RecorrerEnPunto(const char* sTexto, float fX, float fY, float& fValor, bool
 bool RecorrerEnPuntos(const char* sTexto, const float* afX, const float* afY, uint32_t iNumPuntos,
                       float* afValores);
 
+// RecorrerEnPuntos at points already in whole groups of kiCarriles: afX, afY and afValores
+// hold iNumGrupos * kiCarriles floats each, and every lane is walked, a lane that carries
+// no point at the coordinates it holds. The same walk on the same lanes, without copying
+// each point into its lane and each value out of it.
+bool RecorrerEnGrupos(const char* sTexto, const float* afX, const float* afY, uint32_t iNumGrupos,
+                      float* afValores);
+
 }  // namespace evaluador

@@ -5,6 +5,7 @@
 
 #include "common/Azar.h"
 #include "simulation/MaterialesEnCarriles.h"
+#include "simulation/ZonasEnCarriles.h"
 
 int32_t CorrerSemilla(TSegundos tSemilla) {
     CMundo oMundo = CMundo::SinReloj();
@@ -65,9 +66,7 @@ void ResumirEnCarriles(uint32_t iPrimera, SMundoResumido* aResumenes) {
     CSalidaDescartada oSilencio;
     SMundoEncuestado aMundos[kiMundosEnCarriles];
     uint32_t aiEstados[kiMundosEnCarriles];
-    for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-        aiEstados[k] = aMundos[k].oMundo.PoblarZonas(iPrimera + k);
-    }
+    PoblarZonasEnCarriles(iPrimera, aMundos, aiEstados);
     const uint32_t iSolos = SortearMaterialesEnCarriles(aiEstados, aMundos);
     for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
         if ((iSolos >> k & 1u) != 0) {

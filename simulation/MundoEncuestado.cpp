@@ -1,9 +1,12 @@
 #include "simulation/MundoEncuestado.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/Azar.h"
+#include "expressions/CEvaluador.h"
 #include "expressions/ReaccionesEnCarriles.h"
+#include "expressions/Recorrido.h"
 #include "simulation/Coordenadas.h"
 #include "simulation/ZonasConPunto.h"
 
@@ -114,18 +117,26 @@ void CambiosPorGeneracion(CMundo& oMundo, int32_t (&aiCambios)[kiMaxOrganismos])
 void CambiosPorGeneracionSinTextos(SMundoEncuestado& oEncuestado,
                                    int32_t (&aiCambios)[kiMaxOrganismos]) {
     CMundo& oMundo = oEncuestado.oMundo;
-    float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
-    const uint32_t iNumPuntos = CamposDeOrganismos(oMundo, afCampo);
-    // The reactions in lanes, as many at once as a call takes.
+    // Each organism's materials in the order it took them: their points and, for the
+    // reactions in lanes, their behaviours' draws, in one pass.
+    uint32_t aiX[kiPuntosPorTanda];
+    uint32_t aiY[kiPuntosPorTanda];
     const SComportamientoSorteado* apComportamientos[kiPuntosPorTanda];
-    uint32_t p = 0;
+    uint32_t iNumPuntos = 0;
     for (uint32_t i = 0; i < oMundo.m_iNumOrganismos; ++i) {
         for (uint32_t iMaterial : oMundo.m_aOrganismos[i].m_iMateriales) {
-            apComportamientos[p++] = &oEncuestado.aSorteados[iMaterial];
+            const CMaterial& oMaterial = oMundo.m_aMateriales[iMaterial];
+            aiX[iNumPuntos] = oMaterial.m_iPosX;
+            aiY[iNumPuntos] = oMaterial.m_iPosY;
+            apComportamientos[iNumPuntos] = &oEncuestado.aSorteados[iMaterial];
+            ++iNumPuntos;
         }
     }
+    float afCampo[kiMaxOrganismos][kiMaterialesPorOrganismo];
+    CampoEnPuntos(oMundo, aiX, aiY, iNumPuntos, &afCampo[0][0]);
+    // The reactions in lanes, as many at once as a call takes.
     int32_t aiReacciones[kiMaxOrganismos][kiMaterialesPorOrganismo];
-    for (p = 0; p < iNumPuntos; p += kiMaxReaccionesJuntas) {
+    for (uint32_t p = 0; p < iNumPuntos; p += kiMaxReaccionesJuntas) {
         ReaccionesEnCarriles(apComportamientos + p, &afCampo[0][0] + p,
                              std::min(kiMaxReaccionesJuntas, iNumPuntos - p),
                              &aiReacciones[0][0] + p);
@@ -134,6 +145,32 @@ void CambiosPorGeneracionSinTextos(SMundoEncuestado& oEncuestado,
 }
 
 namespace {
+
+// A zone's points, and their values, with room for the lanes after the last of them up
+// to a whole group of the walk's.
+constexpr uint32_t kiPuntosConCarriles = kiPuntosPorTanda + kiCarriles;
+using TPuntosDeZona = float[kiPuntosConCarriles];
+
+// From this many points on, a zone's text is walked in lanes at the points where they
+// stand: two take fewer instructions so than each by itself, which EvaluarEnPuntos does
+// below kiMinPuntosEnCarriles (one does not).
+constexpr uint32_t kiMinPuntosEnGrupos = 2;
+
+// The zone's values at its iNum points (afX[j], afY[j]), what its EvaluarEnPuntos gives:
+// from kiMinPuntosEnGrupos points on, a text the walk takes is walked at the points where
+// they stand, the lanes after the last at (0, 0); the rest goes its way.
+void ValoresDeZona(CAmbiente& oZona, TPuntosDeZona& afX, TPuntosDeZona& afY, uint32_t iNum,
+                   TPuntosDeZona& afValores) {
+    if (iNum >= kiMinPuntosEnGrupos) {
+        std::memset(afX + iNum, 0, kiCarriles * sizeof afX[0]);
+        std::memset(afY + iNum, 0, kiCarriles * sizeof afY[0]);
+        const uint32_t iGrupos = (iNum + kiCarriles - 1) / kiCarriles;
+        if (evaluador::RecorrerEnGrupos(oZona.m_sExpresion, afX, afY, iGrupos, afValores)) {
+            return;
+        }
+    }
+    oZona.EvaluarEnPuntos(afX, afY, iNum, afValores);
+}
 
 // CampoEnPuntos for at most kiPuntosPorTanda points: which zones contain each point, then
 // zone by zone, in zone order, the zone's text at all its points in one walk, each value
@@ -151,8 +188,8 @@ void CampoEnTanda(CMundo& oMundo, const uint32_t* aiX, const uint32_t* aiY, uint
     }
     for (uint32_t k = 0; k < oMundo.m_iNumAmbientes; ++k) {
         // The zone's points in the order asked, its mask's lowest bit first.
-        float afX[kiPuntosPorTanda];
-        float afY[kiPuntosPorTanda];
+        TPuntosDeZona afX;
+        TPuntosDeZona afY;
         uint8_t aiIndice[kiPuntosPorTanda];
         uint32_t iNum = 0;
         for (uint64_t iDentro = aiDentro[k]; iDentro != 0; iDentro &= iDentro - 1) {
@@ -165,8 +202,8 @@ void CampoEnTanda(CMundo& oMundo, const uint32_t* aiX, const uint32_t* aiY, uint
         if (iNum == 0) {
             continue;
         }
-        float afValores[kiPuntosPorTanda];
-        oMundo.m_aAmbientes[k].EvaluarEnPuntos(afX, afY, iNum, afValores);
+        TPuntosDeZona afValores;
+        ValoresDeZona(oMundo.m_aAmbientes[k], afX, afY, iNum, afValores);
         for (uint32_t j = 0; j < iNum; ++j) {
             float& fSuma = afCampo[aiIndice[j]];
             fSuma = afValores[j] + fSuma;

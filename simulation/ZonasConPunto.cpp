@@ -122,17 +122,33 @@ struct SLimitesVolteados {
     std::memcpy(aiMascaras, avMascaras, iNumPuntos * sizeof(uint32_t));
 }
 
+// Group g of the coordinates of iNumPuntos points, flipped, eight a load; the lanes past
+// the last point, and the groups after it, hold 0 flipped, which the masks leave out.
+[[gnu::target("avx2")]] inline VVolteados GrupoVolteado(const uint32_t* aiCoordenadas, uint32_t g,
+                                                        uint32_t iNumPuntos) {
+    const uint32_t iPrimero = g * kiPuntosPorGrupo;
+    if (iPrimero >= iNumPuntos) {
+        return Volteado(0);
+    }
+    const VVolteados vIndices = VVolteados{0, 1, 2, 3, 4, 5, 6, 7} + static_cast<int32_t>(iPrimero);
+    const VVolteados mCarga = vIndices < static_cast<int32_t>(iNumPuntos);
+    const __m256i vCargados = _mm256_maskload_epi32(
+        reinterpret_cast<const int*>(aiCoordenadas + iPrimero), reinterpret_cast<__m256i>(mCarga));
+    return reinterpret_cast<VVolteados>(vCargados) ^ static_cast<int32_t>(kiSigno);
+}
+
 // PuntosEnZonas in lanes: each zone's bounds against eight points a compare, the bits of
 // a group of eight side by side in the zone's mask.
 [[gnu::target("avx2")]] void PuntosEnZonasEnCarriles(const CAmbiente* aZonas, uint32_t iNumZonas,
                                                      const uint32_t* aiX, const uint32_t* aiY,
                                                      uint32_t iNumPuntos, uint64_t* aiDentro) {
-    const SVolteados oX(aiX, iNumPuntos);
-    const SVolteados oY(aiY, iNumPuntos);
     VVolteados avX[kiGrupos];
     VVolteados avY[kiGrupos];
-    std::memcpy(avX, oX.ai, sizeof avX);
-    std::memcpy(avY, oY.ai, sizeof avY);
+#pragma GCC unroll 8
+    for (uint32_t g = 0; g < kiGrupos; ++g) {
+        avX[g] = GrupoVolteado(aiX, g, iNumPuntos);
+        avY[g] = GrupoVolteado(aiY, g, iNumPuntos);
+    }
     const uint64_t iPedidos = ~0ull >> (64 - iNumPuntos);
     for (uint32_t k = 0; k < iNumZonas; ++k) {
         const VVolteados vXini = Volteado(aZonas[k].m_iXini);

@@ -259,6 +259,39 @@ TEST_F(CCampoHecho, EnPuntosConLimitesExtremos) {
     EXPECT_GT(iDentro, 500u);  // points inside zones come up, not only the +0.0 outside
 }
 
+// The field at many points at once where zones hold texts that the walk does not take as
+// they stand (one to clean, one past the walk's length), one with a divisor that is zero
+// at some points, and plain ones, for every count of points a zone may hold: one (evaluated
+// by itself), two and a few (in one group of lanes, or by themselves below the evaluator's
+// lanes), a group of lanes and more.
+TEST_F(CCampoHecho, EnPuntosConTextosDeCadaCamino) {
+    const std::string sLargo = "(" + Repetir("x", 18, "/") + ")+y";  // 39 characters
+    const char* const asTextos[] = {" X / Y ", sLargo.c_str(), "1/(x-y)", "x*y+3", "(y-2)*x"};
+    for (const uint32_t iNum : {1u, 2u, 3u, 7u, 8u, 9u, kiPuntosPorTanda}) {
+        SCOPED_TRACE(iNum);
+        m_oMundo.m_iNumAmbientes = 0;
+        uint32_t iLado = 30;
+        for (const char* sTexto : asTextos) {
+            PonerZona(0, 0, iLado, iLado, sTexto);  // each inside the one after it
+            iLado += 5;
+        }
+        std::vector<uint32_t> aiX;
+        std::vector<uint32_t> aiY;
+        for (uint32_t i = 0; i < iNum; ++i) {
+            aiX.push_back(i * 7 % 50);
+            aiY.push_back(i * 3 % 45);
+        }
+        std::vector<float> afCampo(iNum);
+        CampoEnPuntos(m_oMundo, aiX.data(), aiY.data(), iNum, afCampo.data());
+        for (uint32_t i = 0; i < iNum; ++i) {
+            const float fEsperado = CampoZonaPorZona(m_oMundo, aiX[i], aiY[i]);
+            ASSERT_TRUE(MismoValor(afCampo[i], fEsperado))
+                << "at " << aiX[i] << "," << aiY[i] << ": " << std::hex << Bits(afCampo[i])
+                << " and " << Bits(fEsperado);
+        }
+    }
+}
+
 // Bounds and coordinates at both ends of the unsigned range, on either side of its sign
 // bit and at the field's edges, drawn in a fixed sequence, the same on every run.
 class CValoresExtremos {

@@ -1,10 +1,12 @@
 // EvaluarEnPuntos against Evaluar at each point in turn, on fresh evaluators: the same
 // value bits at every point and the same rewritten text, for generated texts, malformed
 // ones, the fuzzer's corpus, texts past the walk's length and past the capacities, at
-// points of every kind of float and in numbers around the lanes of one walk.
+// points of every kind of float and in numbers around the lanes of one walk. The walk at
+// points in whole groups of lanes is held to the walk at the points as they are.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +19,7 @@
 
 #include "apoyo/Flotantes.h"
 #include "expressions/CEvaluador.h"
+#include "expressions/Recorrido.h"
 #include "tests/ApoyoPruebas.h"
 
 namespace {
@@ -89,11 +92,37 @@ void Comparar(const std::string& sTexto, const SPuntos& oPuntos) {
     ASSERT_EQ(aEnPuntos, aUnoAUno) << "the rewritten text, at " << iNumPuntos << " points";
 }
 
+// RecorrerEnGrupos at the points put in whole groups, the lanes after the last at (0, 0),
+// against RecorrerEnPuntos at the points as they are: the same texts taken and, where
+// taken, the same bits at every point.
+void CompararEnGrupos(const std::string& sTexto, const SPuntos& oPuntos) {
+    const auto iNumPuntos = static_cast<uint32_t>(oPuntos.afX.size());
+    const uint32_t iGrupos = (iNumPuntos + kiCarriles - 1) / kiCarriles;
+    std::vector<float> afX(size_t{iGrupos} * kiCarriles, 0.0f);
+    std::vector<float> afY(afX.size(), 0.0f);
+    std::copy(oPuntos.afX.begin(), oPuntos.afX.end(), afX.begin());
+    std::copy(oPuntos.afY.begin(), oPuntos.afY.end(), afY.begin());
+    std::vector<float> afEnGrupos(afX.size(), -12345.0f);
+    std::vector<float> afEnPuntos(iNumPuntos, -12345.0f);
+    const bool bEnGrupos = evaluador::RecorrerEnGrupos(sTexto.c_str(), afX.data(), afY.data(),
+                                                       iGrupos, afEnGrupos.data());
+    const bool bEnPuntos = evaluador::RecorrerEnPuntos(
+        sTexto.c_str(), oPuntos.afX.data(), oPuntos.afY.data(), iNumPuntos, afEnPuntos.data());
+    ASSERT_EQ(bEnGrupos, bEnPuntos) << "at " << iNumPuntos << " points";
+    for (uint32_t i = 0; bEnPuntos && i < iNumPuntos; ++i) {
+        ASSERT_EQ(Bits(afEnGrupos[i]), Bits(afEnPuntos[i]))
+            << "point " << i << " of " << iNumPuntos << " at (" << oPuntos.afX[i] << ", "
+            << oPuntos.afY[i] << "): " << afEnGrupos[i] << " against " << afEnPuntos[i];
+    }
+}
+
 void CompararEnTodosLosPuntos(const std::string& sTexto) {
     SCOPED_TRACE(sTexto);
     for (const uint32_t iNumPuntos : kaNumPuntos) {
         for (uint32_t iDesde = 0; iDesde < kiNumCoordenadas; ++iDesde) {
             Comparar(sTexto, Puntos(iNumPuntos, iDesde));
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            CompararEnGrupos(sTexto, Puntos(iNumPuntos, iDesde));
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
         }
     }
