@@ -96,9 +96,12 @@ namespace {
 
 namespace {
 
-[[gnu::target("avx2")]] void SortearEnCarriles(const uint32_t (&aiEstados)[kiMundosEnCarriles],
-                                               uint32_t iNumMateriales, uint32_t iNumPicks,
-                                               SPicks& oPicks) {
+// Tuned as for a processor whose multiplications in lanes are quick: the remainder of a
+// draw by the materials is then two multiplications and a subtraction, not the chain of
+// shifts and additions that a multiplication by a constant becomes by default.
+[[gnu::target("avx2,tune=znver2")]] void SortearEnCarriles(
+    const uint32_t (&aiEstados)[kiMundosEnCarriles], uint32_t iNumMateriales, uint32_t iNumPicks,
+    SPicks& oPicks) {
     static_assert(sizeof(carriles::VCarriles) == sizeof aiEstados, "a lane a world");
     carriles::VCarriles vEstado;
     std::memcpy(&vEstado, aiEstados, sizeof vEstado);

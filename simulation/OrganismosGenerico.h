@@ -53,16 +53,17 @@ MUNDO_REGLA void SortearPicksEntre(typename TCarriles::V& vEstado, uint32_t iNum
     const uint32_t iDivisor = kbTodos ? kiMaxMateriales : iNumMateriales;
     V avTomados[kiPalabrasTomados] = {};
     for (uint32_t i = 0; i < iNumPicks; ++i) {
-        M mSigue = TCarriles::No(M{});
-        V vPick{};
-        do {
+        vEstado = SiguienteEstadoAzar(vEstado);
+        V vPick = Resto<kiMaxMateriales>(SorteoDeEstado(vEstado), iDivisor);
+        M mSigue = Tomados<TCarriles>(avTomados, vPick);
+        while (TCarriles::Alguno(mSigue)) {
             const V vSiguiente = SiguienteEstadoAzar(vEstado);
             vEstado = TCarriles::Elegir(mSigue, vSiguiente, vEstado);
             vPick = TCarriles::Elegir(
                 mSigue, Resto<kiMaxMateriales>(SorteoDeEstado(vSiguiente), iDivisor), vPick);
             // A lane that held has a pick that is not taken.
             mSigue = Tomados<TCarriles>(avTomados, vPick);
-        } while (TCarriles::Alguno(mSigue));
+        }
         Tomar<TCarriles>(avTomados, vPick);
         avPicks[i] = vPick;
     }
