@@ -70,7 +70,7 @@ void PoblarOrganismosEnCarrilesPortables(SMundoEncuestado (&aMundos)[kiMundosEnC
     static_assert(sizeof(VPortable) == sizeof aiEstados, "a lane a world");
     Comprobar(aMundos);
     const CMundo& oPrimero = aMundos[0].oMundo;
-    SPicks oPicks;
+    SPicks oPicks{};  // every row defined, the picks' and any past
     VPortable vEstado;
     std::memcpy(&vEstado, aiEstados, sizeof vEstado);
     const uint32_t iNumPicks = oPrimero.m_iNumOrganismos * kiMaterialesPorOrganismo;
@@ -105,9 +105,10 @@ namespace {
     static_assert(sizeof(carriles::VCarriles) == sizeof aiEstados, "a lane a world");
     carriles::VCarriles vEstado;
     std::memcpy(&vEstado, aiEstados, sizeof vEstado);
-    carriles::VCarriles avPicks[kiMaxPicks];
+    carriles::VCarriles avPicks[kiMaxPicks] = {};  // every row defined, the picks' and any past
     carriles::SortearPicks<carriles::SCarrilesAVX2>(vEstado, iNumMateriales, iNumPicks, avPicks);
-    std::memcpy(oPicks.aaiPicks, avPicks, iNumPicks * sizeof avPicks[0]);
+    static_assert(sizeof avPicks == sizeof oPicks.aaiPicks, "a pick's lanes a row");
+    std::memcpy(oPicks.aaiPicks, avPicks, sizeof avPicks);
     std::memcpy(oPicks.aiEstados, &vEstado, sizeof vEstado);
 }
 

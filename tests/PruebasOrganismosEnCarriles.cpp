@@ -90,37 +90,13 @@ void ProbarLote(TPoblarOrganismos fPoblar, SMundos& oMundos, const std::vector<C
     }
 }
 
-struct SForma {
-    const char* sNombre;
-    TPoblarOrganismos fPoblar;
-};
-
-// The lanes' portable form, and the form the survey calls: the AVX2 registers where the
-// processor has them, else each world by PoblarOrganismosConMascara.
-const SForma kaFormas[] = {{"portable lanes", PoblarOrganismosEnCarrilesPortables},
-                           {"the survey's", PoblarOrganismosEnCarriles}};
-
-// Batches of eight states a lane: the states that real worlds' materials leave, spread
-// states, and the states of the most redraws among many, each alone with states of few
-// (its lane draws again long after the others hold) and eight together; every lane, and
-// some lanes alone, the others to be left as they were.
-TEST(OrganismosEnCarriles, SonLosDePoblarOrganismosConMascara) {
-    std::vector<CMundo> aBases;
-    std::vector<uint32_t> aiReales;
-    for (TSegundos t = 0; t < 3 * kiMundosEnCarriles; ++t) {
-        std::pair<CMundo, uint32_t> oBase = MundoSinOrganismos(t * 7919u);
-        aBases.push_back(oBase.first);
-        aiReales.push_back(oBase.second);
-    }
-    std::vector<std::pair<uint32_t, uint32_t>> aRedibujos;  // (redraws, state)
-    for (uint32_t i = 0; i < 20000; ++i) {
-        const uint32_t iEstado = i * 2654435761u + 12345u;
-        aRedibujos.emplace_back(Redibujos(aBases[0], iEstado), iEstado);
-    }
-    std::sort(aRedibujos.rbegin(), aRedibujos.rend());
-    // The states chosen draw again about twice as often as a world does, some 19 times.
-    ASSERT_GE(aRedibujos[2 * kiMundosEnCarriles - 1].first, 36u);
-
+// Batches of eight states: those that real worlds' materials leave; the states of the
+// most redraws eight together, and each alone with states of the fewest (its lane draws
+// again long after the others hold); and states spread over aRedibujos, which runs from the
+// most redraws to the fewest.
+std::vector<std::vector<uint32_t>> Lotes(
+    const std::vector<uint32_t>& aiReales,
+    const std::vector<std::pair<uint32_t, uint32_t>>& aRedibujos) {
     std::vector<std::vector<uint32_t>> aaiLotes;
     for (uint32_t i = 0; i < aiReales.size(); i += kiMundosEnCarriles) {
         aaiLotes.emplace_back(aiReales.begin() + i, aiReales.begin() + i + kiMundosEnCarriles);
@@ -139,10 +115,44 @@ TEST(OrganismosEnCarriles, SonLosDePoblarOrganismosConMascara) {
     for (uint32_t l = 0; l < 200; ++l) {
         std::vector<uint32_t> aiEsparcidos;
         for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-            aiEsparcidos.push_back(aRedibujos[(l * kiMundosEnCarriles + k) * 11 % 20000].second);
+            aiEsparcidos.push_back(
+                aRedibujos[(l * kiMundosEnCarriles + k) * 11 % aRedibujos.size()].second);
         }
         aaiLotes.push_back(aiEsparcidos);
     }
+    return aaiLotes;
+}
+
+struct SForma {
+    const char* sNombre;
+    TPoblarOrganismos fPoblar;
+};
+
+// The lanes' portable form, and the form the survey calls: the AVX2 registers where the
+// processor has them, else each world by PoblarOrganismosConMascara.
+const SForma kaFormas[] = {{"portable lanes", PoblarOrganismosEnCarrilesPortables},
+                           {"the survey's", PoblarOrganismosEnCarriles}};
+
+// The batches of Lotes, from many real worlds' materials and spread states, by each form:
+// every lane set up, and some lanes alone, the others to be left as they were.
+TEST(OrganismosEnCarriles, SonLosDePoblarOrganismosConMascara) {
+    std::vector<CMundo> aBases;
+    std::vector<uint32_t> aiReales;
+    for (TSegundos t = 0; t < 3 * kiMundosEnCarriles; ++t) {
+        std::pair<CMundo, uint32_t> oBase = MundoSinOrganismos(t * 7919u);
+        aBases.push_back(oBase.first);
+        aiReales.push_back(oBase.second);
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> aRedibujos;  // (redraws, state)
+    for (uint32_t i = 0; i < 20000; ++i) {
+        const uint32_t iEstado = i * 2654435761u + 12345u;
+        aRedibujos.emplace_back(Redibujos(aBases[0], iEstado), iEstado);
+    }
+    std::sort(aRedibujos.rbegin(), aRedibujos.rend());
+    // The states chosen draw again about twice as often as a world does, some 19 times.
+    ASSERT_GE(aRedibujos[2 * kiMundosEnCarriles - 1].first, 36u);
+
+    const std::vector<std::vector<uint32_t>> aaiLotes = Lotes(aiReales, aRedibujos);
     const uint32_t kaCarriles[] = {kiTodos, 0x5Au, 0x01u, 0x80u, 0x00u};
     auto pMundos = std::make_unique<SMundos>();
     for (const SForma& oForma : kaFormas) {
