@@ -5,6 +5,7 @@
 
 #include "common/Azar.h"
 #include "simulation/MaterialesEnCarriles.h"
+#include "simulation/OrganismosEnCarriles.h"
 #include "simulation/ZonasEnCarriles.h"
 
 int32_t CorrerSemilla(TSegundos tSemilla) {
@@ -59,7 +60,7 @@ SMundoResumido Resumir(SMundoEncuestado& oEncuestado) {
 // The worlds whose materials are set up together, each to be set up from its own seed.
 
 // ResumirSemilla of kiMundosEnCarriles seeds in a row from iPrimera into aResumenes, the
-// materials of the eight worlds set up together between their zones and their organisms.
+// zones, materials and organisms of the eight worlds each set up together.
 // A world whose draws the lanes leave (see SortearMaterialesEnCarriles) is set up again
 // by itself.
 void ResumirEnCarriles(uint32_t iPrimera, SMundoResumido* aResumenes) {
@@ -68,13 +69,10 @@ void ResumirEnCarriles(uint32_t iPrimera, SMundoResumido* aResumenes) {
     uint32_t aiEstados[kiMundosEnCarriles];
     PoblarZonasEnCarriles(iPrimera, aMundos, aiEstados);
     const uint32_t iSolos = SortearMaterialesEnCarriles(aiEstados, aMundos);
+    PoblarOrganismosEnCarriles(aMundos, aiEstados, ~iSolos & ((1u << kiMundosEnCarriles) - 1));
     for (uint32_t k = 0; k < kiMundosEnCarriles; ++k) {
-        if ((iSolos >> k & 1u) != 0) {
-            aResumenes[k] = ResumirSemilla(iPrimera + k);
-            continue;
-        }
-        PoblarOrganismosConMascara(aMundos[k].oMundo, aiEstados[k]);
-        aResumenes[k] = Resumir(aMundos[k]);
+        aResumenes[k] =
+            (iSolos >> k & 1u) != 0 ? ResumirSemilla(iPrimera + k) : Resumir(aMundos[k]);
     }
 }
 
